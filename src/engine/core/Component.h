@@ -1,0 +1,110 @@
+#pragma once
+// Components carry behaviour on scene objects. The engine calls their hooks in a fixed order:
+// Awake and OnEnable when they become active, Start before the first Update, then Update,
+// LateUpdate each frame, OnDisable and OnDestroy at the end.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Value;
+
+struct PointerEventData {
+    Vector2 screenPosition;       // pixels
+    Vector3 worldPosition;        // on the camera plane
+    Vector2 pressScreenPosition;  // where the gesture began
+    Vector3 pressWorldPosition;
+    Vector2 delta;  // since the last pointer event, pixels
+    int button = 0;
+    bool dragging = false;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Routines owned by this component: they end when it is destroyed or its object deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // By-name messages: SendMessage on the object reaches every component that registered the name.
+    using MessageHandler = std::function<void(const Value&)>;
+    void RegisterMessage(std::string name, MessageHandler handler);
+    const MessageHandler* FindMessage(std::string_view name) const;
+
+    // A readable type name for logs; components may override with their own full name.
+    virtual std::string TypeName() const;
+
+    // Runs one hook inside the exception boundary; the type name is only worked out on a throw.
+    template <typename F>
+    void SafeCall(const char* hook, F&& f) {
+        try {
+            f();
+        } catch (...) {
+            LogHookException(hook);
+        }
+    }
+    void LogHookException(const char* hook) const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerEnter(const PointerEventData&) {}
+    virtual void OnPointerExit(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    virtual void OnBeginDrag(const PointerEventData&) {}
+    virtual void OnDrag(const PointerEventData&) {}
+    virtual void OnEndDrag(const PointerEventData&) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    // Lifecycle plumbing, each hook inside the exception boundary.
+    void Activate();    // Awake once, then OnEnable when enabled
+    void Deactivate();  // OnDisable when it had been enabled
+    void TearDown();    // Deactivate, OnDestroy, handles read none
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable ran and OnDisable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    std::vector<std::pair<std::string, MessageHandler>> messages_;
+};
+
+}  // namespace engine

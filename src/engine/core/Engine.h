@@ -1,0 +1,142 @@
+#pragma once
+// The engine: clock, scenes and the frame loop. One frame runs its phases in a fixed order (see
+// src/engine/README.md); presentation modules (input, tweens, animators, drawing) plug in as systems.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// A presentation or platform module that runs at fixed points of the frame.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void OnPlatformEvents() {}  // window and application events
+    virtual void OnInput() {}           // pointer and keys for this frame
+    virtual void OnTweens() {}
+    virtual void OnAnimators() {}       // animators and particle players
+    virtual void OnLayout() {}
+    virtual void OnDraw() {}
+    virtual void OnSceneReplaced() {}
+};
+
+struct SceneLoad {
+    std::string name;
+    bool additive = false;
+    float progress = 0;  // stops at 0.9 while activation is held
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    // The newest live engine is the current one; tests make their own with a FixedClock.
+    explicit Engine(std::unique_ptr<Clock> clock = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static bool Exists();
+
+    Clock& GetClock() { return *clock_; }
+    FixedClock* GetFixedClock() { return dynamic_cast<FixedClock*>(clock_.get()); }
+    Time::State& TimeState() { return time_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // One frame, every phase.
+    void Frame();
+    // Fixed-step driver: each frame first moves the clock by the fixed step (1/60 s unless set).
+    void SetFixedStep(double seconds) { fixedStep_ = seconds; }
+    double FixedStep() const { return fixedStep_; }
+    void StepFrames(int frames);
+    void RunFor(double seconds);
+    // Steps until the predicate holds; answers false after maxFrames without it.
+    bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 100000);
+    // Real-time driver: frames at the target rate until keepRunning answers false or quit is requested.
+    void RunRealTime(int targetFps, const std::function<bool()>& keepRunning);
+
+    // Scenes are built by registered functions by name.
+    static void RegisterScene(const std::string& name, SceneBuilder builder);
+    static bool HasScene(const std::string& name);
+    // Replacement happens at the end of the current frame (at once outside a frame).
+    void LoadScene(const std::string& name);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name, bool additive = false);
+    Scene& ActiveScene() { return *active_; }
+    Scene& PersistentScene() { return *scenes_.front(); }
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Global queries, in scene then hierarchy order.
+    GameObject* Find(std::string_view name) const;
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (auto& s : scenes_)
+            for (auto& r : s->roots())
+                if (T* t = r->GetComponentInChildren<T>(false)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& s : scenes_)
+            for (auto& r : s->roots())
+                for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Application events reach every active component's hooks; pause and quit also flush preferences.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    bool InFrame() const { return inFrame_; }
+
+    // Used by GameObject and Component.
+    void EnqueueStart(Component* component);
+    void EnqueueDestroy(GameObject* object);
+    void EnqueueDestroy(Component* component);
+
+private:
+    void RunStartPhase();
+    void RunDestroyPhase();
+    void ReplaceScene(const std::string& name, bool additive);
+    void ProcessSceneLoads();
+    void ForEachSystem(void (EngineSystem::*hook)());
+
+    std::unique_ptr<Clock> clock_;
+    Time::State time_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_ = nullptr;
+    std::vector<EngineSystem*> systems_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<std::shared_ptr<SceneLoad>> loads_;
+    std::string pendingScene_;
+    bool hasPendingScene_ = false;
+    double fixedStep_ = 1.0 / 60.0;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+    int targetFrameRate_ = 60;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine
