@@ -1,1 +1,52 @@
-int main() { return 0; }
+// floe: parse the flags, make the engine, load the scene "Loading".
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/GameApp.h"
+
+namespace {
+
+void Usage() {
+    std::puts(
+        "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N]\n"
+        "  --headless      run without a window (fixed 1/60 s steps)\n"
+        "  --frames N      stop after N frames (default: run until quit; headless needs it)\n"
+        "  --data-dir DIR  where progress and settings are kept (also FLOE_DATA_DIR)\n"
+        "  --seed N        seed of the engine's random source");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    floe::AppOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto next = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "floe: %s needs a value\n", argv[i]);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--frames") {
+            options.frames = std::atoi(next());
+        } else if (a == "--data-dir") {
+            options.dataDir = next();
+        } else if (a == "--seed") {
+            options.seed = static_cast<uint32_t>(std::strtoul(next(), nullptr, 10));
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "floe: unknown option %s\n", argv[i]);
+            Usage();
+            return 2;
+        }
+    }
+    return floe::RunGame(options);
+}

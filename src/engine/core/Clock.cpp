@@ -10,7 +10,9 @@ double RealClock::RealSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-SystemTime RealClock::UtcNow() { return std::chrono::system_clock::now(); }
+SystemTime RealClock::UtcNow() {
+    return std::chrono::system_clock::now();
+}
 
 std::chrono::seconds RealClock::LocalOffset() {
     std::time_t now = std::time(nullptr);

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
@@ -64,9 +66,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Get().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Engine::Get().Routines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    Engine::Get().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Get().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    Engine::Get().Routines().StopAll(this);
+}
 
 void Component::RegisterMessage(std::string name, MessageHandler handler) {
     for (auto& [n, h] : messages_)

@@ -30,7 +30,7 @@ struct PointerEventData {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -89,7 +89,7 @@ public:
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     // Lifecycle plumbing, each hook inside the exception boundary.

@@ -33,7 +33,8 @@ void VisitActive(GameObject& object, F& f) {
 
 }  // namespace
 
-Engine::Engine(std::unique_ptr<Clock> clock) : clock_(clock ? std::move(clock) : std::make_unique<RealClock>()) {
+Engine::Engine(std::unique_ptr<Clock> clock)
+    : clock_(clock ? std::move(clock) : std::make_unique<RealClock>()) {
     previous_ = gCurrent;
     gCurrent = this;
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
@@ -63,7 +64,9 @@ Engine& Engine::Get() {
     return *gCurrent;
 }
 
-bool Engine::Exists() { return gCurrent != nullptr; }
+bool Engine::Exists() {
+    return gCurrent != nullptr;
+}
 
 void Engine::Frame() {
     inFrame_ = true;
@@ -143,8 +146,12 @@ void Engine::EnqueueStart(Component* component) {
     startQueue_.emplace_back(component);
 }
 
-void Engine::EnqueueDestroy(GameObject* object) { destroyObjects_.emplace_back(object); }
-void Engine::EnqueueDestroy(Component* component) { destroyComponents_.emplace_back(component); }
+void Engine::EnqueueDestroy(GameObject* object) {
+    destroyObjects_.emplace_back(object);
+}
+void Engine::EnqueueDestroy(Component* component) {
+    destroyComponents_.emplace_back(component);
+}
 
 void Engine::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -172,7 +179,8 @@ void Engine::RunRealTime(int targetFps, const std::function<bool()>& keepRunning
         auto start = clock::now();
         Frame();
         if (quitRequested_ || (keepRunning && !keepRunning())) break;
-        if (targetFps > 0) std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / targetFps));
+        if (targetFps > 0)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / targetFps));
     }
 }
 
@@ -180,7 +188,9 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
     SceneRegistry()[name] = std::move(builder);
 }
 
-bool Engine::HasScene(const std::string& name) { return SceneRegistry().count(name) != 0; }
+bool Engine::HasScene(const std::string& name) {
+    return SceneRegistry().count(name) != 0;
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {

@@ -16,12 +16,12 @@ namespace engine {
 
 // A presentation or platform module that runs at fixed points of the frame.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void OnPlatformEvents() {}  // window and application events
     virtual void OnInput() {}           // pointer and keys for this frame
     virtual void OnTweens() {}
-    virtual void OnAnimators() {}       // animators and particle players
+    virtual void OnAnimators() {}  // animators and particle players
     virtual void OnLayout() {}
     virtual void OnDraw() {}
     virtual void OnSceneReplaced() {}
@@ -36,7 +36,7 @@ struct SceneLoad {
 };
 
 class Engine {
-public:
+  public:
     using SceneBuilder = std::function<void(Scene&)>;
 
     // The newest live engine is the current one; tests make their own with a FixedClock.
@@ -113,7 +113,7 @@ public:
     void EnqueueDestroy(GameObject* object);
     void EnqueueDestroy(Component* component);
 
-private:
+  private:
     void RunStartPhase();
     void RunDestroyPhase();
     void ReplaceScene(const std::string& name, bool additive);

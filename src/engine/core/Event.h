@@ -13,7 +13,7 @@
 namespace engine {
 
 class Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> unsubscribe) : unsubscribe_(std::move(unsubscribe)) {}
     Subscription(Subscription&& o) noexcept : unsubscribe_(std::exchange(o.unsubscribe_, {})) {}
@@ -33,13 +33,13 @@ public:
     }
     bool Active() const { return static_cast<bool>(unsubscribe_); }
 
-private:
+  private:
     std::function<void()> unsubscribe_;
 };
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() : list_(std::make_shared<List>()) {}
@@ -79,7 +79,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Handler handler;

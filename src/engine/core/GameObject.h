@@ -18,7 +18,7 @@ namespace engine {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     // Creates an active object at the root of the active scene, or under a parent.
     static Ref<GameObject> Create(std::string name = "GameObject", Transform* parent = nullptr);
     static Ref<GameObject> Create(std::string name, GameObject* parent) {
@@ -119,7 +119,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     void SetParent(GameObject* parent, bool keepWorld = true);
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     friend class Transform;

@@ -25,11 +25,16 @@ LogState& State() {
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Log: return "Log";
-        case LogType::Warning: return "Warning";
-        case LogType::Error: return "Error";
-        case LogType::Exception: return "Exception";
-        case LogType::Assert: return "Assert";
+        case LogType::Log:
+            return "Log";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Exception:
+            return "Exception";
+        case LogType::Assert:
+            return "Assert";
     }
     return "Log";
 }
@@ -91,7 +96,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveHandler(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveHandler(id_);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(mutex_);

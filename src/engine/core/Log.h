@@ -21,7 +21,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Handler = std::function<void(const LogEntry&)>;
 
     static void Write(LogType type, std::string_view message, std::string_view stackTrace = {});
@@ -43,7 +43,7 @@ public:
 
 // Captures every entry written while it lives; tests query it for exact lines.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -51,13 +51,13 @@ public:
 
     std::vector<LogEntry> Entries() const;
     std::vector<std::string> Messages(LogType type) const;
-    bool Contains(std::string_view message) const;           // exact message, any type
+    bool Contains(std::string_view message) const;  // exact message, any type
     bool Contains(LogType type, std::string_view message) const;
     bool ContainsSubstring(std::string_view part) const;
     size_t Count(LogType type) const;
     void Clear();
 
-private:
+  private:
     int id_ = 0;
     mutable std::mutex mutex_;
     std::vector<LogEntry> entries_;

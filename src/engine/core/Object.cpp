@@ -11,6 +11,8 @@ Object::Object() : instanceId_(gNextInstanceId++), life_(std::make_shared<detail
     life_->object = this;
 }
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+}
 
 }  // namespace engine

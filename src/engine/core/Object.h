@@ -18,12 +18,12 @@ struct LifeBlock {
 
 // Thrown when game code dereferences a handle whose target is gone; the exception boundary logs it.
 class DeadObject : public std::runtime_error {
-public:
+  public:
     explicit DeadObject(const std::string& what) : std::runtime_error(what) {}
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -35,11 +35,11 @@ public:
 
     const std::shared_ptr<detail::LifeBlock>& LifeBlock() const { return life_; }
 
-protected:
+  protected:
     // Called when the object is torn down: handles read none from here on.
     void Kill() { life_->object = nullptr; }
 
-private:
+  private:
     int64_t instanceId_;
     std::shared_ptr<detail::LifeBlock> life_;
 };

@@ -12,7 +12,7 @@ namespace engine {
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -62,7 +62,7 @@ public:
         return r;
     }
 
-private:
+  private:
     template <typename U>
     friend class Ref;
     std::shared_ptr<detail::LifeBlock> life_;

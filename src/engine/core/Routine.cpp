@@ -35,7 +35,8 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
 }
 
 void Routine::ChildAwaiter::await_resume() {
-    if (child.valid() && child.handle().promise().error) std::rethrow_exception(child.handle().promise().error);
+    if (child.valid() && child.handle().promise().error)
+        std::rethrow_exception(child.handle().promise().error);
 }
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
@@ -51,7 +52,9 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
     s->predicate = std::move(predicate);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     if (!routine.valid() || routine.done()) return {};
@@ -127,10 +130,17 @@ void RoutineScheduler::RunRoutinePhase() {
         }
         bool ready = false;
         switch (s->wait) {
-            case detail::WaitKind::None: break;
-            case detail::WaitKind::NextFrame: ready = frame > s->beganFrame; break;
-            case detail::WaitKind::Frames: ready = frame >= s->untilFrame; break;
-            case detail::WaitKind::Seconds: ready = frame > s->beganFrame && Time::time() >= s->untilTime; break;
+            case detail::WaitKind::None:
+                break;
+            case detail::WaitKind::NextFrame:
+                ready = frame > s->beganFrame;
+                break;
+            case detail::WaitKind::Frames:
+                ready = frame >= s->untilFrame;
+                break;
+            case detail::WaitKind::Seconds:
+                ready = frame > s->beganFrame && Time::time() >= s->untilTime;
+                break;
             case detail::WaitKind::RealSeconds:
                 ready = frame > s->beganFrame && Time::unscaledTime() >= s->untilTime;
                 break;
@@ -144,7 +154,8 @@ void RoutineScheduler::RunRoutinePhase() {
                     }
                 }
                 break;
-            case detail::WaitKind::EndOfFrame: break;
+            case detail::WaitKind::EndOfFrame:
+                break;
         }
         if (ready) Resume(*s);
     }

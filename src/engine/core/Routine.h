@@ -26,13 +26,15 @@ struct RoutineState;
 }  // namespace detail
 
 class Routine {
-public:
+  public:
     struct promise_type {
         detail::RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -67,7 +69,7 @@ public:
     struct ChildAwaiter;
     ChildAwaiter operator co_await() &&;
 
-private:
+  private:
     void Destroy() {
         if (h_) h_.destroy();
         h_ = {};
@@ -82,7 +84,9 @@ struct Routine::ChildAwaiter {
     void await_resume();
 };
 
-inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+inline Routine::ChildAwaiter Routine::operator co_await() && {
+    return ChildAwaiter{std::move(*this)};
+}
 
 namespace detail {
 
@@ -121,13 +125,21 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resumes in the routine phase of the next frame.
-inline detail::WaitAwaiter NextFrame() { return detail::WaitAwaiter{detail::WaitKind::NextFrame}; }
+inline detail::WaitAwaiter NextFrame() {
+    return detail::WaitAwaiter{detail::WaitKind::NextFrame};
+}
 // Resumes n frames later (n <= 1 is the next frame).
-inline detail::WaitAwaiter WaitFrames(int n) { return detail::WaitAwaiter{detail::WaitKind::Frames, 0, n < 1 ? 1 : n}; }
+inline detail::WaitAwaiter WaitFrames(int n) {
+    return detail::WaitAwaiter{detail::WaitKind::Frames, 0, n < 1 ? 1 : n};
+}
 // Scaled game time; t <= 0 resumes in the next frame.
-inline detail::WaitAwaiter WaitSeconds(double t) { return detail::WaitAwaiter{detail::WaitKind::Seconds, t}; }
+inline detail::WaitAwaiter WaitSeconds(double t) {
+    return detail::WaitAwaiter{detail::WaitKind::Seconds, t};
+}
 // Unscaled time: runs on while the time scale is 0.
-inline detail::WaitAwaiter WaitRealSeconds(double t) { return detail::WaitAwaiter{detail::WaitKind::RealSeconds, t}; }
+inline detail::WaitAwaiter WaitRealSeconds(double t) {
+    return detail::WaitAwaiter{detail::WaitKind::RealSeconds, t};
+}
 // Evaluated once per frame in the routine phase, from the next frame on.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return detail::WaitAwaiter{detail::WaitKind::Until, 0, 0, std::move(predicate)};
@@ -141,11 +153,13 @@ inline detail::WaitAwaiter WaitFor(std::function<bool()> isDone) {
     return detail::WaitAwaiter{detail::WaitKind::Until, 0, 0, std::move(isDone), ready};
 }
 // Resumes in the end-of-frame phase of this frame (of the next frame when begun inside that phase).
-inline detail::WaitAwaiter WaitEndOfFrame() { return detail::WaitAwaiter{detail::WaitKind::EndOfFrame}; }
+inline detail::WaitAwaiter WaitEndOfFrame() {
+    return detail::WaitAwaiter{detail::WaitKind::EndOfFrame};
+}
 
 // A started routine. Compares to none; answers whether it still runs.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     RoutineHandle(std::nullptr_t) {}
     explicit RoutineHandle(std::shared_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
@@ -155,12 +169,12 @@ public:
     bool operator==(const RoutineHandle& o) const { return state_ == o.state_; }
     const std::shared_ptr<detail::RoutineState>& state() const { return state_; }
 
-private:
+  private:
     std::shared_ptr<detail::RoutineState> state_;
 };
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -177,7 +191,7 @@ public:
     bool InEndOfFramePhase() const { return inEndOfFrame_; }
     size_t RunningCount() const;
 
-private:
+  private:
     void Resume(detail::RoutineState& s);
     void Finish(detail::RoutineState& s);
     void Compact();

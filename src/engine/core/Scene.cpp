@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 void Scene::Clear() {
     while (!roots_.empty()) {

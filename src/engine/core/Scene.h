@@ -10,8 +10,9 @@
 namespace engine {
 
 class Scene {
-public:
-    explicit Scene(std::string name, bool persistent = false) : name_(std::move(name)), persistent_(persistent) {}
+  public:
+    explicit Scene(std::string name, bool persistent = false)
+        : name_(std::move(name)), persistent_(persistent) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -23,7 +24,7 @@ public:
     // Tears every object down (OnDisable, OnDestroy) and drops it.
     void Clear();
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void Adopt(std::unique_ptr<GameObject> root);

@@ -7,20 +7,44 @@
 
 namespace engine {
 namespace {
-Time::State& S() { return Engine::Get().TimeState(); }
+Time::State& S() {
+    return Engine::Get().TimeState();
+}
 }  // namespace
 
-float Time::deltaTime() { return S().deltaTime; }
-float Time::unscaledDeltaTime() { return S().unscaledDeltaTime; }
-double Time::time() { return S().time; }
-double Time::unscaledTime() { return S().unscaledTime; }
-double Time::realtimeSinceStartup() { return Engine::Get().GetClock().RealSeconds(); }
-float Time::timeScale() { return S().timeScale; }
-void Time::SetTimeScale(float scale) { S().timeScale = std::max(0.f, scale); }
-float Time::maximumDeltaTime() { return S().maximumDeltaTime; }
-void Time::SetMaximumDeltaTime(float seconds) { S().maximumDeltaTime = std::max(1e-4f, seconds); }
-int64_t Time::frameCount() { return S().frameCount; }
-SystemTime Time::UtcNow() { return Engine::Get().GetClock().UtcNow(); }
+float Time::deltaTime() {
+    return S().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return S().unscaledDeltaTime;
+}
+double Time::time() {
+    return S().time;
+}
+double Time::unscaledTime() {
+    return S().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+    return Engine::Get().GetClock().RealSeconds();
+}
+float Time::timeScale() {
+    return S().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    S().timeScale = std::max(0.f, scale);
+}
+float Time::maximumDeltaTime() {
+    return S().maximumDeltaTime;
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    S().maximumDeltaTime = std::max(1e-4f, seconds);
+}
+int64_t Time::frameCount() {
+    return S().frameCount;
+}
+SystemTime Time::UtcNow() {
+    return Engine::Get().GetClock().UtcNow();
+}
 SystemTime Time::LocalNow() {
     auto& c = Engine::Get().GetClock();
     return c.UtcNow() + c.LocalOffset();

@@ -8,10 +8,10 @@
 namespace engine {
 
 class Time {
-public:
-    static float deltaTime();          // scaled
+  public:
+    static float deltaTime();  // scaled
     static float unscaledDeltaTime();
-    static double time();               // scaled game time at the start of this frame
+    static double time();  // scaled game time at the start of this frame
     static double unscaledTime();
     static double realtimeSinceStartup();  // now, not the frame's start
     static float timeScale();
@@ -33,16 +33,19 @@ public:
 
 // Milliseconds on the real clock, for measuring how long something took.
 class Stopwatch {
-public:
+  public:
     void Reset();
     void Start();
     void Stop();
-    void Restart() { Reset(); Start(); }
+    void Restart() {
+        Reset();
+        Start();
+    }
     bool IsRunning() const { return running_; }
     int64_t ElapsedMilliseconds() const;
     double ElapsedSeconds() const;
 
-private:
+  private:
     double accumulated_ = 0, startedAt_ = 0;
     bool running_ = false;
 };

@@ -95,7 +95,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     owner_->SetParent(parent ? &parent->gameObject() : nullptr, keepWorld);
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& ch = owner_->children();

@@ -22,7 +22,7 @@ struct Placement {
 };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -67,7 +67,7 @@ public:
     bool IsChildOf(const Transform& other) const;
     std::string Path() const;  // "root/child/grandchild"
 
-private:
+  private:
     GameObject* owner_;
     Vector3 localPosition_{};
     Vector3 localEuler_{};

@@ -1,0 +1,132 @@
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Time.h"
+#include "support/TestEngine.h"
+
+using engine::GameObject;
+using floe_test::TestEngine;
+
+namespace {
+
+struct PhaseProbe : engine::EngineSystem, engine::Component {
+    std::vector<std::string>* order = nullptr;
+    void OnInput() override { order->push_back("input"); }
+    void OnTweens() override { order->push_back("tweens"); }
+    void OnAnimators() override { order->push_back("animators"); }
+    void OnDraw() override { order->push_back("draw"); }
+    void Start() override { order->push_back("start"); }
+    void Update() override { order->push_back("update"); }
+    void LateUpdate() override { order->push_back("late"); }
+};
+
+engine::Routine Step(std::vector<std::string>* order) {
+    for (;;) {
+        co_await engine::NextFrame();
+        order->push_back("routine");
+    }
+}
+
+engine::Routine AtEnd(std::vector<std::string>* order) {
+    for (;;) {
+        co_await engine::WaitEndOfFrame();
+        order->push_back("end-of-frame");
+    }
+}
+
+struct DestroyProbe : engine::Component {
+    std::vector<std::string>* order = nullptr;
+    void OnDestroy() override { order->push_back("destroy"); }
+};
+
+TEST(Engine, OneFrameRunsItsPhasesInTheFixedOrder) {
+    std::vector<std::string> order;
+    TestEngine t;
+    auto go = GameObject::Create("probe");
+    auto* probe = go->AddComponent<PhaseProbe>();
+    probe->order = &order;
+    t.engine.AddSystem(probe);
+    probe->StartRoutine(Step(&order));
+    probe->StartRoutine(AtEnd(&order));
+    auto doomed = GameObject::Create("doomed");
+    doomed->AddComponent<DestroyProbe>()->order = &order;
+    GameObject::Destroy(doomed);
+    engine::MainThreadQueue::Post([&] { order.push_back("queue"); });
+    t.Frames(1);
+    t.engine.RemoveSystem(probe);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "queue", "start", "update", "routine", "tweens",
+                                               "animators", "late", "draw", "end-of-frame", "destroy"}));
+}
+
+TEST(Engine, ClockDrivesScaledAndUnscaledTimeWithAClampedStep) {
+    TestEngine t;
+    t.engine.SetFixedStep(0.25);
+    t.Frames(2);
+    EXPECT_EQ(engine::Time::frameCount(), 2);
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.25f);
+    EXPECT_DOUBLE_EQ(engine::Time::time(), 0.5);
+    engine::Time::SetTimeScale(0);
+    t.Frames(1);
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0);
+    EXPECT_DOUBLE_EQ(engine::Time::time(), 0.5);
+    EXPECT_DOUBLE_EQ(engine::Time::unscaledTime(), 0.75);
+    engine::Time::SetTimeScale(1);
+    t.clock->AdvanceReal(10);  // a stall moves the game by the maximum step only
+    t.Frames(1);
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime(), engine::Time::maximumDeltaTime());
+    EXPECT_GE(engine::Time::realtimeSinceStartup(), 11.0);
+}
+
+TEST(Engine, StopwatchMeasuresRealTime) {
+    TestEngine t;
+    engine::Stopwatch sw;
+    sw.Start();
+    t.clock->AdvanceReal(1.5);
+    EXPECT_EQ(sw.ElapsedMilliseconds(), 1500);
+    sw.Stop();
+    t.clock->AdvanceReal(1);
+    EXPECT_EQ(sw.ElapsedMilliseconds(), 1500);
+}
+
+TEST(Engine, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+    TestEngine t;
+    engine::Engine::RegisterScene("Play", [](engine::Scene&) { GameObject::Create("board"); });
+    auto loading = GameObject::Create("loading");
+    auto op = t.engine.LoadSceneAsync("Play");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    t.Frames(5);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_TRUE(loading);
+    op->allowSceneActivation = true;
+    t.Frames(1);
+    EXPECT_FALSE(loading);  // replaced at the end of that frame
+    EXPECT_NE(t.engine.Find("board"), nullptr);
+    EXPECT_FALSE(op->isDone);
+    t.Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(t.engine.ActiveScene().name(), "Play");
+}
+
+TEST(Engine, UnknownSceneIsAnErrorNotACrash) {
+    TestEngine t;
+    t.engine.LoadScene("Nowhere");
+    EXPECT_EQ(t.engine.LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_EQ(t.log.Count(engine::LogType::Error), 2u);
+}
+
+TEST(Engine, AdditiveLoadKeepsTheActiveScene) {
+    TestEngine t;
+    engine::Engine::RegisterScene("Overlay", [](engine::Scene&) { GameObject::Create("hud"); });
+    auto board = GameObject::Create("board");
+    auto op = t.engine.LoadSceneAsync("Overlay", true);
+    t.Frames(2);
+    EXPECT_TRUE(board);
+    EXPECT_NE(t.engine.Find("hud"), nullptr);
+    EXPECT_EQ(t.engine.Find("hud")->scene()->name(), "Overlay");
+}
+
+}  // namespace
