@@ -1,0 +1,54 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+
+namespace engine {
+
+Camera* Camera::main() {
+    Camera* first = nullptr;
+    for (Camera* c : Engine::Get().FindObjectsOfType<Camera>(false)) {
+        if (!c->enabled()) continue;
+        if (c->isMain) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelHeight() const { return Screen::height(); }
+
+float Camera::aspect() const {
+    int h = pixelHeight();
+    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.f;
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
+    Vector3 c = transform().position();
+    return {c.x + (v.x - 0.5f) * worldWidth(), c.y + (v.y - 0.5f) * worldHeight(), c.z + v.z};
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
+    Vector3 c = transform().position();
+    float ww = worldWidth(), wh = worldHeight();
+    return {ww > 0 ? (w.x - c.x) / ww + 0.5f : 0.5f, wh > 0 ? (w.y - c.y) / wh + 0.5f : 0.5f, w.z - c.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+    float pw = static_cast<float>(pixelWidth()), ph = static_cast<float>(pixelHeight());
+    return ViewportToWorldPoint({pw > 0 ? s.x / pw : 0.5f, ph > 0 ? s.y / ph : 0.5f, s.z});
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
+    Vector3 v = WorldToViewportPoint(w);
+    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Ray Camera::ScreenPointToRay(Vector2 screen) const {
+    Ray r;
+    r.origin = ScreenToWorldPoint({screen.x, screen.y, 0});
+    return r;
+}
+
+}  // namespace engine
