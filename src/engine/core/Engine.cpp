@@ -52,6 +52,8 @@ Engine::~Engine() {
     scenes_.front()->Clear();
     routines_.StopEverything();
     scenes_.clear();
+    systems_.clear();
+    while (!ownedSystems_.empty()) ownedSystems_.pop_back();  // newest first
     if (gCurrent == this) gCurrent = previous_;
 }
 

@@ -96,6 +96,24 @@ class Engine {
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // An engine-owned system made on first use (the tween manager, the renderer, input, audio).
+    // It lives as long as this engine and is destroyed after the scenes.
+    template <typename T>
+    T& System() {
+        for (auto& s : ownedSystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        ownedSystems_.push_back(std::move(owned));
+        AddSystem(&ref);
+        return ref;
+    }
+    template <typename T>
+    T* FindSystem() const {
+        for (auto& s : ownedSystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
 
     // Application events reach every active component's hooks; pause and quit also flush preferences.
     void SendApplicationPause(bool paused);
@@ -126,6 +144,7 @@ class Engine {
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
