@@ -1,0 +1,543 @@
+#include "leveldata/LevelCompiler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "leveldata/DataBuilder.h"
+#include "leveldata/ExtraData.h"
+#include "leveldata/LevelJson.h"
+#include "leveldata/LevelWriter.h"
+
+namespace fs = std::filesystem;
+using Data::Json;
+
+namespace tools {
+namespace {
+
+// Type numbers the board knows; a number outside these lists is a typo in a source.
+const std::set<int> kPanelTypes = {0,  1,  2,  3,  4,  6,  7,  8,  22, 26, 27, 30,
+                                   31, 33, 35, 55, 56, 57, 65, 66, 67, 68, 69};
+const std::set<int> kPieceTypes = {0,  1,  2,  3,  4,  5,  8,  14, 19, 20, 26, 27,
+                                   28, 29, 35, 36, 41, 42, 43, 44, 50, 51, 52, 53};
+const std::set<int> kCageKinds = {1, 2};
+constexpr int kLayerPanel = 0, kLayerPiece = 4, kLayerCage = 5, kLayerCount = 6;
+constexpr int kMissionKinds = 18, kCollectJewel = 0;
+constexpr int kColumns = 9, kColors = 6;
+
+std::string Item(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
+
+std::optional<Json> ReadJsonFile(const fs::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        return Json::parse(buffer.str());
+    } catch (const Json::parse_error& e) {
+        error = std::string("is not valid JSON: ") + e.what();
+        return std::nullopt;
+    }
+}
+
+class Assembler {
+  public:
+    explicit Assembler(CompiledSet& set) : set_(set) {}
+
+    // Replaces string elements of `member` by the records of the files they name.
+    void Inline(Json& object, const char* member, const fs::path& dir, const std::string& path,
+                const std::function<void(Json&, const fs::path&, const std::string&)>& visit) {
+        auto it = object.find(member);
+        if (it == object.end() || !it->is_array()) return;
+        for (size_t i = 0; i < it->size(); ++i) {
+            Json& element = (*it)[i];
+            std::string elementPath = Item(path.empty() ? member : path + "." + member, i);
+            fs::path file;
+            if (element.is_string()) {
+                file = dir / element.get<std::string>();
+                if (std::string_view(member) == "themes" && fs::is_directory(file)) file /= "theme.json";
+                std::string error;
+                auto loaded = ReadJsonFile(file, error);
+                if (!loaded) {
+                    issues.push_back({elementPath, file.string() + " " + error});
+                    element = Json::object();
+                    continue;
+                }
+                element = std::move(*loaded);
+                set_.origins.emplace_back(elementPath, file);
+            }
+            if (visit) visit(element, file.empty() ? dir : file.parent_path(), elementPath);
+        }
+    }
+
+    std::vector<LevelCompiler::PathIssue> issues;
+
+  private:
+    CompiledSet& set_;
+};
+
+// The origin file of a member path: the longest recorded path that the member lies in.
+const std::pair<std::string, fs::path>* OriginOf(const CompiledSet& set, const std::string& path) {
+    const std::pair<std::string, fs::path>* best = nullptr;
+    for (const auto& origin : set.origins) {
+        const std::string& p = origin.first;
+        bool inside =
+            p.empty() || (path.compare(0, p.size(), p) == 0 &&
+                          (path.size() == p.size() || path[p.size()] == '.' || path[p.size()] == '['));
+        if (inside && (best == nullptr || p.size() > best->first.size())) best = &origin;
+    }
+    return best;
+}
+
+// Splits "themes[0].levels[3].scoreToReach" into its owner record and the member within it.
+struct OwnerPath {
+    int theme = -1, index = -1;
+    std::string kind;  // "levels", "episodes" or empty
+    std::string ownerPath, member;
+};
+
+OwnerPath SplitOwner(const std::string& path) {
+    OwnerPath out;
+    out.member = path;
+    int theme = -1, index = -1, used = 0;
+    char kind[16] = {};
+    if (std::sscanf(path.c_str(), "themes[%d]%n", &theme, &used) == 1 && used > 0) {
+        out.theme = theme;
+        out.ownerPath = path.substr(0, used);
+        std::string rest = path.substr(used);
+        int used2 = 0;
+        if (std::sscanf(rest.c_str(), ".%15[a-z][%d]%n", kind, &index, &used2) == 2 && used2 > 0 &&
+            (std::string(kind) == "levels" || std::string(kind) == "episodes")) {
+            out.kind = kind;
+            out.index = index;
+            out.ownerPath += rest.substr(0, used2);
+            rest = rest.substr(used2);
+        }
+        out.member = rest.empty() ? "" : rest.substr(rest[0] == '.' ? 1 : 0);
+    }
+    return out;
+}
+
+const Json* At(const Json& json, const char* member, int index) {
+    if (!json.is_object()) return nullptr;
+    auto it = json.find(member);
+    if (it == json.end() || !it->is_array() || index < 0 || index >= static_cast<int>(it->size()))
+        return nullptr;
+    return &(*it)[index];
+}
+
+std::string KeyOf(const Json* record) {
+    if (record == nullptr || !record->is_object()) return "";
+    auto it = record->find("key");
+    return it != record->end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+LevelIssue Locate(const CompiledSet& set, const Json& assembled, const std::string& path,
+                  const std::string& message) {
+    LevelIssue issue;
+    issue.message = message;
+    const auto* origin = OriginOf(set, path);
+    issue.file = origin != nullptr ? origin->second.string() : "";
+    OwnerPath owner = SplitOwner(path);
+    issue.member = owner.member;
+    if (owner.theme >= 0) {
+        const Json* theme = At(assembled, "themes", owner.theme);
+        std::string themeKey = KeyOf(theme);
+        std::string themeName =
+            themeKey.empty() ? "#" + std::to_string(owner.theme + 1) : "\"" + themeKey + "\"";
+        if (owner.kind.empty()) {
+            issue.owner = "theme " + themeName;
+        } else {
+            std::string key = KeyOf(theme != nullptr ? At(*theme, owner.kind.c_str(), owner.index) : nullptr);
+            std::string what = owner.kind == "levels" ? "level " : "episode ";
+            issue.owner =
+                what + (key.empty() ? "#" + std::to_string(owner.index + 1) + " of theme " + themeName
+                                    : "\"" + key + "\"");
+        }
+    }
+    return issue;
+}
+
+bool ParseCount(const Data::OptString& text, int& out) {
+    if (!text || text->empty()) return false;
+    const std::string& s = *text;
+    size_t i = s[0] == '-' ? 1 : 0;
+    if (i == s.size()) return false;
+    for (size_t k = i; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9') return false;
+    if (s.size() - i > 9) return false;
+    out = std::stoi(s);
+    return true;
+}
+
+class Checker {
+  public:
+    std::vector<LevelCompiler::PathIssue> issues;
+
+    void Add(const std::string& path, const std::string& message) { issues.push_back({path, message}); }
+
+    void Key(const Data::OptString& key, const std::string& path) {
+        if (!key || key->empty()) {
+            Add(path + (path.empty() ? "" : ".") + "key", "missing; progress is stored under it");
+            return;
+        }
+        auto [it, fresh] = keys_.emplace(*key, path);
+        if (!fresh) Add(path + ".key", "\"" + *key + "\" is already the key of " + it->second);
+    }
+
+    void Length(const Data::OptInts& values, size_t length, const std::string& path) {
+        if (!values)
+            Add(path, "missing; " + std::to_string(length) + " values expected");
+        else if (values->size() != length)
+            Add(path, std::to_string(values->size()) + " values, " + std::to_string(length) + " expected");
+    }
+
+    void Pairs(const Data::OptInts& values, const std::string& path) {
+        if (values && values->size() % 2 != 0)
+            Add(path, "holds an odd number of values; x, y pairs expected");
+    }
+
+    void Columns(const Data::OptInts& values, const std::string& path) {
+        if (!values) return;
+        for (size_t i = 0; i < values->size(); ++i)
+            if ((*values)[i] < 0 || (*values)[i] >= kColumns) Add(Item(path, i), "column out of 0..8");
+    }
+
+    void Weights(const Data::OptInts& values, const std::string& path) {
+        Length(values, kColors, path);
+        if (!values) return;
+        int sum = 0;
+        for (size_t i = 0; i < values->size(); ++i) {
+            if ((*values)[i] < 0)
+                Add(Item(path, i), "negative colour weight");
+            else
+                sum += (*values)[i];
+        }
+        if (sum == 0) Add(path, "all colour weights are 0");
+    }
+
+    void Entity(const Data::EntityData& e, const std::string& path) {
+        if (e.layer < 0 || e.layer >= kLayerCount) {
+            Add(path + ".layer", "unknown layer " + std::to_string(e.layer));
+            return;
+        }
+        if (e.layer == kLayerPanel && !kPanelTypes.count(e.index))
+            Add(path + ".index", "unknown panel type " + std::to_string(e.index));
+        if (e.layer == kLayerPiece && !kPieceTypes.count(e.index))
+            Add(path + ".index", "unknown piece type " + std::to_string(e.index));
+        if (e.layer == kLayerCage && !kCageKinds.count(e.index))
+            Add(path + ".index", "unknown cage kind " + std::to_string(e.index));
+        if (!e.param) {
+            Add(path + ".param", "missing; every entry carries its parameter text");
+            return;
+        }
+        auto data = ExtraData::TryParse(*e.param);
+        if (!data)
+            Add(path + ".param", "not a parameter object: " + *e.param);
+        else if (data->color < 0 || data->color > kColors)
+            Add(path + ".param", "colour " + std::to_string(data->color) + " out of 0..6");
+    }
+
+    void Level(const Data::Level& level, const std::string& path) {
+        Key(level.key, path);
+        if (level.allowedMoves <= 0) Add(path + ".allowedMoves", "must be above 0");
+        Length(level.scoreToReach, 3, path + ".scoreToReach");
+        if (level.scoreToReach && level.scoreToReach->size() == 3 &&
+            !std::is_sorted(level.scoreToReach->begin(), level.scoreToReach->end()))
+            Add(path + ".scoreToReach", "scores must rise from one star to three");
+        Weights(level.easyProbability, path + ".easyProbability");
+        Weights(level.normalProbability, path + ".normalProbability");
+        Weights(level.hardProbability, path + ".hardProbability");
+        Pairs(level.sinkerGoal, path + ".sinkerGoal");
+        Pairs(level.climberSpawn, path + ".climberSpawn");
+        Columns(level.defaultSpawnColumn, path + ".defaultSpawnColumn");
+        Columns(level.blockerSpawnColumn, path + ".blockerSpawnColumn");
+        Columns(level.treasureSpawnColumn, path + ".treasureSpawnColumn");
+
+        const std::string board = path + ".boardDatas";
+        if (!level.boardDatas) {
+            Add(board, "missing; 81 cells expected");
+        } else {
+            if (level.boardDatas->size() != static_cast<size_t>(Data::Level::kBoardCells))
+                Add(board, std::to_string(level.boardDatas->size()) + " cells, 81 expected");
+            for (size_t k = 0; k < level.boardDatas->size(); ++k) {
+                const auto& cell = (*level.boardDatas)[k];
+                std::string cellPath = Item(board, k) + ".entityDatas";
+                int panels = 0;
+                if (cell.entityDatas) {
+                    for (size_t i = 0; i < cell.entityDatas->size(); ++i) {
+                        panels += (*cell.entityDatas)[i].layer == kLayerPanel;
+                        Entity((*cell.entityDatas)[i], Item(cellPath, i));
+                    }
+                }
+                if (panels == 0) Add(cellPath, "no PANEL entry (layer 0)");
+            }
+        }
+
+        if (level.prePieceDatas) {
+            for (size_t i = 0; i < level.prePieceDatas->size(); ++i) {
+                const auto& preset = (*level.prePieceDatas)[i];
+                std::string p = Item(path + ".prePieceDatas", i) + ".param";
+                auto data = preset.param ? ExtraPresetData::TryParse(*preset.param) : std::nullopt;
+                if (!data)
+                    Add(p, "missing or not a preset object");
+                else if (data->posx < 0 || data->posx >= kColumns)
+                    Add(p, "column out of 0..8");
+            }
+        }
+
+        const std::string missions = path + ".missionDatas";
+        if (!level.missionDatas || level.missionDatas->empty())
+            Add(missions, "a level needs at least one goal");
+        if (level.missionDatas) {
+            for (size_t i = 0; i < level.missionDatas->size(); ++i) {
+                const auto& m = (*level.missionDatas)[i];
+                if (m.missionIndex < 0 || m.missionIndex >= kMissionKinds)
+                    Add(Item(missions, i) + ".missionIndex",
+                        "unknown goal kind " + std::to_string(m.missionIndex));
+                if (m.missionIndex == kCollectJewel && (m.missionType < 0 || m.missionType >= kColors))
+                    Add(Item(missions, i) + ".missionType", "colour out of 0..5");
+                if (m.missionCount <= 0) Add(Item(missions, i) + ".missionCount", "must be above 0");
+            }
+        }
+    }
+
+    void Theme(const Data::Theme& theme, const std::string& path) {
+        Key(theme.key, path);
+        if (theme.LevelCount() == 0) Add(path + ".levels", "a theme needs levels");
+        for (int j = 0; j < theme.LevelCount(); ++j) Level(*(*theme.levels)[j], Item(path + ".levels", j));
+        if (!theme.episodes || theme.episodes->empty()) {
+            Add(path + ".episodes", "a theme needs episodes that take its levels");
+            return;
+        }
+        int sum = 0;
+        for (size_t e = 0; e < theme.episodes->size(); ++e) {
+            const auto& episode = *(*theme.episodes)[e];
+            std::string ep = Item(path + ".episodes", e);
+            Key(episode.key, ep);
+            int n = 0;
+            if (!ParseCount(episode.count, n))
+                Add(ep + ".count", "not decimal text: " + episode.count.value_or("null"));
+            else if (n < 0)
+                Add(ep + ".count", "negative");
+            else
+                sum += n;
+        }
+        if (sum != theme.LevelCount())
+            Add(path + ".episodes", "episode counts add up to " + std::to_string(sum) + ", the theme has " +
+                                        std::to_string(theme.LevelCount()) + " levels");
+    }
+
+  private:
+    std::map<std::string, std::string> keys_;
+};
+
+// A record's identity across sets: the file it came from, relative to its set's folder.
+std::string Identity(const CompiledSet& set, const std::string& path) {
+    const auto* origin = OriginOf(set, path);
+    if (origin == nullptr) return path;
+    std::string file = fs::relative(origin->second, set.baseDir).generic_string();
+    if (origin->first == path) return file;
+    return file + "#" + path.substr(origin->first.size());
+}
+
+bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::string& error) {
+    fs::path temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + temp.string();
+            return false;
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            error = "cannot write " + temp.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, file, ec);
+    if (ec) {
+        error = "cannot replace " + file.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+std::string Compact(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Readable but not sprawling: a value that fits on a short line stays on one line.
+void Format(const Json& json, int indent, std::string& out) {
+    constexpr size_t kLine = 100;
+    std::string flat = Compact(json);
+    if (!json.is_structured() || json.empty() || flat.size() + indent <= kLine) {
+        out += flat;
+        return;
+    }
+    const std::string pad(indent + 2, ' ');
+    bool object = json.is_object();
+    out += object ? "{\n" : "[\n";
+    bool first = true;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += pad;
+        if (object) out += Compact(Json(it.key())) + ": ";
+        Format(*it, indent + 2, out);
+    }
+    out += "\n" + std::string(indent, ' ') + (object ? "}" : "]");
+}
+
+}  // namespace
+
+std::string LevelIssue::Text() const {
+    std::string text = file.empty() ? "(source)" : file;
+    if (!owner.empty()) text += ": " + owner;
+    if (!member.empty()) text += ": " + member;
+    return text + ": " + message;
+}
+
+CompiledSet LevelCompiler::Load(const fs::path& source, bool check) {
+    CompiledSet set;
+    fs::path rootFile = fs::is_directory(source) ? source / "root.json" : source;
+    set.baseDir = rootFile.parent_path();
+    std::string error;
+    auto json = ReadJsonFile(rootFile, error);
+    if (!json) {
+        set.issues.push_back({rootFile.string(), "", "", error});
+        return set;
+    }
+    set.origins.emplace_back("", rootFile);
+
+    Assembler assembler(set);
+    if (json->is_object()) {
+        assembler.Inline(*json, "themes", set.baseDir, "",
+                         [&](Json& theme, const fs::path& dir, const std::string& path) {
+                             if (!theme.is_object()) return;
+                             assembler.Inline(theme, "levels", dir, path, nullptr);
+                             assembler.Inline(theme, "episodes", dir, path, nullptr);
+                         });
+    }
+    for (const auto& issue : assembler.issues)
+        set.issues.push_back(Locate(set, *json, issue.path, issue.message));
+    if (!set.issues.empty()) return set;
+
+    try {
+        set.root = Data::LevelJson::RootFromJson(*json);
+    } catch (const Data::LevelJsonError& e) {
+        set.issues.push_back(Locate(set, *json, e.Path(), e.Message()));
+        return set;
+    }
+    if (check)
+        for (const auto& issue : Check(*set.root))
+            set.issues.push_back(Locate(set, *json, issue.path, issue.message));
+    return set;
+}
+
+std::vector<LevelCompiler::PathIssue> LevelCompiler::Check(const Data::Root& root) {
+    Checker checker;
+    if (!root.gameData)
+        checker.Add("gameData", "missing; the game's own progress is stored under its key");
+    else
+        checker.Key(root.gameData->key, "gameData");
+    if (root.ThemeCount() == 0) checker.Add("themes", "a set needs at least one theme");
+    for (int i = 0; i < root.ThemeCount(); ++i) checker.Theme(*(*root.themes)[i], Item("themes", i));
+    return checker.issues;
+}
+
+std::vector<LevelIssue> LevelCompiler::CheckAcrossSets(
+    const std::vector<std::pair<std::string, CompiledSet>>& sets) {
+    struct Seen {
+        std::string key, set, file;
+    };
+    std::map<std::string, Seen> byIdentity;  // identity -> first key seen
+    std::map<std::string, Seen> byKey;       // key -> first identity seen
+    std::vector<LevelIssue> issues;
+
+    for (const auto& [name, set] : sets) {
+        if (!set.root) continue;
+        auto visit = [&](const Data::OptString& key, const std::string& path, const std::string& owner) {
+            if (!key || key->empty()) return;
+            std::string identity = Identity(set, path);
+            const auto* origin = OriginOf(set, path);
+            std::string file = origin != nullptr ? origin->second.string() : "";
+            auto [it, fresh] = byIdentity.emplace(identity, Seen{*key, name, file});
+            if (!fresh && it->second.key != *key)
+                issues.push_back({file, owner, "key",
+                                  "\"" + *key + "\" differs from \"" + it->second.key +
+                                      "\" of the same record in set " + it->second.set +
+                                      "; progress is keyed by it"});
+            auto [kt, freshKey] = byKey.emplace(*key, Seen{identity, name, file});
+            if (!freshKey && kt->second.key != identity)
+                issues.push_back({file, owner, "key",
+                                  "\"" + *key + "\" names " + kt->second.key + " in set " + kt->second.set +
+                                      "; one key must name one record in every set"});
+        };
+        const Data::Root& root = *set.root;
+        if (root.gameData) visit(root.gameData->key, "gameData", "");
+        for (int i = 0; i < root.ThemeCount(); ++i) {
+            const auto& theme = *(*root.themes)[i];
+            std::string tp = Item("themes", i);
+            visit(theme.key, tp, "theme \"" + theme.key.value_or("") + "\"");
+            for (int j = 0; j < theme.LevelCount(); ++j)
+                visit((*theme.levels)[j]->key, Item(tp + ".levels", j),
+                      "level \"" + (*theme.levels)[j]->key.value_or("") + "\"");
+            for (int e = 0; e < theme.EpisodeCount(); ++e)
+                visit((*theme.episodes)[e]->key, Item(tp + ".episodes", e),
+                      "episode \"" + (*theme.episodes)[e]->key.value_or("") + "\"");
+        }
+    }
+    return issues;
+}
+
+std::vector<LevelIssue> LevelCompiler::BuildAll(const fs::path& levelsDir, const fs::path& outDir) {
+    std::vector<std::pair<std::string, CompiledSet>> sets;
+    std::vector<LevelIssue> issues;
+    std::error_code ec;
+    std::vector<fs::path> dirs;
+    for (const auto& entry : fs::directory_iterator(levelsDir, ec))
+        if (entry.is_directory() && fs::exists(entry.path() / "root.json")) dirs.push_back(entry.path());
+    if (ec) return {{levelsDir.string(), "", "", "cannot be listed: " + ec.message()}};
+    std::sort(dirs.begin(), dirs.end());
+    for (const auto& dir : dirs) {
+        sets.emplace_back(dir.filename().string(), Load(dir));
+        for (const auto& issue : sets.back().second.issues) issues.push_back(issue);
+    }
+    if (sets.empty()) return {{levelsDir.string(), "", "", "holds no set folder with a root.json"}};
+    for (const auto& issue : CheckAcrossSets(sets)) issues.push_back(issue);
+    if (!issues.empty()) return issues;
+
+    fs::create_directories(outDir, ec);
+    for (const auto& [name, set] : sets) {
+        std::string bytes = LevelWriter::Write(*set.root);
+        std::vector<std::string> names = {"Data.Root." + name + ".bin"};
+        if (name == "MASTER") names.push_back("Data.Root.bin");
+        for (const auto& file : names) {
+            std::string error;
+            if (!WriteFileAtomically(outDir / file, bytes, error))
+                issues.push_back({(outDir / file).string(), "", "", error});
+        }
+    }
+    return issues;
+}
+
+std::string LevelCompiler::Dump(const std::vector<uint8_t>& asset) {
+    auto root = DataBuilder::ReadRoot(asset);
+    std::string out;
+    Format(Data::LevelJson::ToJson(*root), 0, out);
+    return out + "\n";
+}
+
+}  // namespace tools
