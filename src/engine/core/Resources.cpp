@@ -20,6 +20,7 @@ namespace {
 struct RootState {
     std::mutex mutex;
     std::optional<fs::path> root;
+    bool explicitRoot = false;
 };
 
 RootState& State() {
@@ -60,15 +61,38 @@ std::optional<std::vector<std::string>> Components(std::string_view path) {
 
 // Walks the components from the root: the exact name when it exists, else the first (by name)
 // directory entry that matches without regard to case.
+Lookup ResolveUnder(const fs::path& root, const std::vector<std::string>& parts, fs::path& found);
+
+// Assets built from sources (the level data) sit in the build's generated folder; they are found
+// after the source assets, unless a test or the player pointed the root somewhere else.
+std::vector<fs::path> SearchRoots() {
+    std::vector<fs::path> roots{Resources::Root()};
+#ifdef FLOE_GENERATED_ASSETS_DIR
+    bool explicitRoot;
+    {
+        std::lock_guard lock(State().mutex);
+        explicitRoot = State().explicitRoot;
+    }
+    if (!explicitRoot && !std::getenv("FLOE_ASSETS_DIR")) roots.emplace_back(FLOE_GENERATED_ASSETS_DIR);
+#endif
+    return roots;
+}
+
 Lookup Resolve(std::string_view path, fs::path& found) {
     auto parts = Components(path);
     if (!parts) {
         Log::Error("Resource path refused (outside the assets folder): " + std::string(path));
         return Lookup::Refused;
     }
-    fs::path current = Resources::Root();
+    for (const fs::path& root : SearchRoots())
+        if (ResolveUnder(root, *parts, found) == Lookup::Found) return Lookup::Found;
+    return Lookup::Missing;
+}
+
+Lookup ResolveUnder(const fs::path& root, const std::vector<std::string>& parts, fs::path& found) {
+    fs::path current = root;
     std::error_code ec;
-    for (const std::string& part : *parts) {
+    for (const std::string& part : parts) {
         fs::path exact = current / part;
         if (fs::exists(exact, ec)) {
             current = exact;
@@ -141,11 +165,13 @@ fs::path Resources::Root() {
 void Resources::SetRoot(fs::path root) {
     std::lock_guard lock(State().mutex);
     State().root = std::move(root);
+    State().explicitRoot = true;
 }
 
 void Resources::ResetRoot() {
     std::lock_guard lock(State().mutex);
     State().root.reset();
+    State().explicitRoot = false;
 }
 
 std::optional<std::string> Resources::ReadText(std::string_view path) {

@@ -15,7 +15,8 @@ namespace engine {
 
 class Resources {
   public:
-    // The assets folder: FLOE_ASSETS_DIR from the environment when set, else the build's.
+    // The assets folder: FLOE_ASSETS_DIR from the environment when set, else the build's. With
+    // the default root, assets the build generates (the level data) are found after it.
     static std::filesystem::path Root();
     static void SetRoot(std::filesystem::path root);
     // Back to the default (tests restore it).
