@@ -1,8 +1,14 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
+
+Renderer::Renderer() {
+    if (Engine::Exists()) Engine::Get().System<RenderSystem>();
+}
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
     sharedMaterial_ = std::move(material);

@@ -19,6 +19,9 @@ class GameObject;
 
 class Renderer : public Component {
   public:
+    // Makes sure the engine runs the draw pass.
+    Renderer();
+
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;

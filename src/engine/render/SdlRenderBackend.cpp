@@ -1,0 +1,416 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/UvBands.h"
+
+namespace engine {
+namespace {
+
+// Text textures not used for this many frames are released.
+constexpr uint64_t kTextKeepFrames = 120;
+
+struct TextureEntry {
+    std::weak_ptr<const Texture> source;
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* silhouette = nullptr;  // white with the texture's alpha, for flashes
+    uint64_t version = 0;
+};
+
+struct TextEntry {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+};
+
+SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+}  // namespace
+
+struct SdlRenderBackend::Impl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // offscreen target
+    bool window = false;
+    std::unordered_map<const Texture*, TextureEntry> textures;
+    std::map<std::pair<std::string, int>, TextEntry> texts;
+    SDL_Texture* scratch = nullptr;    // render target for masked items
+    SDL_Texture* composite = nullptr;  // their cut pixels
+    int scratchW = 0, scratchH = 0;
+    uint64_t frame = 0;
+    // World to output pixels for the list being drawn.
+    const DrawList* list = nullptr;
+    float scaleX = 1, scaleY = 1;
+
+    ~Impl() {
+        for (auto& [key, e] : textures) Release(e);
+        for (auto& [key, e] : texts)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+        if (scratch) SDL_DestroyTexture(scratch);
+        if (composite) SDL_DestroyTexture(composite);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    static void Release(TextureEntry& e) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.silhouette) SDL_DestroyTexture(e.silhouette);
+        e.texture = e.silhouette = nullptr;
+    }
+
+    SDL_Texture* Upload(int w, int h, const uint32_t* pixels) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) {
+            Log::Error(std::string("Texture could not be created: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+
+    TextureEntry* Find(const TexturePtr& texture) {
+        if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+        TextureEntry& e = textures[texture.get()];
+        if (e.source.lock() != texture || e.version != texture->version()) {
+            Release(e);
+            e.source = texture;
+            e.version = texture->version();
+            e.texture = Upload(texture->width(), texture->height(), texture->pixels().data());
+        }
+        return e.texture ? &e : nullptr;
+    }
+
+    SDL_Texture* Silhouette(const TexturePtr& texture, TextureEntry& e) {
+        if (!e.silhouette) {
+            std::vector<uint32_t> white(texture->pixels());
+            for (auto& p : white) p |= 0x00FFFFFFu;
+            e.silhouette = Upload(texture->width(), texture->height(), white.data());
+        }
+        return e.silhouette;
+    }
+
+    // Drops textures whose source is gone (its sprite was released).
+    void Sweep() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.expired()) {
+                Release(it->second);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (frame - it->second.lastUsed > kTextKeepFrames) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    SDL_FPoint ToPixel(Vector3 world, float ox, float oy) const {
+        Vector2 p = list->WorldToPixel(world);
+        return {p.x * scaleX - ox, p.y * scaleY - oy};
+    }
+
+    void Geometry(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
+                  const std::vector<int>& indices, Color tint, float ox, float oy) {
+        const std::vector<DrawVertex>* v = &vertices;
+        const std::vector<int>* idx = &indices;
+        UvBandGeometry banded;
+        if (texture && UvsRepeat(vertices)) {
+            banded = SplitUvBands(vertices, indices);
+            v = &banded.vertices;
+            idx = &banded.indices;
+        }
+        if (v->empty() || idx->empty()) return;
+        std::vector<SDL_Vertex> out(v->size());
+        for (size_t i = 0; i < v->size(); ++i) {
+            const DrawVertex& d = (*v)[i];
+            out[i].position = ToPixel(d.position, ox, oy);
+            out[i].color = ToSdl(Multiply(d.color, tint));
+            out[i].tex_coord = {d.uv.x, 1 - d.uv.y};
+        }
+        SDL_RenderGeometry(renderer, texture, out.data(), static_cast<int>(out.size()), idx->data(),
+                           static_cast<int>(idx->size()));
+    }
+
+    static void QuadGeometry(const DrawItem& item, std::vector<DrawVertex>& vertices,
+                             std::vector<int>& indices) {
+        vertices.resize(4);
+        for (size_t i = 0; i < 4; ++i) vertices[i] = {item.quad[i], item.quadUv[i], Color::white};
+        indices = {0, 1, 2, 0, 2, 3};
+    }
+
+    void DrawText(const DrawItem& item, float ox, float oy) {
+        SDL_FPoint bottom = ToPixel(item.quad[0], ox, oy), top = ToPixel(item.quad[3], ox, oy);
+        int lineHeight = static_cast<int>(std::lround(std::hypot(top.x - bottom.x, top.y - bottom.y)));
+        if (lineHeight <= 0) return;
+        if (item.placeholder) {
+            DrawBoxes(item, ox, oy);
+            return;
+        }
+        auto key = std::make_pair(item.text, lineHeight);
+        TextEntry& entry = texts[key];
+        entry.lastUsed = frame;
+        if (!entry.texture) {
+            auto image = Font::Rasterize(item.text, lineHeight);
+            if (!image) {
+                DrawBoxes(item, ox, oy);
+                return;
+            }
+            std::vector<uint32_t> pixels(image->alpha.size());
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = (static_cast<uint32_t>(image->alpha[i]) << 24) | 0x00FFFFFFu;
+            entry.texture = Upload(image->width, image->height, pixels.data());
+            if (!entry.texture) return;
+        }
+        std::vector<DrawVertex> vertices;
+        std::vector<int> indices;
+        QuadGeometry(item, vertices, indices);
+        Geometry(entry.texture, vertices, indices, item.color, ox, oy);
+    }
+
+    // The missing-font look: one filled box per character along the line.
+    void DrawBoxes(const DrawItem& item, float ox, float oy) {
+        int n = std::max(1, Font::CountCharacters(item.text));
+        Vector3 along = (item.quad[1] - item.quad[0]) * (1.f / static_cast<float>(n));
+        Vector3 up = item.quad[3] - item.quad[0];
+        std::vector<DrawVertex> vertices;
+        std::vector<int> indices;
+        for (int i = 0; i < n; ++i) {
+            Vector3 o = item.quad[0] + along * (static_cast<float>(i) + 0.1f) + up * 0.15f;
+            Vector3 a = along * 0.8f, b = up * 0.7f;
+            int base = static_cast<int>(vertices.size());
+            for (Vector3 p : {o, o + a, o + a + b, o + b}) vertices.push_back({p, {}, Color::white});
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        Geometry(nullptr, vertices, indices, item.color, ox, oy);
+    }
+
+    void DrawPlain(const DrawItem& item, float ox, float oy) {
+        if (item.kind == DrawKind::Text) {
+            DrawText(item, ox, oy);
+            return;
+        }
+        std::vector<DrawVertex> quadVertices;
+        std::vector<int> quadIndices;
+        const std::vector<DrawVertex>* vertices = &item.vertices;
+        const std::vector<int>* indices = &item.indices;
+        if (item.kind == DrawKind::Quad) {
+            QuadGeometry(item, quadVertices, quadIndices);
+            vertices = &quadVertices;
+            indices = &quadIndices;
+        }
+        TextureEntry* entry = Find(item.textureData);
+        Geometry(entry ? entry->texture : nullptr, *vertices, *indices, item.color, ox, oy);
+        if (item.flash > 0) {
+            Color white{1, 1, 1, std::clamp(item.flash, 0.f, 1.f) * item.color.a};
+            SDL_Texture* silhouette = entry ? Silhouette(item.textureData, *entry) : nullptr;
+            std::vector<DrawVertex> flat = *vertices;
+            for (auto& v : flat) v.color = {1, 1, 1, v.color.a};
+            Geometry(silhouette, flat, *indices, white, ox, oy);
+        }
+    }
+
+    PixelRect OutputRect(const DrawItem& item, int outW, int outH) const {
+        Bounds b = item.bounds();
+        SDL_FPoint a = ToPixel(b.min(), 0, 0), c = ToPixel(b.max(), 0, 0);
+        int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, c.x))) - 1);
+        int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, c.y))) - 1);
+        int x1 = std::min(outW, static_cast<int>(std::ceil(std::max(a.x, c.x))) + 1);
+        int y1 = std::min(outH, static_cast<int>(std::ceil(std::max(a.y, c.y))) + 1);
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+
+    bool EnsureScratch(int w, int h) {
+        if (scratch && composite && w <= scratchW && h <= scratchH) return true;
+        if (scratch) SDL_DestroyTexture(scratch);
+        if (composite) SDL_DestroyTexture(composite);
+        scratchW = std::max(w, scratchW);
+        scratchH = std::max(h, scratchH);
+        scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchW,
+                                    scratchH);
+        composite = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      scratchW, scratchH);
+        if (!scratch || !composite) {
+            Log::Error(std::string("Mask target could not be created: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+    // Draws the item alone into the scratch target, keeps the pixels its masks let through and
+    // blends the rest over the frame.
+    void DrawMasked(const DrawItem& item, int outW, int outH) {
+        PixelRect r = OutputRect(item, outW, outH);
+        if (r.w <= 0 || r.h <= 0 || !EnsureScratch(r.w, r.h)) return;
+        SDL_SetRenderTarget(renderer, scratch);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        DrawPlain(item, static_cast<float>(r.x), static_cast<float>(r.y));
+        std::vector<uint32_t> pixels(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+        SDL_Rect read{0, 0, r.w, r.h};
+        int ok = SDL_RenderReadPixels(renderer, &read, SDL_PIXELFORMAT_ARGB8888, pixels.data(), r.w * 4);
+        SDL_SetRenderTarget(renderer, nullptr);
+        if (ok != 0) {
+            Log::Error(std::string("Masked item could not be read back: ") + SDL_GetError());
+            return;
+        }
+        bool inside = item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
+        for (int y = 0; y < r.h; ++y) {
+            for (int x = 0; x < r.w; ++x) {
+                uint32_t& p =
+                    pixels[static_cast<size_t>(y) * static_cast<size_t>(r.w) + static_cast<size_t>(x)];
+                uint32_t a = p >> 24;
+                if (a == 0) continue;
+                Vector3 world = list->PixelToWorld({(static_cast<float>(r.x + x) + 0.5f) / scaleX,
+                                                    (static_cast<float>(r.y + y) + 0.5f) / scaleY});
+                bool covered = false;
+                for (int m : item.masks)
+                    if (list->masks[static_cast<size_t>(m)].Covers({world.x, world.y})) {
+                        covered = true;
+                        break;
+                    }
+                if (covered != inside) {
+                    p = 0;
+                    continue;
+                }
+                // Blending onto transparent black left the colour premultiplied.
+                auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+                p = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+            }
+        }
+        SDL_Rect area{0, 0, r.w, r.h};
+        SDL_UpdateTexture(composite, &area, pixels.data(), r.w * 4);
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
+        SDL_RenderCopy(renderer, composite, &area, &dst);
+    }
+
+    void Draw(const DrawList& frameList) {
+        ++frame;
+        list = &frameList;
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        SDL_SetRenderTarget(renderer, nullptr);
+        Color bg = frameList.hasCamera ? frameList.background : Color::black;
+        SDL_Color c = ToSdl(bg);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer);
+        if (frameList.hasCamera && frameList.pixelWidth > 0 && frameList.pixelHeight > 0) {
+            scaleX = static_cast<float>(outW) / static_cast<float>(frameList.pixelWidth);
+            scaleY = static_cast<float>(outH) / static_cast<float>(frameList.pixelHeight);
+            for (const DrawItem& item : frameList.items) {
+                if (item.color.a <= 0 && item.flash <= 0) continue;
+                if (item.maskInteraction == SpriteMaskInteraction::None) {
+                    DrawPlain(item, 0, 0);
+                } else if (!item.masks.empty()) {
+                    DrawMasked(item, outW, outH);
+                } else if (item.maskInteraction == SpriteMaskInteraction::VisibleOutsideMask) {
+                    DrawPlain(item, 0, 0);  // no mask covers it anywhere
+                }
+            }
+        }
+        SDL_RenderFlush(renderer);
+        if (window) SDL_RenderPresent(renderer);
+        list = nullptr;
+        if (frame % 60 == 0) Sweep();
+    }
+};
+
+SdlRenderBackend::SdlRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlRenderBackend::~SdlRenderBackend() = default;
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::Error("Offscreen target size out of range: " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!impl->surface) {
+        Log::Error(std::string("Offscreen surface could not be created: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->renderer) {
+        Log::Error(std::string("Software renderer could not be created: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* window, bool software) {
+    auto impl = std::make_unique<Impl>();
+    impl->window = true;
+    if (!software)
+        impl->renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        Log::Error(std::string("Window renderer could not be created: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
+}
+
+void SdlRenderBackend::Draw(const DrawList& list) {
+    impl_->Draw(list);
+}
+
+bool SdlRenderBackend::keepsPixels() const {
+    return impl_->surface != nullptr;
+}
+
+bool SdlRenderBackend::SaveScreenshot(const std::string& path) {
+    if (!impl_->surface) {
+        Log::Error("Screenshot not saved: " + path + " (this backend keeps no pixels)");
+        return false;
+    }
+    if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
+        Log::Error("Screenshot not saved: " + path + " (" + IMG_GetError() + ")");
+        return false;
+    }
+    return true;
+}
+
+uint32_t SdlRenderBackend::PixelAt(int x, int y) const {
+    SDL_Surface* s = impl_->surface;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    SDL_LockSurface(s);
+    uint32_t p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
+    SDL_UnlockSurface(s);
+    return p;
+}
+
+SDL_Renderer* SdlRenderBackend::sdlRenderer() const {
+    return impl_->renderer;
+}
+
+}  // namespace engine

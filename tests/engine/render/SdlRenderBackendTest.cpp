@@ -1,0 +1,111 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderFixture.h"
+#include "support/TempDir.h"
+
+using engine::Color;
+using floe_test::RenderFixture;
+
+namespace {
+
+// A PNG read back with SDL_image, pixels as 0xAARRGGBB.
+class Png {
+  public:
+    explicit Png(const std::string& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Png() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool ok() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    uint32_t At(int x, int y) const {
+        return static_cast<const uint32_t*>(surface_->pixels)[y * surface_->pitch / 4 + x];
+    }
+    // At a world point of the fixture's camera.
+    uint32_t AtWorld(float x, float y) const {
+        return At(static_cast<int>((x + 2.5f) * 40), static_cast<int>((5 - y) * 40));
+    }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+// Channels within one step of rounding.
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > 2)
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SdlRenderBackend, ScreenshotOfTheSmallSceneHasItsColours) {
+    floe_test::SmallScene f;
+    f.camera->backgroundColor = Color{0, 0, 0.2f, 1};
+    support::TempDir dir;
+    f.Draw();
+    std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(f.Renderer().SaveScreenshot(path));
+    Png png(path);
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), RenderFixture::kWidth);
+    EXPECT_EQ(png.height(), RenderFixture::kHeight);
+
+    const uint32_t background = Color{0, 0, 0.2f, 1}.ToArgb32();
+    struct Case {
+        float x, y;
+        uint32_t argb;
+        const char* what;
+    };
+    for (Case c : {
+             Case{0.5f, 0.5f, 0xFF0000FF, "front over back (nearer)"},
+             Case{-0.5f, 0.5f, 0xFFFF0000, "back"},
+             Case{-0.5f, -0.5f, 0xFFFF8080, "half-transparent white over red"},
+             Case{-2, 0, 0xFF00FF00, "tie-b over tie-a"},
+             Case{0, 3, 0xFF00FF00, "title"},
+             Case{0.75f, -3, 0xFF00FF00, "spill inside the mask"},
+             Case{1.25f, -3, background, "spill outside the mask"},
+             Case{2, 4, background, "background"},
+         })
+        EXPECT_TRUE(Near(png.AtWorld(c.x, c.y), c.argb)) << c.what;
+}
+
+TEST(SdlRenderBackend, FlashBrightensTowardWhite) {
+    RenderFixture f;
+    auto* r = f.AddSprite("flash", "red", {0, 0, 0});
+    r->material().SetFloat("_FlashAmount", 0.5f);
+    auto backend = engine::SdlRenderBackend::CreateOffscreen(RenderFixture::kWidth, RenderFixture::kHeight);
+    ASSERT_TRUE(backend);
+    backend->Draw(f.Draw());
+    EXPECT_TRUE(Near(backend->PixelAt(100, 200), 0xFFFF8080));
+}
+
+TEST(SdlRenderBackend, MissingSpriteDrawsMagenta) {
+    RenderFixture f;
+    f.AddSprite("lost", "no-such-sprite", {0, 0, 0});  // Find answers none: the renderer has no sprite
+    auto backend = engine::SdlRenderBackend::CreateOffscreen(RenderFixture::kWidth, RenderFixture::kHeight);
+    backend->Draw(f.Draw());
+    EXPECT_TRUE(f.Draw().Find("lost")->placeholder);
+    EXPECT_TRUE(Near(backend->PixelAt(100, 200), 0xFFFF00FF));
+}
+
+TEST(SdlRenderBackend, ScreenshotToAnUnwritablePathFailsWithALogLine) {
+    RenderFixture f;
+    f.AddSprite("piece", "red", {0, 0, 0});
+    f.Draw();
+    EXPECT_FALSE(f.Renderer().SaveScreenshot("/nonexistent-dir/shot.png"));
+    EXPECT_TRUE(f.t.log.ContainsSubstring("Screenshot not saved: /nonexistent-dir/shot.png"));
+}
+
+}  // namespace
