@@ -6,17 +6,83 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/UniformRandom.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GameWindow.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SqlitePreferences.h"
 
 namespace floe {
+namespace {
+
+// Until the game's own loading screen exists: a camera, a few pieces on tiles and a caption, so
+// the window and screenshots show the drawing path working end to end.
+void BuildLoadingScene(engine::Scene&) {
+    engine::GameObject::Create("Loading");
+    auto camera = engine::GameObject::Create("Main Camera");
+    camera->transform().SetPosition({0, 0, -10});
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->orthographicSize = 6.4f;
+
+    const char* pieces[] = {"block_r", "block_g", "block_b", "block_y", "block_p", "block_o"};
+    auto board = engine::GameObject::Create("Board");
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            engine::Vector3 at{(static_cast<float>(x) - 1.5f) * 1.4f, (static_cast<float>(y) - 2.f) * 1.4f,
+                               0};
+            auto tile = engine::GameObject::Create("Tile", board.get());
+            tile->transform().SetLocalPosition(at);
+            auto* t = tile->AddComponent<engine::SpriteRenderer>();
+            t->SetSprite(engine::Sprites::FindOrPlaceholder((x + y) % 2 ? "tile_dark" : "tile"));
+            t->sortingLayerName = "GameBoard";
+            t->sortingOrder = -1;
+            auto piece = engine::GameObject::Create(pieces[(x + y * 4 + x * y) % 6], board.get());
+            piece->transform().SetLocalPosition(at);
+            auto* p = piece->AddComponent<engine::SpriteRenderer>();
+            p->SetSprite(engine::Sprites::FindOrPlaceholder(piece->name()));
+            p->sortingLayerName = "GameBoard";
+            p->sortingOrder = 4;
+        }
+    }
+    auto title = engine::GameObject::Create("Title");
+    title->transform().SetPosition({0, 4.2f, 0});
+    auto* text = title->AddComponent<engine::TextMesh>();
+    text->text = "floe";
+    text->fontSize = 1.4f;
+    text->sortingLayerName = "UI";
+    auto caption = engine::GameObject::Create("Caption");
+    caption->transform().SetPosition({0, -4.6f, 0});
+    auto* loading = caption->AddComponent<engine::TextMesh>();
+    loading->text = "Loading…";
+    loading->fontSize = 0.6f;
+    loading->SetColor({1, 1, 1, 0.8f});
+    loading->sortingLayerName = "UI";
+}
+
+void PrintNoWindow(const std::string& why) {
+    std::fprintf(stderr,
+                 "floe: cannot open a window (%s).\n"
+                 "floe: on a machine without a display, run headless: floe --headless --frames N "
+                 "[--screenshot out.png]\n",
+                 why.c_str());
+}
+
+}  // namespace
 
 int RunGame(const AppOptions& options) {
     engine::Log::SetEcho(true);
     if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);
     engine::UniformRandom::Seed(options.seed ? options.seed : static_cast<uint32_t>(std::time(nullptr)));
+    if (options.headless && options.frames < 0) {
+        std::fprintf(stderr, "floe: --headless needs --frames N\n");
+        return 2;
+    }
 
     std::unique_ptr<engine::Clock> clock;
     if (options.headless)
@@ -24,26 +90,54 @@ int RunGame(const AppOptions& options) {
     else
         clock = std::make_unique<engine::RealClock>();
     engine::Engine engine(std::move(clock));
+    auto& renderSystem = engine.System<engine::RenderSystem>();
+
+    std::unique_ptr<engine::GameWindow> window;
+    if (options.headless) {
+        engine::Screen::SetResolution(options.width, options.height);
+    } else {
+        std::string error;
+        window = engine::GameWindow::Open("floe", options.width, options.height, &error);
+        std::unique_ptr<engine::SdlRenderBackend> backend;
+        if (window) backend = window->CreateBackend(options.softwareRenderer);
+        if (!backend) {
+            PrintNoWindow(window ? "no renderer for the window" : error);
+            return 1;
+        }
+        renderSystem.SetBackend(std::move(backend));
+    }
 
     if (auto store = engine::SqlitePreferences::OpenInDataFolder())
         engine::Preferences::Install(std::move(store));
 
-    engine::Engine::RegisterScene("Loading", [](engine::Scene&) { engine::GameObject::Create("Loading"); });
+    engine::Engine::RegisterScene("Loading", BuildLoadingScene);
     engine.LoadScene("Loading");
 
     if (options.headless) {
-        if (options.frames < 0) {
-            std::fprintf(stderr, "floe: --headless needs --frames N\n");
-            return 2;
-        }
         for (int i = 0; i < options.frames && !engine.QuitRequested(); ++i) engine.StepFrames(1);
     } else {
         int frame = 0;
-        engine.RunRealTime(engine.TargetFrameRate(),
-                           [&] { return options.frames < 0 || ++frame < options.frames; });
+        engine.RunRealTime(engine.TargetFrameRate(), [&] {
+            for (const auto& e : window->PumpEvents()) {
+                bool escape = e.kind == engine::PlatformEvent::Kind::KeyDown && e.key == "Escape";
+                if (e.kind == engine::PlatformEvent::Kind::Quit || escape) engine.RequestQuit();
+            }
+            return options.frames < 0 || ++frame < options.frames;
+        });
+    }
+
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        if (renderSystem.SaveScreenshot(options.screenshot))
+            std::fprintf(stderr, "floe: screenshot written to %s\n", options.screenshot.c_str());
+        else
+            status = 1;
     }
     engine.SendApplicationQuit();
-    return 0;
+    // The window's renderer goes before the window.
+    renderSystem.SetBackend(nullptr);
+    window.reset();
+    return status;
 }
 
 }  // namespace floe

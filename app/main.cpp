@@ -11,11 +11,15 @@ namespace {
 
 void Usage() {
     std::puts(
-        "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N]\n"
-        "  --headless      run without a window (fixed 1/60 s steps)\n"
-        "  --frames N      stop after N frames (default: run until quit; headless needs it)\n"
-        "  --data-dir DIR  where progress and settings are kept (also FLOE_DATA_DIR)\n"
-        "  --seed N        seed of the engine's random source");
+        "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE]\n"
+        "            [--size WxH] [--software]\n"
+        "  --headless         run without a window (fixed 1/60 s steps)\n"
+        "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
+        "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
+        "  --seed N           seed of the engine's random source\n"
+        "  --screenshot FILE  write the last frame as PNG at exit (works headless)\n"
+        "  --size WxH         window or headless screen size in pixels (default 720x1280)\n"
+        "  --software         draw the window with SDL's software renderer");
 }
 
 }  // namespace
@@ -39,6 +43,19 @@ int main(int argc, char** argv) {
             options.dataDir = next();
         } else if (a == "--seed") {
             options.seed = static_cast<uint32_t>(std::strtoul(next(), nullptr, 10));
+        } else if (a == "--screenshot") {
+            options.screenshot = next();
+        } else if (a == "--size") {
+            const char* value = next();
+            int w = 0, h = 0;
+            if (std::sscanf(value, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "floe: --size wants WxH between 64 and 8192, not %s\n", value);
+                return 2;
+            }
+            options.width = w;
+            options.height = h;
+        } else if (a == "--software") {
+            options.softwareRenderer = true;
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
