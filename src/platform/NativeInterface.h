@@ -1,0 +1,35 @@
+#pragma once
+// The device facade, desktop first cut: what the game asks of the device that this machine can
+// answer. Country, bundle identifier and version come from assets/settings/NativeInterface.json,
+// defaulting to the values the device bridge answers off Android ("KR", "com.larkspire.unknown",
+// "1.0"); alerts and shares do nothing and never call back.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Larkspire {
+
+class NativeInterface {
+  public:
+    struct Settings {
+        std::string countryCode = "KR";
+        std::string bundleIdentifier = "com.larkspire.unknown";
+        std::string bundleVersion = "1.0";
+    };
+
+    static bool IsMusicPlaying() { return false; }
+    // Cached once it is not empty.
+    static std::string GetCurrentLocaleID();
+    static std::string GetBundleVersion();
+    static std::string GetBundleIdentifier();
+    static bool IsTablet() { return false; }
+    static void SystemAlert(const std::string& title, const std::string& message,
+                            const std::string& positiveButton,
+                            const std::optional<std::string>& negativeButton,
+                            std::function<void(bool)> callback);
+
+    // Replaces the settings (tests and the game's command line); none reads the asset again.
+    static void Configure(std::optional<Settings> settings);
+};
+
+}  // namespace Larkspire

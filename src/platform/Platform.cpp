@@ -1,0 +1,70 @@
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "platform/NativeInterface.h"
+
+namespace Larkspire {
+namespace {
+
+constexpr std::array<std::string_view, 29> kConsentCountries = {
+    "BE", "FR", "IT", "LU", "NL", "DE", "DK", "IE", "GB", "GR", "PT", "ES", "AT", "FI", "SE",
+    "HU", "CY", "CZ", "EE", "LV", "LT", "MT", "PL", "SK", "SI", "BG", "RO", "HR", "BR"};
+
+std::string& StoredRecoverPoint() {
+    static std::string name;
+    return name;
+}
+
+}  // namespace
+
+const char* ConsentKey(Platform::CONSENT type) {
+    return type == Platform::CONSENT::TOS_Agreed ? "TOS_Agreed" : "Targeting_Ads_Agreed";
+}
+
+bool Platform::IsTOSAgreed() {
+    return GetConsentAgree(CONSENT::TOS_Agreed);
+}
+
+bool Platform::GetConsentAgree(CONSENT type) {
+    return engine::Preferences::GetString(ConsentKey(type)) == "yes";
+}
+
+void Platform::SetConsentAgree(CONSENT type, bool isAgree) {
+    engine::Preferences::SetString(ConsentKey(type), isAgree ? "yes" : "no");
+    engine::Preferences::Save();
+    engine::Log::Info(std::string("Larkspire.GDPR.Promotion.GDPRAgreeAdvertisement::GDPRAgree : ") +
+                      (isAgree ? "True" : "False"));
+    OnChangeConsentAgree().Raise(type, isAgree);
+}
+
+bool Platform::IsEU(const std::optional<std::string>& cc) {
+    std::string code = cc ? *cc : NativeInterface::GetCurrentLocaleID();
+    return std::find(kConsentCountries.begin(), kConsentCountries.end(), code) != kConsentCountries.end();
+}
+
+void Platform::SetRecoverPoint(const std::string& name) {
+    StoredRecoverPoint() = name;
+}
+
+const std::string& Platform::RecoverPoint() {
+    return StoredRecoverPoint();
+}
+
+void Platform::SystemAlert(const std::string& title, const std::string& message,
+                           const std::string& positiveButton,
+                           const std::optional<std::string>& negativeButton,
+                           std::function<void(bool)> callback) {
+    NativeInterface::SystemAlert(title, message, positiveButton, negativeButton, std::move(callback));
+}
+
+engine::Event<Platform::CONSENT, bool>& Platform::OnChangeConsentAgree() {
+    static engine::Event<CONSENT, bool> event;
+    return event;
+}
+
+}  // namespace Larkspire

@@ -1,0 +1,72 @@
+#pragma once
+// A fixture for the game's core services: a test engine on a fixed clock with the log captured, a
+// temp data folder, an in-memory preferences store, the service locator filled, a recording crash
+// reporter, the consent gate open (device country "KR") and every process-wide service state
+// back at its start.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Preferences.h"
+#include "modules/locator/DependencyResolverManager.h"
+#include "platform/Debugger.h"
+#include "platform/DebuggerInstance.h"
+#include "platform/NativeInterface.h"
+#include "platform/Profile.h"
+#include "platform/TraceListener.h"
+#include "sdk/crash/CrashReports.h"
+#include "services/FirebaseInitializer.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
+
+namespace support {
+
+class ServicesTest : public ::testing::Test {
+  protected:
+    ServicesTest() {
+        engine::DataFolder::SetPath(dir.Path() / "data");
+        engine::Preferences::Install(nullptr);
+        engine::MainThreadQueue::Clear();
+        engine::StartupHooks::Reset();
+        Larkspire::NativeInterface::Configure(Larkspire::NativeInterface::Settings{});
+        Larkspire::Profile::Reset();
+        Larkspire::Diagnostics::TraceListener::Reset();
+        Larkspire::Diagnostics::Debugger::SetDebuggerInstance(
+            std::make_shared<Larkspire::Diagnostics::DebuggerInstance>());
+        FirebaseInitializer::SetFinishedCheckFirebase(true);
+        FirebaseInitializer::SetCheckAndFixedFirebase(true);
+        sdk::CrashReports::Install(crash);
+        OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
+    }
+    ~ServicesTest() override {
+        Larkspire::Diagnostics::TraceListener::Reset();
+        sdk::CrashReports::Install(nullptr);
+        Larkspire::NativeInterface::Configure(std::nullopt);
+        Larkspire::Profile::Reset();
+        engine::MainThreadQueue::Clear();
+        engine::StartupHooks::Reset();
+        engine::Preferences::Install(nullptr);
+        engine::DataFolder::Reset();
+    }
+
+    // The device's country, for the consent gate ("DE" needs consent, "KR" does not).
+    void SetCountry(const std::string& code) {
+        Larkspire::NativeInterface::Settings s;
+        s.countryCode = code;
+        Larkspire::NativeInterface::Configure(s);
+    }
+
+    engine::Engine& Engine() { return env.engine; }
+    engine::LogCapture& Log() { return env.log; }
+    void Frames(int n = 1) { env.Frames(n); }
+
+    TempDir dir{"floe-services"};
+    std::shared_ptr<sdk::RecordingCrashReporter> crash = std::make_shared<sdk::RecordingCrashReporter>();
+    floe_test::TestEngine env;
+};
+
+}  // namespace support
