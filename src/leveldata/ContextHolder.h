@@ -2,26 +2,27 @@
 // Base of the level records that carry saved progress. The record is read from the preferences store
 // under the holder's key on first use and written back as compact JSON when a caller saves it.
 //
-// R provides: static constexpr std::string_view kTypeName; Json ToJson() const;
-// static R FromJson(const Json&) (throws RecordJsonError on a member of the wrong kind).
+// R provides: static constexpr std::string_view kTypeName; std::string ToText() const (compact JSON);
+// static R FromJson(const Data::Json&) (throws engine::json::Error on a member of the wrong type).
 #include <memory>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "leveldata/ContextPool.h"
 #include "leveldata/JsonFileSystem.h"
-#include "leveldata/RecordJson.h"
+
+namespace Data {
+using Json = engine::json::Json;
+}
 
 template <class R>
 class ContextHolder : public ContextHolderBase {
   public:
     ContextHolder() = default;
-    ContextHolder(const ContextHolder& other)
-        : ContextHolderBase(other), _cntx(other._cntx ? std::make_shared<R>(*other._cntx) : nullptr) {}
-    ContextHolder& operator=(const ContextHolder& other) {
-        if (this != &other) _cntx = other._cntx ? std::make_shared<R>(*other._cntx) : nullptr;
-        return *this;
-    }
+    // Copies of a holder share its record, so a change made through one is seen through the other.
+    ContextHolder(const ContextHolder& other) = default;
+    ContextHolder& operator=(const ContextHolder& other) = default;
 
     R& record() {
         if (!_cntx) LoadContext();
@@ -46,23 +47,28 @@ class ContextHolder : public ContextHolderBase {
             _cntx = std::make_shared<R>();
             return false;
         }
-        try {
-            Data::Json parsed = Data::Json::parse(text, nullptr, false);
-            if (parsed.is_null()) {
+        std::string problem;
+        if (auto parsed = engine::json::Parse(text, &problem)) {
+            if (parsed->is_null()) {
                 engine::Log::Warning("ContextHolder.LoadContext : null record under key " + *key +
                                      " for Type : " + std::string(R::kTypeName) + ", a fresh record is used");
                 _cntx = std::make_shared<R>();
                 return true;
             }
-            if (parsed.is_discarded()) throw Data::RecordJsonError("not JSON text");
-            if (!parsed.is_object()) throw Data::RecordJsonError("not a JSON object");
-            _cntx = std::make_shared<R>(R::FromJson(parsed));
-        } catch (const std::exception& e) {
-            engine::Log::Error("ContextHolder.LoadContext : damaged record under key " + *key +
-                               " for Type : " + std::string(R::kTypeName) + " (" + e.what() +
-                               "), a fresh record is used");
-            _cntx = std::make_shared<R>();
+            if (parsed->is_object()) {
+                try {
+                    _cntx = std::make_shared<R>(R::FromJson(*parsed));
+                    return true;
+                } catch (const engine::json::Error& e) {
+                    problem = e.what();
+                }
+            } else {
+                problem = "not a JSON object";
+            }
         }
+        engine::Log::Error("ContextHolder.LoadContext : damaged record under key " + *key + " for Type : " +
+                           std::string(R::kTypeName) + " (" + problem + "), a fresh record is used");
+        _cntx = std::make_shared<R>();
         return true;
     }
 
@@ -75,7 +81,7 @@ class ContextHolder : public ContextHolderBase {
                                  std::string(R::kTypeName) + ", the record is not saved");
             return;
         }
-        JsonFileSystem::SaveContext(*key, _cntx->ToJson().dump());
+        JsonFileSystem::SaveContext(*key, _cntx->ToText());
     }
 
   protected:

@@ -34,9 +34,16 @@ int StreamSize(std::span<const uint8_t> bytes) {
     return static_cast<int>(bytes.size());
 }
 
+// A record in memory is far larger than its bytes on the wire (an empty level message takes three
+// bytes and hundreds in memory), so a corrupt asset could ask for gigabytes. Real assets stay well
+// under this many bytes of records per byte of asset.
+constexpr size_t kRecordBytesPerAssetByte = 32;
+constexpr size_t kRecordBytesAllowance = 1 << 20;
+
 class Wire {
   public:
-    explicit Wire(CodedInputStream& in) : in_(in) {}
+    Wire(CodedInputStream& in, size_t assetSize)
+        : in_(in), budget_(assetSize * kRecordBytesPerAssetByte + kRecordBytesAllowance) {}
 
     [[noreturn]] void Fail(const std::string& what) const {
         throw DataFormatError(what + " at byte " + std::to_string(in_.CurrentPosition()));
@@ -80,8 +87,16 @@ class Wire {
 
     void Packed(std::vector<int>& out) {
         auto limit = in_.PushLimit(Length());
-        while (in_.BytesUntilLimit() > 0) out.push_back(Int());
+        while (in_.BytesUntilLimit() > 0) {
+            Charge(sizeof(int));
+            out.push_back(Int());
+        }
         in_.PopLimit(limit);
+    }
+
+    void Charge(size_t bytes) {
+        if (bytes > budget_) Fail("the asset's records would take more memory than any real asset needs");
+        budget_ -= bytes;
     }
 
     template <class Rec>
@@ -162,6 +177,7 @@ class Wire {
             return;
         }
         Expect(tag, kVarint, field);
+        Charge(sizeof(int));
         value->push_back(Int());
     }
     template <class Rec, class T>
@@ -169,6 +185,7 @@ class Wire {
         Expect(tag, kLengthDelimited, field);
         if (!value) value.emplace();
         using E = typename Data::Element<T>::type;
+        Charge(sizeof(E));
         if constexpr (std::is_same_v<T, E>) {
             Message(value->emplace_back());
         } else {
@@ -180,16 +197,20 @@ class Wire {
     template <class Rec>
     void ReadField(std::shared_ptr<Data::GameData>& value, uint32_t tag, const Data::Field<Rec>& field) {
         Expect(tag, kLengthDelimited, field);
-        if (!value) value = std::make_shared<Data::GameData>();
+        if (!value) {
+            Charge(sizeof(Data::GameData));
+            value = std::make_shared<Data::GameData>();
+        }
         Message(*value);
     }
 
     CodedInputStream& in_;
+    size_t budget_;
 };
 
 template <class Rec>
 void ReadAll(Rec& value, ProtoReader& reader) {
-    Wire(reader.Stream()).ReadFields(value);
+    Wire(reader.Stream(), reader.Size()).ReadFields(value);
 }
 
 }  // namespace

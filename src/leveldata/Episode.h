@@ -16,7 +16,7 @@ struct EpisodeRecord {
     bool GainedReward() const { return false; }
     bool IsOpened() const { return false; }
 
-    Json ToJson() const { return Json::object(); }
+    std::string ToText() const { return "{}"; }
     static EpisodeRecord FromJson(const Json&) { return {}; }
 };
 

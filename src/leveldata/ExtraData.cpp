@@ -2,28 +2,32 @@
 
 #include "engine/core/Log.h"
 
+using engine::json::Json;
+
 namespace {
 
 // "p" is JSON text kept as a string; an editor that nested it as an object is read leniently.
-void ReadInfo(const Data::Json& object, std::optional<std::string>& info) {
-    auto it = object.find("p");
-    if (it == object.end() || it->is_null()) return;
-    if (it->is_string())
-        info = it->get<std::string>();
-    else if (it->is_object() || it->is_array())
-        info = it->dump();
+void ReadInfo(const engine::json::Reader& in, std::optional<std::string>& info) {
+    const Json* p = in.Find("p");
+    if (p == nullptr || p->is_null()) return;
+    if (p->is_string())
+        info = p->get<std::string>();
+    else if (p->is_structured())
+        info = p->dump();
     else
-        throw Data::RecordJsonError("member \"p\" is not JSON text");
+        throw engine::json::Error("member 'p': not JSON text");
 }
 
 template <class T, class Fill>
 std::optional<T> TryParseWith(std::string_view text, Fill fill) {
+    auto parsed = engine::json::Parse(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
     try {
-        Data::Json object = Data::json::ParseObject(text);
+        engine::json::Reader in(*parsed);
         T value;
-        fill(object, value);
+        fill(in, value);
         return value;
-    } catch (const std::exception&) {
+    } catch (const engine::json::Error&) {
         return std::nullopt;
     }
 }
@@ -37,20 +41,18 @@ T ParseOrDefault(std::string_view text, const char* type) {
 
 }  // namespace
 
-void ExtraData::ReadFrom(const Data::Json& object) {
-    Data::json::Read(object, "s", strength);
-    Data::json::Read(object, "c", color);
-    ReadInfo(object, info);
+void ExtraData::ReadFrom(engine::json::Reader& in) {
+    in.Field("s", strength).Field("c", color);
+    ReadInfo(in, info);
 }
 
-void ExtraData::WriteTo(Data::Json& object) const {
-    object["s"] = strength;
-    object["c"] = color;
-    if (info) object["p"] = *info;
+void ExtraData::WriteTo(engine::json::Writer& out) const {
+    out.Field("s", strength).Field("c", color);
+    if (info) out.Field("p", *info);
 }
 
 std::optional<ExtraData> ExtraData::TryParse(std::string_view text) {
-    return TryParseWith<ExtraData>(text, [](const Data::Json& o, ExtraData& v) { v.ReadFrom(o); });
+    return TryParseWith<ExtraData>(text, [](engine::json::Reader& in, ExtraData& v) { v.ReadFrom(in); });
 }
 
 ExtraData ExtraData::Parse(std::string_view text) {
@@ -58,17 +60,17 @@ ExtraData ExtraData::Parse(std::string_view text) {
 }
 
 std::string ExtraData::ToText() const {
-    Data::Json object = Data::Json::object();
-    WriteTo(object);
-    return object.dump();
+    engine::json::Writer out;
+    WriteTo(out);
+    return out.Text();
 }
 
 std::optional<ExtraDataWithFallbackTime> ExtraDataWithFallbackTime::TryParse(std::string_view text) {
-    return TryParseWith<ExtraDataWithFallbackTime>(text,
-                                                   [](const Data::Json& o, ExtraDataWithFallbackTime& v) {
-                                                       v.ReadFrom(o);
-                                                       Data::json::Read(o, "f", v.fallbackTime);
-                                                   });
+    return TryParseWith<ExtraDataWithFallbackTime>(
+        text, [](engine::json::Reader& in, ExtraDataWithFallbackTime& v) {
+            v.ReadFrom(in);
+            in.Field("f", v.fallbackTime);
+        });
 }
 
 ExtraDataWithFallbackTime ExtraDataWithFallbackTime::Parse(std::string_view text) {
@@ -76,17 +78,16 @@ ExtraDataWithFallbackTime ExtraDataWithFallbackTime::Parse(std::string_view text
 }
 
 std::string ExtraDataWithFallbackTime::ToText() const {
-    Data::Json object = Data::Json::object();
-    WriteTo(object);
-    object["f"] = fallbackTime;
-    return object.dump();
+    engine::json::Writer out;
+    WriteTo(out);
+    out.Field("f", fallbackTime);
+    return out.Text();
 }
 
 std::optional<ExtraDataWithPortal> ExtraDataWithPortal::TryParse(std::string_view text) {
-    return TryParseWith<ExtraDataWithPortal>(text, [](const Data::Json& o, ExtraDataWithPortal& v) {
-        v.ReadFrom(o);
-        Data::json::Read(o, "pt", v.portalType);
-        Data::json::Read(o, "pi", v.portalIndex);
+    return TryParseWith<ExtraDataWithPortal>(text, [](engine::json::Reader& in, ExtraDataWithPortal& v) {
+        v.ReadFrom(in);
+        in.Field("pt", v.portalType).Field("pi", v.portalIndex);
     });
 }
 
@@ -95,19 +96,15 @@ ExtraDataWithPortal ExtraDataWithPortal::Parse(std::string_view text) {
 }
 
 std::string ExtraDataWithPortal::ToText() const {
-    Data::Json object = Data::Json::object();
-    WriteTo(object);
-    object["pt"] = portalType;
-    object["pi"] = portalIndex;
-    return object.dump();
+    engine::json::Writer out;
+    WriteTo(out);
+    out.Field("pt", portalType).Field("pi", portalIndex);
+    return out.Text();
 }
 
 std::optional<ExtraPresetData> ExtraPresetData::TryParse(std::string_view text) {
-    return TryParseWith<ExtraPresetData>(text, [](const Data::Json& o, ExtraPresetData& v) {
-        Data::json::Read(o, "i", v.index);
-        Data::json::Read(o, "c", v.color);
-        Data::json::Read(o, "x", v.posx);
-        Data::json::Read(o, "y", v.posy);
+    return TryParseWith<ExtraPresetData>(text, [](engine::json::Reader& in, ExtraPresetData& v) {
+        in.Field("i", v.index).Field("c", v.color).Field("x", v.posx).Field("y", v.posy);
     });
 }
 
@@ -116,10 +113,7 @@ ExtraPresetData ExtraPresetData::Parse(std::string_view text) {
 }
 
 std::string ExtraPresetData::ToText() const {
-    Data::Json object = Data::Json::object();
-    object["i"] = index;
-    object["c"] = color;
-    object["x"] = posx;
-    object["y"] = posy;
-    return object.dump();
+    engine::json::Writer out;
+    out.Field("i", index).Field("c", color).Field("x", posx).Field("y", posy);
+    return out.Text();
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "leveldata/RecordJson.h"
+#include "engine/core/Json.h"
 
 class ExtraData {
   public:
@@ -20,8 +20,8 @@ class ExtraData {
     std::string ToText() const;
 
   protected:
-    void ReadFrom(const Data::Json& object);
-    void WriteTo(Data::Json& object) const;
+    void ReadFrom(engine::json::Reader& in);
+    void WriteTo(engine::json::Writer& out) const;
 };
 
 class ExtraDataWithFallbackTime : public ExtraData {

@@ -34,7 +34,7 @@ class GameData : public ContextHolder<GameData> {
     std::optional<std::string> GetKey() const override { return key; }
 
     // The saved form. The writer sets `key` to the member path first, which is empty at the top.
-    Json ToJson() const;
+    std::string ToText() const;
     // Short or missing arrays are padded to their indexed lengths, so callers can index them.
     static GameData FromJson(const Json& object);
 };

@@ -7,23 +7,18 @@ namespace Data {
 
 using Larkspire::Diagnostics::Debugger;
 
-Json LevelRecord::ToJson() const {
-    Json out = Json::object();
-    out["Grade"] = Grade;
-    out["Score"] = Score;
-    out["Cleared"] = Cleared;
-    out["StraightFailCount"] = StraightFailCount;
-    out["GainedPlayRewardItem"] = GainedPlayRewardItem;
-    return out;
+std::string LevelRecord::ToText() const {
+    engine::json::Writer w;
+    w.Field("Grade", Grade).Field("Score", Score).Field("Cleared", Cleared);
+    w.Field("StraightFailCount", StraightFailCount).Field("GainedPlayRewardItem", GainedPlayRewardItem);
+    return w.Text();
 }
 
 LevelRecord LevelRecord::FromJson(const Json& object) {
     LevelRecord r;
-    json::Read(object, "Grade", r.Grade);
-    json::Read(object, "Score", r.Score);
-    json::Read(object, "Cleared", r.Cleared);
-    json::Read(object, "StraightFailCount", r.StraightFailCount);
-    json::Read(object, "GainedPlayRewardItem", r.GainedPlayRewardItem);
+    engine::json::Reader in(object);
+    in.Field("Grade", r.Grade).Field("Score", r.Score).Field("Cleared", r.Cleared);
+    in.Field("StraightFailCount", r.StraightFailCount).Field("GainedPlayRewardItem", r.GainedPlayRewardItem);
     return r;
 }
 
@@ -92,7 +87,8 @@ bool HasPanel(const BoardData& cell) {
 
 }  // namespace
 
-Level Level::CopyForPlay() const {
+Level Level::CopyForPlay() {
+    record();  // loaded first, so that the copy shares it
     Level copy(*this);
     PadTo(copy.scoreToReach, kStarGrades, false, *this, "scoreToReach");
     PadTo(copy.easyProbability, kColorCount, true, *this, "easyProbability");

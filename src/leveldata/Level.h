@@ -22,7 +22,7 @@ struct LevelRecord {
     bool UsedContinueByRewardAds() const { return false; }
     bool GainedPlayRewardItem = false;
 
-    Json ToJson() const;
+    std::string ToText() const;
     static LevelRecord FromJson(const Json& object);
 };
 
@@ -98,7 +98,8 @@ class Level : public ContextHolder<LevelRecord> {
     // weights to 6 (weights past the sixth dropped), the board to 81 cells (a missing cell, or a cell
     // without a floor, gets an EMPTY panel), odd pair lists cut to whole pairs. Each repair is
     // reported through the debug facade; the loaded level itself is left as the asset holds it.
-    Level CopyForPlay() const;
+    // The copy shares this level's saved record.
+    Level CopyForPlay();
 };
 
 }  // namespace Data

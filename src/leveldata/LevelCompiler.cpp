@@ -14,7 +14,7 @@
 #include "leveldata/LevelWriter.h"
 
 namespace fs = std::filesystem;
-using Data::Json;
+using engine::json::Json;
 
 namespace tools {
 namespace {
@@ -41,12 +41,10 @@ std::optional<Json> ReadJsonFile(const fs::path& file, std::string& error) {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        return Json::parse(buffer.str());
-    } catch (const Json::parse_error& e) {
-        error = std::string("is not valid JSON: ") + e.what();
-        return std::nullopt;
-    }
+    engine::json::ParseError problem;
+    auto json = engine::json::Parse(buffer.str(), problem);
+    if (!json) error = "is not valid JSON: " + problem.Text();
+    return json;
 }
 
 class Assembler {
@@ -320,19 +318,23 @@ class Checker {
             return;
         }
         int sum = 0;
+        bool counted = true;
         for (size_t e = 0; e < theme.episodes->size(); ++e) {
             const auto& episode = *(*theme.episodes)[e];
             std::string ep = Item(path + ".episodes", e);
             Key(episode.key, ep);
             int n = 0;
-            if (!ParseCount(episode.count, n))
+            if (!ParseCount(episode.count, n)) {
                 Add(ep + ".count", "not decimal text: " + episode.count.value_or("null"));
-            else if (n < 0)
+                counted = false;
+            } else if (n < 0) {
                 Add(ep + ".count", "negative");
-            else
+                counted = false;
+            } else {
                 sum += n;
+            }
         }
-        if (sum != theme.LevelCount())
+        if (counted && sum != theme.LevelCount())
             Add(path + ".episodes", "episode counts add up to " + std::to_string(sum) + ", the theme has " +
                                         std::to_string(theme.LevelCount()) + " levels");
     }
@@ -510,7 +512,10 @@ std::vector<LevelIssue> LevelCompiler::BuildAll(const fs::path& levelsDir, const
     for (const auto& entry : fs::directory_iterator(levelsDir, ec))
         if (entry.is_directory() && fs::exists(entry.path() / "root.json")) dirs.push_back(entry.path());
     if (ec) return {{levelsDir.string(), "", "", "cannot be listed: " + ec.message()}};
-    std::sort(dirs.begin(), dirs.end());
+    // MASTER first: the other sets are checked against it.
+    std::sort(dirs.begin(), dirs.end(), [](const fs::path& a, const fs::path& b) {
+        return std::make_pair(a.filename() != "MASTER", a) < std::make_pair(b.filename() != "MASTER", b);
+    });
     for (const auto& dir : dirs) {
         sets.emplace_back(dir.filename().string(), Load(dir));
         for (const auto& issue : sets.back().second.issues) issues.push_back(issue);

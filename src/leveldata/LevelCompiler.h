@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "leveldata/RecordJson.h"
 #include "leveldata/Root.h"
 
 namespace tools {

@@ -1,5 +1,7 @@
 #include "leveldata/LevelJson.h"
 
+#include <limits>
+
 #include "leveldata/ExtraData.h"
 #include "leveldata/RecordFields.h"
 
@@ -68,9 +70,15 @@ Json Out(const Rec& rec) {
 }
 
 int ReadInt(const Json& value, const std::string& path) {
-    int out = 0;
-    if (!json::ToInt(value, out)) Fail(path, "expected a 32-bit integer, found " + value.dump());
-    return out;
+    constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        auto v = value.get<int64_t>();
+        if (v >= lo && v <= hi) return static_cast<int>(v);
+    } else if (value.is_number_unsigned() && value.get<uint64_t>() <= static_cast<uint64_t>(hi)) {
+        return static_cast<int>(value.get<uint64_t>());
+    }
+    Fail(path,
+         "expected a 32-bit integer, found " + value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 template <class Rec>

@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "leveldata/RecordJson.h"
 #include "leveldata/Root.h"
 
 namespace Data {

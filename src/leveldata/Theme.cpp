@@ -10,15 +10,13 @@ namespace Data {
 
 using Larkspire::Diagnostics::Debugger;
 
-Json ThemeRecord::ToJson() const {
-    Json out = Json::object();
-    out["IsOpened"] = IsOpened;
-    return out;
+std::string ThemeRecord::ToText() const {
+    return engine::json::Writer().Field("IsOpened", IsOpened).Text();
 }
 
 ThemeRecord ThemeRecord::FromJson(const Json& object) {
     ThemeRecord r;
-    json::Read(object, "IsOpened", r.IsOpened);
+    engine::json::Reader(object).Field("IsOpened", r.IsOpened);
     return r;
 }
 

@@ -21,7 +21,7 @@ struct ThemeRecord {
     bool GainedRewardHalfStarCount() const { return false; }
     bool GainedRewardFullStarCount() const { return false; }
 
-    Json ToJson() const;
+    std::string ToText() const;
     static ThemeRecord FromJson(const Json& object);
 };
 

@@ -1,0 +1,64 @@
+#include "leveldata/DataContainer.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "leveldata/ContextPool.h"
+#include "leveldata/DataBuilder.h"
+#include "leveldata/JsonFileSystem.h"
+#include "leveldata/ResourceFileSystem.h"
+#include "platform/ZeltHelper.h"
+#include "services/FirebaseAnalyticsHelper.h"
+
+namespace data_container {
+namespace {
+
+std::string Seconds(double seconds) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, seconds);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+}  // namespace
+
+std::shared_ptr<void> ReadRoot(const std::vector<uint8_t>& bytes) {
+    return DataBuilder::ReadRoot(bytes);
+}
+
+void SetPostfix(const std::string& name) {
+    engine::Log::Info("DataContainer.SetPostfix : " + name);
+    ResourceFileSystem::SubPath(name);
+    ZeltHelper::Prefix("." + name);
+    FirebaseAnalyticsHelper::Prefix("." + name);
+}
+
+std::shared_ptr<void> LoadBinary(std::string_view typeName, const std::string& postfix,
+                                 std::shared_ptr<void> (*read)(const std::vector<uint8_t>&)) {
+    if (!JsonFileSystem::HasVaileFileSystem())
+        JsonFileSystem::SetFileSystem(std::make_shared<ResourceFileSystem>());
+    ContextPoolAdapter::Reset();
+    const double start = engine::Time::realtimeSinceStartup();
+
+    std::string name(typeName);
+    if (!postfix.empty()) name += "." + postfix;
+    name += ".bin";
+
+    std::shared_ptr<void> result;
+    if (auto bytes = engine::Resources::ReadBytes(name)) {
+        try {
+            result = read(*bytes);
+        } catch (const std::exception& e) {
+            engine::Log::Error("DataContainer.LoadBinary : " + name + " is malformed - " + e.what());
+        }
+    } else {
+        engine::Log::Error("DataContainer.LoadBinary : " + name + " is missing");
+    }
+
+    engine::Log::Info(std::string(typeName) + "." + postfix + " Binary Loading done - " +
+                      Seconds(engine::Time::realtimeSinceStartup() - start));
+    return result;
+}
+
+}  // namespace data_container

@@ -1,0 +1,27 @@
+# levelc as the build uses it: a shipped asset dumps and compiles back to the same bytes, and a
+# malformed asset makes dump print the reader's error and exit with status 1.
+set(dump "${WORK}/Data.Root.MASTER.json")
+set(again "${WORK}/Data.Root.MASTER.again.bin")
+execute_process(COMMAND "${LEVELC}" dump "${ASSET}" OUTPUT_FILE "${dump}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "levelc dump ${ASSET} failed (${rc})")
+endif()
+execute_process(COMMAND "${LEVELC}" compile "${dump}" -o "${again}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "levelc compile of the dump failed (${rc})")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${ASSET}" "${again}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the dump of ${ASSET} did not compile back to the same bytes")
+endif()
+
+set(bad "${WORK}/malformed.bin")
+string(ASCII 27 group)  # field 3 as a group: never valid in a level asset
+file(WRITE "${bad}" "${group}")
+execute_process(COMMAND "${LEVELC}" dump "${bad}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "levelc dump of a malformed asset exited with ${rc}, 1 expected")
+endif()
+if(NOT err MATCHES "malformed.bin: field 3 is a group" OR NOT out STREQUAL "")
+  message(FATAL_ERROR "levelc dump of a malformed asset printed '${out}' / '${err}'")
+endif()
