@@ -1,0 +1,350 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/BoxCollider.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputBlocker.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+
+bool HasEnabledCollider(const GameObject& object) {
+    for (BoxCollider* c : object.GetComponents<BoxCollider>())
+        if (c->enabled()) return true;
+    return false;
+}
+
+bool IsPointer(PlatformEvent::Kind kind) {
+    using K = PlatformEvent::Kind;
+    return kind == K::PointerDown || kind == K::PointerMove || kind == K::PointerUp || kind == K::KeyDown ||
+           kind == K::KeyUp || kind == K::Wheel;
+}
+
+}  // namespace
+
+InputSystem::~InputSystem() {
+    PlatformEvents::Take();
+}
+
+void InputSystem::OnPlatformEvents() {
+    // Last frame's edges end here, so a frame without events reads nothing pressed or released.
+    std::fill(std::begin(down_), std::end(down_), false);
+    std::fill(std::begin(up_), std::end(up_), false);
+    keysDown_.clear();
+    keysUp_.clear();
+    wheel_ = 0;
+
+    FeedScript();
+    std::vector<PlatformEvent> events = PlatformEvents::Take();
+    if (recording_) {
+        int64_t frame = Time::frameCount() - recording_->startFrame;
+        for (const auto& e : events) recording_->script.Add({frame, -1, e, 0});
+    }
+    pending_.clear();
+    for (auto& e : events) {
+        if (IsPointer(e.kind))
+            pending_.push_back(std::move(e));
+        else
+            HandleApplicationEvent(e);
+    }
+}
+
+void InputSystem::HandleApplicationEvent(const PlatformEvent& e) {
+    Engine& engine = Engine::Get();
+    switch (e.kind) {
+        case PlatformEvent::Kind::Pause:
+            engine.SendApplicationPause(true);
+            break;
+        case PlatformEvent::Kind::Resume:
+            engine.SendApplicationPause(false);
+            break;
+        case PlatformEvent::Kind::FocusGained:
+            engine.SendApplicationFocus(true);
+            break;
+        case PlatformEvent::Kind::FocusLost:
+            engine.SendApplicationFocus(false);
+            break;
+        case PlatformEvent::Kind::Quit:
+            engine.SendApplicationQuit();
+            engine.RequestQuit();
+            break;
+        case PlatformEvent::Kind::Resize:
+            Screen::SetResolution(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+            break;
+        default:
+            break;
+    }
+}
+
+void InputSystem::OnInput() {
+    std::vector<PlatformEvent> events;
+    events.swap(pending_);
+    for (const auto& e : events) {
+        switch (e.kind) {
+            case PlatformEvent::Kind::PointerDown:
+                PointerDown(e.position, e.button);
+                break;
+            case PlatformEvent::Kind::PointerMove:
+                PointerMove(e.position);
+                break;
+            case PlatformEvent::Kind::PointerUp:
+                PointerUp(e.position, e.button);
+                break;
+            case PlatformEvent::Kind::KeyDown:
+                if (keysHeld_.insert(e.key).second) keysDown_.insert(e.key);
+                break;
+            case PlatformEvent::Kind::KeyUp:
+                keysHeld_.erase(e.key);
+                keysUp_.insert(e.key);
+                break;
+            case PlatformEvent::Kind::Wheel:
+                wheel_ += e.position.y;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// ---- script playback and recording ----
+
+void InputSystem::PlayScript(InputScript script) {
+    ScriptPlayback playback;
+    playback.script = std::move(script);
+    playback.startFrame = Time::frameCount();
+    playback.startTime = Time::unscaledTime();
+    script_ = std::move(playback);
+}
+
+void InputSystem::FeedScript() {
+    if (!script_) return;
+    const auto& entries = script_->script.entries();
+    int64_t frame = Time::frameCount() - script_->startFrame;
+    double elapsed = Time::unscaledTime() - script_->startTime;
+    while (script_->next < entries.size()) {
+        const auto& entry = entries[script_->next];
+        bool due = entry.frame >= 0 ? entry.frame <= frame : entry.seconds <= elapsed + 1e-9;
+        if (!due) break;
+        PlatformEvents::Push(entry.event);
+        ++script_->next;
+    }
+    if (script_->next >= entries.size()) script_.reset();
+}
+
+void InputSystem::StartRecording() {
+    recording_ = Recording{InputScript(), Time::frameCount()};
+}
+
+InputScript InputSystem::StopRecording() {
+    InputScript out = recording_ ? std::move(recording_->script) : InputScript();
+    recording_.reset();
+    return out;
+}
+
+// ---- polling ----
+
+bool InputSystem::GetMouseButton(int button) const {
+    return button >= 0 && button < kButtons && held_[button];
+}
+bool InputSystem::GetMouseButtonDown(int button) const {
+    return button >= 0 && button < kButtons && down_[button];
+}
+bool InputSystem::GetMouseButtonUp(int button) const {
+    return button >= 0 && button < kButtons && up_[button];
+}
+bool InputSystem::GetKey(std::string_view key) const {
+    return keysHeld_.find(key) != keysHeld_.end();
+}
+bool InputSystem::GetKeyDown(std::string_view key) const {
+    return keysDown_.find(key) != keysDown_.end();
+}
+bool InputSystem::GetKeyUp(std::string_view key) const {
+    return keysUp_.find(key) != keysUp_.end();
+}
+
+// ---- blockers ----
+
+void InputSystem::AddBlocker(InputBlocker* blocker) {
+    RemoveBlocker(blocker);
+    blockers_.emplace_back(blocker);
+}
+
+void InputSystem::RemoveBlocker(InputBlocker* blocker) {
+    std::erase_if(blockers_, [blocker](const Ref<InputBlocker>& b) { return !b || b.get_if() == blocker; });
+}
+
+InputBlocker* InputSystem::activeBlocker() const {
+    for (auto it = blockers_.rbegin(); it != blockers_.rend(); ++it)
+        if (InputBlocker* b = it->get_if())
+            if (b->isActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+// ---- hit testing ----
+
+GameObject* InputSystem::HitTest(Vector2 screen) const {
+    Camera* camera = Camera::main();
+    if (!camera) return nullptr;
+    Ray ray = camera->ScreenPointToRay(screen);
+    GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (BoxCollider* c : Engine::Get().FindObjectsOfType<BoxCollider>()) {
+        if (!c->enabled()) continue;
+        float d = 0;
+        if (!c->Raycast(ray.origin, &d)) continue;
+        if (d <= bestDistance) {  // equal distance: the later one is drawn on top
+            best = &c->gameObject();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+GameObject* InputSystem::Target(Vector2 screen) const {
+    if (InputBlocker* b = activeBlocker()) return &b->gameObject();
+    return HitTest(screen);
+}
+
+// A blocker that comes up during a gesture ends it for the object below: that object hears
+// nothing more (no release it did not get, no click), and the next press starts afresh.
+void InputSystem::AbandonIfBlocked() {
+    InputBlocker* b = activeBlocker();
+    if (!b) return;
+    GameObject* blocker = &b->gameObject();
+    if (gesture_.press.get_if() != blocker) gesture_.press = nullptr;
+    if (gesture_.hover.get_if() != blocker) gesture_.hover = nullptr;
+}
+
+// ---- gestures ----
+
+PointerEventData InputSystem::MakeData(Vector2 at, int button) const {
+    PointerEventData d;
+    d.screenPosition = at;
+    d.pressScreenPosition = gesture_.pressScreen;
+    d.pressWorldPosition = gesture_.pressWorld;
+    d.delta = at - lastEventPosition_;
+    d.button = button;
+    d.dragging = gesture_.dragging;
+    if (Camera* camera = Camera::main()) d.worldPosition = camera->ScreenToWorldPoint({at.x, at.y, 0});
+    return d;
+}
+
+void InputSystem::PointerDown(Vector2 at, int button) {
+    if (button < 0 || button >= kButtons) return;
+    if (!held_[button]) down_[button] = true;
+    held_[button] = true;
+    // A second press while a gesture runs (another finger) neither moves the pointer nor starts one.
+    if (gesture_.active) return;
+    position_ = at;
+    lastEventPosition_ = at;
+    if (button != 0) return;
+    gesture_ = Gesture();
+    gesture_.active = true;
+    gesture_.pressScreen = at;
+    if (Camera* camera = Camera::main()) gesture_.pressWorld = camera->ScreenToWorldPoint({at.x, at.y, 0});
+    GameObject* hit = Target(at);
+    gesture_.press = hit;
+    gesture_.hover = hit;
+    PointerEventData data = MakeData(at, button);
+    Deliver(gesture_.hover, Hook::Enter, data);
+    Deliver(gesture_.press, Hook::Down, data);
+}
+
+void InputSystem::PointerMove(Vector2 at) {
+    position_ = at;
+    if (!gesture_.active) {
+        lastEventPosition_ = at;
+        return;
+    }
+    AbandonIfBlocked();
+    GameObject* hit = Target(at);
+    // The move that crosses the threshold begins the drag and is its first step.
+    bool begins = !gesture_.dragging && at != gesture_.pressScreen &&
+                  (at - gesture_.pressScreen).Length() >= dragThreshold_;
+    if (begins) gesture_.dragging = true;
+    PointerEventData data = MakeData(at, 0);
+    lastEventPosition_ = at;
+    if (gesture_.hover.get_if() != hit) {
+        Ref<GameObject> left = gesture_.hover;
+        gesture_.hover = hit;
+        Deliver(left, Hook::Exit, data);
+        Deliver(gesture_.hover, Hook::Enter, data);
+    }
+    if (begins) Deliver(gesture_.press, Hook::BeginDrag, data);
+    if (gesture_.dragging) Deliver(gesture_.press, Hook::Drag, data);
+}
+
+void InputSystem::PointerUp(Vector2 at, int button) {
+    if (button < 0 || button >= kButtons) return;
+    if (held_[button]) up_[button] = true;
+    held_[button] = false;
+    if (gesture_.active && button != 0) return;
+    if (!gesture_.active) {
+        position_ = at;
+        lastEventPosition_ = at;
+        return;
+    }
+    // A release away from the last position moved there first.
+    if (at != lastEventPosition_) PointerMove(at);
+    position_ = at;
+    AbandonIfBlocked();
+    Gesture g = gesture_;
+    gesture_ = Gesture();
+    GameObject* hit = Target(at);
+    PointerEventData data = MakeData(at, button);
+    data.pressScreenPosition = g.pressScreen;
+    data.pressWorldPosition = g.pressWorld;
+    data.dragging = g.dragging;
+    lastEventPosition_ = at;
+    Deliver(g.press, Hook::Up, data);
+    if (g.press && g.press.get_if() == hit && !g.dragging) Deliver(g.press, Hook::Click, data);
+    if (g.dragging) Deliver(g.press, Hook::EndDrag, data);
+    Deliver(g.hover, Hook::Exit, data);
+}
+
+void InputSystem::Deliver(const Ref<GameObject>& target, Hook hook, const PointerEventData& data) {
+    GameObject* object = target.get_if();
+    if (!object || !object->activeInHierarchy()) return;
+    InputBlocker* blocker = activeBlocker();
+    bool isBlocker = blocker && &blocker->gameObject() == object;
+    if (!isBlocker && !HasEnabledCollider(*object)) return;
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : object->components()) receivers.emplace_back(c.get());
+    for (auto& ref : receivers) {
+        Component* c = ref.get_if();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        switch (hook) {
+            case Hook::Enter:
+                c->SafeCall("OnPointerEnter", [&] { c->OnPointerEnter(data); });
+                break;
+            case Hook::Exit:
+                c->SafeCall("OnPointerExit", [&] { c->OnPointerExit(data); });
+                break;
+            case Hook::Down:
+                c->SafeCall("OnPointerDown", [&] { c->OnPointerDown(data); });
+                break;
+            case Hook::Up:
+                c->SafeCall("OnPointerUp", [&] { c->OnPointerUp(data); });
+                break;
+            case Hook::Click:
+                c->SafeCall("OnPointerClick", [&] { c->OnPointerClick(data); });
+                break;
+            case Hook::BeginDrag:
+                c->SafeCall("OnBeginDrag", [&] { c->OnBeginDrag(data); });
+                break;
+            case Hook::Drag:
+                c->SafeCall("OnDrag", [&] { c->OnDrag(data); });
+                break;
+            case Hook::EndDrag:
+                c->SafeCall("OnEndDrag", [&] { c->OnEndDrag(data); });
+                break;
+        }
+    }
+}
+
+}  // namespace engine

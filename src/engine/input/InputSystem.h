@@ -1,0 +1,130 @@
+#pragma once
+// The engine-owned input system. In the platform phase it takes the frame's platform events and
+// hands application events to the engine (pause, focus, quit, resize); in the input phase it
+// updates pointer and key state and routes collider pointer events:
+//
+// - Hit test: the main camera's ray through the pointer against the enabled box colliders of active
+//   objects; the nearest wins, on a tie the later one in hierarchy order (drawn on top). An active
+//   InputBlocker takes every hit.
+// - One gesture at a time, primary button only. A press sends Enter then Down to the hit object.
+//   While held, the object under the pointer gets Exit and Enter as it changes. Moving the
+//   drag threshold away from the press point begins a drag: BeginDrag, then Drag on every move,
+//   to the pressed object. A release sends Up to the pressed object, then Click when it is
+//   released over that object without having dragged, or EndDrag when it dragged, then Exit to
+//   the object under the pointer.
+// - Events go to every enabled component of the object in component order, each inside the
+//   exception boundary, and only while the object is active and still has an enabled collider.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/PlatformEvents.h"
+#include "engine/core/Ref.h"
+#include "engine/input/InputScript.h"
+
+namespace engine {
+
+class GameObject;
+class InputBlocker;
+
+class InputSystem : public EngineSystem {
+  public:
+    static constexpr int kButtons = 3;
+
+    // Events still queued belong to this engine's session; the next engine starts clean.
+    ~InputSystem() override;
+
+    void OnPlatformEvents() override;
+    void OnInput() override;
+
+    // Polling: state after this frame's events.
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    Vector2 mousePosition() const { return position_; }
+    int touchCount() const { return held_[0] ? 1 : 0; }
+    float mouseScrollDelta() const { return wheel_; }
+    bool GetKey(std::string_view key) const;
+    bool GetKeyDown(std::string_view key) const;
+    bool GetKeyUp(std::string_view key) const;
+    // Escape or Backspace released this frame.
+    bool GetBackKeyUp() const { return GetKeyUp("Escape") || GetKeyUp("Backspace"); }
+
+    // Pixels the pointer must move from the press before a drag begins.
+    float dragThreshold() const { return dragThreshold_; }
+    void SetDragThreshold(float pixels) { dragThreshold_ = pixels > 0 ? pixels : 0; }
+
+    // The collider hit at a screen point, blockers not counted; none without a main camera.
+    GameObject* HitTest(Vector2 screen) const;
+    // The object the current gesture began on (none between gestures, or once abandoned).
+    GameObject* pressedObject() const { return gesture_.press.get_if(); }
+    bool dragging() const { return gesture_.active && gesture_.dragging; }
+
+    // Blockers register themselves while enabled; the newest one wins.
+    void AddBlocker(InputBlocker* blocker);
+    void RemoveBlocker(InputBlocker* blocker);
+    InputBlocker* activeBlocker() const;
+
+    // A script's entries are pushed into the platform queue as they come due.
+    void PlayScript(InputScript script);
+    bool scriptPlaying() const { return script_.has_value(); }
+    void StopScript() { script_.reset(); }
+
+    // Every event taken from the platform queue is kept as a script entry, frames counted from
+    // the first frame after StartRecording; replaying the result gives the same session.
+    void StartRecording();
+    InputScript StopRecording();
+    bool recording() const { return recording_.has_value(); }
+
+  private:
+    struct Gesture {
+        bool active = false;
+        bool dragging = false;
+        Ref<GameObject> press;
+        Ref<GameObject> hover;
+        Vector2 pressScreen;
+        Vector3 pressWorld;
+    };
+    struct ScriptPlayback {
+        InputScript script;
+        size_t next = 0;
+        int64_t startFrame = 0;  // the frame before the first one played
+        double startTime = 0;
+    };
+    struct Recording {
+        InputScript script;
+        int64_t startFrame = 0;
+    };
+    enum class Hook { Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag };
+
+    void FeedScript();
+    void HandleApplicationEvent(const PlatformEvent& e);
+    void PointerDown(Vector2 at, int button);
+    void PointerMove(Vector2 at);
+    void PointerUp(Vector2 at, int button);
+    GameObject* Target(Vector2 screen) const;
+    void AbandonIfBlocked();
+    PointerEventData MakeData(Vector2 at, int button) const;
+    void Deliver(const Ref<GameObject>& target, Hook hook, const PointerEventData& data);
+
+    std::vector<PlatformEvent> pending_;
+    bool held_[kButtons] = {};
+    bool down_[kButtons] = {};
+    bool up_[kButtons] = {};
+    Vector2 position_;
+    Vector2 lastEventPosition_;
+    float wheel_ = 0;
+    std::set<std::string, std::less<>> keysHeld_, keysDown_, keysUp_;
+    float dragThreshold_ = 10;
+    Gesture gesture_;
+    std::vector<Ref<InputBlocker>> blockers_;
+    std::optional<ScriptPlayback> script_;
+    std::optional<Recording> recording_;
+};
+
+}  // namespace engine
