@@ -41,6 +41,30 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+struct TintKey {
+    const Texture* texture;
+    uint64_t version;
+    uint32_t rgba;
+    bool operator==(const TintKey&) const = default;
+};
+
+struct TintKeyHash {
+    size_t operator()(const TintKey& k) const noexcept {
+        size_t h = std::hash<const void*>()(k.texture);
+        h ^= std::hash<uint64_t>()(k.version) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h ^= std::hash<uint32_t>()(k.rgba) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h;
+    }
+};
+
+struct TintEntry {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+};
+
+// More distinct tints than this in flight: the rest are modulated while drawn.
+constexpr size_t kMaxTints = 2048;
+
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
@@ -53,6 +77,11 @@ struct SdlRenderBackend::Impl {
     bool window = false;
     std::unordered_map<const Texture*, TextureEntry> textures;
     std::map<std::pair<std::string, int>, TextEntry> texts;
+    // Software renderers blend a colour-modulated copy about three times slower than a plain one,
+    // so tinted sprites (grey pieces, translucent panels, fades) use pre-tinted copies, kept while
+    // they are drawn. Hardware renderers modulate for free and skip this.
+    bool software = false;
+    std::unordered_map<TintKey, TintEntry, TintKeyHash> tints;
     SDL_Texture* scratch = nullptr;    // render target for masked items
     SDL_Texture* composite = nullptr;  // their cut pixels
     int scratchW = 0, scratchH = 0;
@@ -65,6 +94,7 @@ struct SdlRenderBackend::Impl {
         for (auto& [key, e] : textures) Release(e);
         for (auto& [key, e] : texts)
             if (e.texture) SDL_DestroyTexture(e.texture);
+        for (auto& [key, e] : tints) SDL_DestroyTexture(e.texture);
         if (scratch) SDL_DestroyTexture(scratch);
         if (composite) SDL_DestroyTexture(composite);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -108,6 +138,38 @@ struct SdlRenderBackend::Impl {
             e.silhouette = Upload(texture->width(), texture->height(), white.data());
         }
         return e.silhouette;
+    }
+
+    SDL_Texture* Tinted(const TexturePtr& texture, SDL_Color c) {
+        TintKey key{texture.get(), texture->version(),
+                    (static_cast<uint32_t>(c.r) << 24) | (static_cast<uint32_t>(c.g) << 16) |
+                        (static_cast<uint32_t>(c.b) << 8) | c.a};
+        if (auto it = tints.find(key); it != tints.end()) {
+            it->second.lastUsed = frame;
+            return it->second.texture;
+        }
+        if (tints.size() >= kMaxTints) return nullptr;
+        std::vector<uint32_t> pixels(texture->pixels());
+        auto mul = [](uint32_t channel, uint32_t by) { return (channel * by + 127) / 255; };
+        for (uint32_t& p : pixels) {
+            p = (mul(p >> 24, c.a) << 24) | (mul((p >> 16) & 0xFF, c.r) << 16) |
+                (mul((p >> 8) & 0xFF, c.g) << 8) | mul(p & 0xFF, c.b);
+        }
+        SDL_Texture* t = Upload(texture->width(), texture->height(), pixels.data());
+        if (t) tints[key] = {t, frame};
+        return t;
+    }
+
+    // Tints not drawn in the last frame go: a fade makes a new one every frame.
+    void SweepTints() {
+        for (auto it = tints.begin(); it != tints.end();) {
+            if (it->second.lastUsed + 1 < frame) {
+                SDL_DestroyTexture(it->second.texture);
+                it = tints.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     // Drops textures whose source is gone (its sprite was released).
@@ -225,6 +287,7 @@ struct SdlRenderBackend::Impl {
             indices = &quadIndices;
         }
         TextureEntry* entry = Find(item.textureData);
+        if (item.kind == DrawKind::Quad && entry && item.flash <= 0 && Blit(item, *entry, ox, oy)) return;
         Geometry(entry ? entry->texture : nullptr, *vertices, *indices, item.color, ox, oy);
         if (item.flash > 0) {
             Color white{1, 1, 1, std::clamp(item.flash, 0.f, 1.f) * item.color.a};
@@ -233,6 +296,64 @@ struct SdlRenderBackend::Impl {
             for (auto& v : flat) v.color = {1, 1, 1, v.color.a};
             Geometry(silhouette, flat, *indices, white, ox, oy);
         }
+    }
+
+    // The common sprite, upright and unrotated with uvs inside the texture, goes through the
+    // renderer's copy, several times faster in software than the triangle path.
+    bool Blit(const DrawItem& item, TextureEntry& entry, float ox, float oy) {
+        SDL_FPoint p0 = ToPixel(item.quad[0], ox, oy), p1 = ToPixel(item.quad[1], ox, oy);
+        SDL_FPoint p2 = ToPixel(item.quad[2], ox, oy), p3 = ToPixel(item.quad[3], ox, oy);
+        constexpr float kSlack = 0.01f;
+        if (std::fabs(p1.y - p0.y) > kSlack || std::fabs(p3.x - p0.x) > kSlack ||
+            std::fabs(p2.x - p1.x) > kSlack || std::fabs(p2.y - p3.y) > kSlack)
+            return false;
+        const auto& uv = item.quadUv;
+        // Same layout as the quad: u along the bottom edge, v up the left edge.
+        if (uv[0].y != uv[1].y || uv[0].x != uv[3].x || uv[1].x != uv[2].x || uv[3].y != uv[2].y)
+            return false;
+        for (const auto& t : uv)
+            if (t.x < 0 || t.x > 1 || t.y < 0 || t.y > 1) return false;
+        int flip = SDL_FLIP_NONE;
+        // Mirrored by uvs or by a negative scale: both read as flips of the copy.
+        if ((uv[1].x < uv[0].x) != (p1.x < p0.x)) flip |= SDL_FLIP_HORIZONTAL;
+        if ((uv[3].y < uv[0].y) != (p3.y > p0.y)) flip |= SDL_FLIP_VERTICAL;
+        const Texture& tex = *item.textureData;
+        float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+        float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+        float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround((1 - v1) * th)),
+                     static_cast<int>(std::lround((u1 - u0) * tw)),
+                     static_cast<int>(std::lround((v1 - v0) * th))};
+        if (src.w <= 0 || src.h <= 0) return false;
+        // Whole pixels: a size off by a rounding error would send the copy down the scaling path.
+        int x0 = static_cast<int>(std::lround(std::min(p0.x, p1.x))),
+            x1 = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
+        int y0 = static_cast<int>(std::lround(std::min(p0.y, p3.y))),
+            y1 = static_cast<int>(std::lround(std::max(p0.y, p3.y)));
+        SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        if (dst.w <= 0 || dst.h <= 0) return true;
+        SDL_Color c = ToSdl(item.color);
+        SDL_Texture* texture = entry.texture;
+        bool modulate = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+        if (modulate && software) {
+            if (SDL_Texture* tinted = Tinted(item.textureData, c)) {
+                texture = tinted;
+                modulate = false;
+            }
+        }
+        if (modulate) {
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+        }
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopy(renderer, texture, &src, &dst);
+        else
+            SDL_RenderCopyEx(renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (modulate) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
+        return true;
     }
 
     PixelRect OutputRect(const DrawItem& item, int outW, int outH) const {
@@ -339,6 +460,7 @@ struct SdlRenderBackend::Impl {
         SDL_RenderFlush(renderer);
         if (window) SDL_RenderPresent(renderer);
         list = nullptr;
+        SweepTints();
         if (frame % 60 == 0) Sweep();
     }
 };
@@ -363,6 +485,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
         Log::Error(std::string("Software renderer could not be created: ") + SDL_GetError());
         return nullptr;
     }
+    impl->software = true;
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
 }
 
@@ -377,6 +500,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* 
         Log::Error(std::string("Window renderer could not be created: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info;
+    impl->software = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
 }
 

@@ -91,6 +91,51 @@ TEST(SdlRenderBackend, FlashBrightensTowardWhite) {
     EXPECT_TRUE(Near(backend->PixelAt(100, 200), 0xFFFF8080));
 }
 
+// A 2 x 2 unit sprite whose texture is red on the left and blue on the right, drawn upright,
+// flipped, mirrored by scale, turned and tinted: the colour seen left of its centre.
+TEST(SdlRenderBackend, FlipsMirrorsTurnsAndTintsOfASprite) {
+    struct Case {
+        bool flipX, flipY;
+        engine::Vector3 scale;
+        float turn;
+        Color tint;
+        uint32_t left, below;  // pixels at (-0.5, 0) and (0, -0.5); 0: not checked
+    };
+    const uint32_t red = 0xFFFF0000, blue = 0xFF0000FF, grey = 0xFF800000;
+    for (Case c : {
+             Case{false, false, {1, 1, 1}, 0, Color::white, red, 0},
+             Case{true, false, {1, 1, 1}, 0, Color::white, blue, 0},
+             Case{false, false, {-1, 1, 1}, 0, Color::white, blue, 0},
+             Case{true, false, {-1, 1, 1}, 0, Color::white, red, 0},
+             Case{false, false, {1, 1, 1}, 90, Color::white, 0, red},  // the left half turns to the bottom
+             Case{false, false, {1, 1, 1}, -90, Color::white, 0, blue},
+             Case{false, false, {1, 1, 1}, 0, Color{0.5f, 0.5f, 0.5f, 1}, grey, 0},
+         }) {
+        RenderFixture f;
+        auto sprite = floe_test::SolidSprite("halves", Color::red, 80);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 40; x < 80; ++x) sprite->texture->SetPixel(x, y, Color::blue.ToArgb32());
+        f.atlas->Add(sprite);
+        auto* r = f.AddSprite("s", "halves", {0, 0, 0});
+        r->flipX = c.flipX;
+        r->flipY = c.flipY;
+        r->gameObject().transform().SetLocalScale(c.scale);
+        r->gameObject().transform().SetLocalEulerAngles({0, 0, c.turn});
+        r->SetColor(c.tint);
+        auto backend =
+            engine::SdlRenderBackend::CreateOffscreen(RenderFixture::kWidth, RenderFixture::kHeight);
+        backend->Draw(f.Draw());
+        std::string what = "flip " + std::to_string(c.flipX) + " scale " + std::to_string(c.scale.x) +
+                           " turn " + std::to_string(c.turn);
+        if (c.left) {
+            EXPECT_TRUE(Near(backend->PixelAt(80, 200), c.left)) << what;
+        }
+        if (c.below) {
+            EXPECT_TRUE(Near(backend->PixelAt(100, 220), c.below)) << what << " (below the centre)";
+        }
+    }
+}
+
 TEST(SdlRenderBackend, MissingSpriteDrawsMagenta) {
     RenderFixture f;
     f.AddSprite("lost", "no-such-sprite", {0, 0, 0});  // Find answers none: the renderer has no sprite

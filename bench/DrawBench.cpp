@@ -1,0 +1,94 @@
+// Drawing 500 sprites of 64 x 64 px with alpha, sorted, through the offscreen software renderer
+// into a 720 x 1280 target. Target: <= 8 ms per frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/UniformRandom.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PlaceholderArt.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+// 500 antialiased circles at random places, layers, orders and depths, with alphas between 0.6
+// and 1. fading: every sprite's alpha changes every frame, each to its own value.
+void DrawSprites(benchmark::State& state, bool fading) {
+    engine::Engine engine(std::make_unique<engine::FixedClock>());
+    engine::Screen::SetResolution(720, 1280);
+    auto cam = engine::GameObject::Create("Camera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->orthographicSize = 6.4f;  // 100 px per unit
+
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "piece";
+    sprite->width = sprite->height = 64;
+    sprite->texture =
+        std::make_shared<engine::Texture>("piece", 64, 64,
+                                          engine::DrawPlaceholder(engine::PlaceholderShape::Circle, 64, 64,
+                                                                  engine::Color{0.9f, 0.3f, 0.2f, 1}));
+
+    engine::RandomSource random(7);
+    std::vector<engine::SpriteRenderer*> renderers;
+    for (int i = 0; i < 500; ++i) {
+        auto go = engine::GameObject::Create("piece");
+        go->transform().SetPosition(
+            {random.Range(-3.3f, 3.3f), random.Range(-6.1f, 6.1f), random.Range(-1.f, 1.f)});
+        auto* r = go->AddComponent<engine::SpriteRenderer>();
+        r->SetSprite(sprite);
+        r->sortingLayerName = i % 3 ? "GameBoard" : "Particle";
+        r->sortingOrder = random.Range(0, 6);
+        r->SetColor({1, 1, 1, random.Range(0.6f, 1.f)});
+        renderers.push_back(r);
+    }
+    auto& renderer = engine.System<engine::RenderSystem>();
+    renderer.SetBackend(engine::SdlRenderBackend::CreateOffscreen(720, 1280));
+    engine.StepFrames(2);  // uploads and caches outside the measurement
+
+    double total = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        if (fading) {
+            // Each sprite at its own alpha, new every frame: no tint can be reused.
+            float step = static_cast<float>(frame++ % 50) / 50.f;
+            for (size_t i = 0; i < renderers.size(); ++i)
+                renderers[i]->SetColor(
+                    {1, 1, 1, 0.4f + 0.5f * std::fmod(step + static_cast<float>(i) * 0.0013f, 1.f)});
+        }
+        auto start = std::chrono::steady_clock::now();
+        engine.StepFrames(1);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = 8;
+    engine::Screen::SetResolution(1080, 1920);
+}
+
+void BM_Draw500Sprites(benchmark::State& state) {
+    DrawSprites(state, false);
+}
+void BM_Draw500FadingSprites(benchmark::State& state) {
+    DrawSprites(state, true);
+}
+
+BENCHMARK(BM_Draw500Sprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw500FadingSprites)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::puts("Draw: 500 sprites of 64x64 px with alpha, sorted, software renderer, 720x1280 target");
+    std::puts("target: <= 8 ms per frame");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
