@@ -4,9 +4,10 @@
 
 namespace {
 
+// Never destroyed: holders kept in static storage (the data container's) leave it at exit.
 std::vector<ContextHolderBase*>& Holders() {
-    static std::vector<ContextHolderBase*> holders;
-    return holders;
+    static auto* holders = new std::vector<ContextHolderBase*>();
+    return *holders;
 }
 
 }  // namespace
