@@ -70,7 +70,7 @@ std::string ReadEvent(const std::vector<std::string_view>& t, PlatformEvent* e) 
     } else if (word == "keydown" || word == "keyup" || word == "key") {
         e->kind = word == "keyup" ? Kind::KeyUp : Kind::KeyDown;
         if (args != 1) return "'" + std::string(word) + "' takes a key name";
-        e->key = std::string(t[2]);
+        e->key = t[2] == "Hash" ? "#" : std::string(t[2]);  // '#' itself starts a comment
     } else if (word == "back") {
         e->kind = Kind::KeyDown;
         e->key = "Escape";
@@ -90,6 +90,10 @@ std::string ReadEvent(const std::vector<std::string_view>& t, PlatformEvent* e) 
         return "unknown event '" + std::string(word) + "'";
     }
     return {};
+}
+
+std::string KeyText(const std::string& key) {
+    return key == "#" ? "Hash" : key;
 }
 
 std::string Number(float v) {
@@ -180,10 +184,10 @@ std::string InputScript::Text() const {
                 out += " up " + point + button;
                 break;
             case Kind::KeyDown:
-                out += " keydown " + e.key;
+                out += " keydown " + KeyText(e.key);
                 break;
             case Kind::KeyUp:
-                out += " keyup " + e.key;
+                out += " keyup " + KeyText(e.key);
                 break;
             case Kind::Wheel:
                 out += " wheel " + Number(e.position.y);

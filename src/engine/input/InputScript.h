@@ -10,6 +10,7 @@
 // Events (screen pixels, origin bottom-left):
 //   down X Y [BUTTON]   move X Y   up X Y [BUTTON]   wheel STEPS
 //   key NAME (down and up in one frame)   keydown NAME   keyup NAME   back (Escape)
+//   (key names as the window reports them, without spaces; the '#' key is written Hash)
 //   pause   resume   focus on|off   quit   resize W H
 #include <cstdint>
 #include <filesystem>

@@ -70,7 +70,9 @@ void InputSystem::HandleApplicationEvent(const PlatformEvent& e) {
             engine.SendApplicationFocus(false);
             break;
         case PlatformEvent::Kind::Quit:
-            engine.SendApplicationQuit();
+            // A second close request while shutting down must not run the quit hooks twice.
+            if (!quitSent_) engine.SendApplicationQuit();
+            quitSent_ = true;
             engine.RequestQuit();
             break;
         case PlatformEvent::Kind::Resize:

@@ -55,6 +55,9 @@ class InputSystem : public EngineSystem {
     // Escape or Backspace released this frame.
     bool GetBackKeyUp() const { return GetKeyUp("Escape") || GetKeyUp("Backspace"); }
 
+    // A Quit event has already sent OnApplicationQuit (the app's own shutdown then need not).
+    bool applicationQuitSent() const { return quitSent_; }
+
     // Pixels the pointer must move from the press before a drag begins.
     float dragThreshold() const { return dragThreshold_; }
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels > 0 ? pixels : 0; }
@@ -121,6 +124,7 @@ class InputSystem : public EngineSystem {
     float wheel_ = 0;
     std::set<std::string, std::less<>> keysHeld_, keysDown_, keysUp_;
     float dragThreshold_ = 10;
+    bool quitSent_ = false;
     Gesture gesture_;
     std::vector<Ref<InputBlocker>> blockers_;
     std::optional<ScriptPlayback> script_;

@@ -136,6 +136,12 @@ TEST(InputScript, ParsesEveryEventKind) {
     EXPECT_EQ(script->entries()[0].event.button, 1);
     EXPECT_EQ(script->entries()[3].event.position.y, -2);
     EXPECT_EQ(script->entries()[4].event.key, "LeftShift");
+
+    InputScript hash;
+    hash.Add({1, -1, {PlatformEvent::Kind::KeyDown, {}, 0, "#"}, 0});
+    auto reread = InputScript::Parse(hash.Text());
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->entries().at(0).event.key, "#");
 }
 
 TEST(InputScript, AMalformedLineRejectsTheWholeScriptWithItsLineNumber) {

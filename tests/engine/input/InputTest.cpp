@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -103,9 +105,11 @@ TEST(Input, ApplicationEventsReachEveryActiveComponentInTheNextFrame) {
     EXPECT_EQ(j, (std::vector<std::string>{"pause", "resume", "blur", "focus"}));
     EXPECT_FALSE(t.engine.QuitRequested());
     Input::SimulateQuit();
+    Input::SimulateQuit();  // a second close request
     t.Frames(1);
-    EXPECT_EQ(j.back(), "quit");
+    EXPECT_EQ(std::count(j.begin(), j.end(), "quit"), 1);
     EXPECT_TRUE(t.engine.QuitRequested());
+    EXPECT_TRUE(Input::System().applicationQuitSent());
 }
 
 TEST(Input, WindowResizeSetsTheScreenSize) {
