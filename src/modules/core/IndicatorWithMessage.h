@@ -1,0 +1,42 @@
+#pragma once
+// The one process-wide input lock's look: a blocking object in front of the main camera, with an
+// optional dark curtain, a message and a busy indicator. Made on first use from the template
+// "IndicatorWithMessage" and kept across scene loads. Until the UI exists, the built-in template
+// stands a full-screen sprite in for the curtain image and a text mesh for the message.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace OrvModule::Core {
+
+class IndicatorWithMessage : public engine::Component {
+  public:
+    engine::Ref<engine::SpriteRenderer> curtain;
+    engine::Ref<engine::TextMesh> message;
+    engine::Ref<engine::GameObject> indicator;
+    engine::Ref<engine::GameObject> boxCollider;  // carries the input blocker
+
+    static IndicatorWithMessage* Instance() { return instance.get_if(); }
+
+    static void Initialize();
+    // With the curtain: black at alpha 0.8, the message and the indicator. Without: a clear
+    // curtain that still blocks, no text and no indicator (the message passed is ignored).
+    static void Show(bool enableCurtain, const std::string& text);
+    static void Hide();
+    static std::string Text();
+    static void Text(const std::string& text);
+
+    void Awake() override;
+
+    // The template built in code, registered when no other "IndicatorWithMessage" exists.
+    static engine::Ref<engine::GameObject> BuildDefaultTemplate(engine::Transform* parent);
+
+  private:
+    void ShowInstance(bool enableCurtain, const std::string& text);
+    static inline engine::Ref<IndicatorWithMessage> instance;
+};
+
+}  // namespace OrvModule::Core
