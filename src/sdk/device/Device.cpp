@@ -30,41 +30,4 @@ std::string Device::AdvertisingId() {
     return stored;
 }
 
-namespace {
-
-struct VibratorSlot {
-    std::mutex mutex;
-    std::shared_ptr<Vibrator> vibrator;
-};
-
-VibratorSlot& Slot() {
-    static VibratorSlot slot;
-    return slot;
-}
-
-std::shared_ptr<Vibrator> CurrentVibrator() {
-    std::lock_guard lock(Slot().mutex);
-    if (!Slot().vibrator) Slot().vibrator = std::make_shared<LogVibrator>();
-    return Slot().vibrator;
-}
-
-}  // namespace
-
-void LogVibrator::Vibrate(int64_t milliseconds) {
-    engine::Log::Info("Device.Vibrate : " + std::to_string(milliseconds) + " ms");
-}
-
-bool Device::HasVibrator() {
-    return CurrentVibrator()->HasVibrator();
-}
-
-void Device::Vibrate(int64_t milliseconds) {
-    CurrentVibrator()->Vibrate(milliseconds);
-}
-
-void Device::SetVibrator(std::shared_ptr<Vibrator> vibrator) {
-    std::lock_guard lock(Slot().mutex);
-    Slot().vibrator = std::move(vibrator);
-}
-
 }  // namespace sdk
