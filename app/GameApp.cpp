@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/UniformRandom.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/RenderSystem.h"
@@ -17,6 +20,8 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SqlitePreferences.h"
+#include "modules/locator/DependencyResolverManager.h"
+#include "screens/Function.h"
 
 namespace floe {
 namespace {
@@ -91,6 +96,7 @@ int RunGame(const AppOptions& options) {
         clock = std::make_unique<engine::RealClock>();
     engine::Engine engine(std::move(clock));
     auto& renderSystem = engine.System<engine::RenderSystem>();
+    auto& input = engine.System<engine::InputSystem>();  // reads the window's events every frame
 
     std::unique_ptr<engine::GameWindow> window;
     if (options.headless) {
@@ -105,13 +111,24 @@ int RunGame(const AppOptions& options) {
             return 1;
         }
         renderSystem.SetBackend(std::move(backend));
+        engine.System<engine::AudioSystem>().OpenDevice();  // falls back to recording, with a log line
     }
 
     if (auto store = engine::SqlitePreferences::OpenInDataFolder())
         engine::Preferences::Install(std::move(store));
 
+    // Until the loading screen and the director exist, start-up fills the service locator and
+    // loads the level data of the chosen set here.
+    OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
+    Function::InitLevelData();
+
     engine::Engine::RegisterScene("Loading", BuildLoadingScene);
     engine.LoadScene("Loading");
+    if (!options.script.empty()) {
+        auto script = engine::InputScript::Load(options.script);
+        if (!script) return 2;  // the error names the file and line
+        script->Play();
+    }
 
     if (options.headless) {
         for (int i = 0; i < options.frames && !engine.QuitRequested(); ++i) engine.StepFrames(1);
@@ -133,7 +150,7 @@ int RunGame(const AppOptions& options) {
         else
             status = 1;
     }
-    engine.SendApplicationQuit();
+    if (!input.applicationQuitSent()) engine.SendApplicationQuit();
     // The window's renderer goes before the window.
     renderSystem.SetBackend(nullptr);
     window.reset();

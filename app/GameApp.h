@@ -10,6 +10,7 @@ struct AppOptions {
     std::string dataDir;
     uint32_t seed = 0;
     std::string screenshot;         // PNG of the last frame, written at exit
+    std::string script;             // timed input events to replay (headless or windowed)
     bool softwareRenderer = false;  // the window draws through SDL's software renderer
     int width = 720;                // window (or headless screen) size in pixels
     int height = 1280;

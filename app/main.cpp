@@ -11,13 +11,15 @@ namespace {
 
 void Usage() {
     std::puts(
-        "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE]\n"
+        "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE] [--script "
+        "FILE]\n"
         "            [--size WxH] [--software]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
         "  --seed N           seed of the engine's random source\n"
         "  --screenshot FILE  write the last frame as PNG at exit (works headless)\n"
+        "  --script FILE      replay the timed input events of FILE\n"
         "  --size WxH         window or headless screen size in pixels (default 720x1280)\n"
         "  --software         draw the window with SDL's software renderer");
 }
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
             options.seed = static_cast<uint32_t>(std::strtoul(next(), nullptr, 10));
         } else if (a == "--screenshot") {
             options.screenshot = next();
+        } else if (a == "--script") {
+            options.script = next();
         } else if (a == "--size") {
             const char* value = next();
             int w = 0, h = 0;
