@@ -35,7 +35,7 @@ double EaseValue(Ease ease, double time, double duration, double a, double p) {
 }
 
 EaseCurve EaseCurve::Make(Ease ease, double duration, double a, double p) {
-    EaseCurve c{ease, duration, a, p, 0};
+    EaseCurve c{ease, duration, a, p, 0, duration > 0 ? 1 / duration : 0};
     if (ease == Ease::InElastic || ease == Ease::OutElastic || ease == Ease::InOutElastic) {
         if (c.period == 0) c.period = duration * (ease == Ease::InOutElastic ? 0.45 : 0.3);
         // The phase shift that makes the curve start (or end) at rest.
@@ -51,7 +51,7 @@ EaseCurve EaseCurve::Make(Ease ease, double duration, double a, double p) {
 
 double EaseCurve::operator()(double time) const {
     if (duration <= 0) return 1;
-    double t = time / duration;
+    double t = time * inverseDuration;
     if (t <= 0) t = 0;
     if (t >= 1) t = 1;
     const double a = amplitude, p = period;

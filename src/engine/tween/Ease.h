@@ -58,6 +58,7 @@ struct EaseCurve {
     double amplitude = kDefaultOvershoot;  // Back: the overshoot
     double period = 0;
     double shift = 0;
+    double inverseDuration = 0;  // a multiply per frame instead of a divide
 
     static EaseCurve Make(Ease ease, double duration, double overshootOrAmplitude = kDefaultOvershoot,
                           double period = 0);

@@ -18,6 +18,7 @@ constexpr double kPlayheadEpsilon = 1e-6;
 
 Sequence::Sequence(Token) : Base(TweenId{}, 0.0) {
     ease_ = Ease::Linear;
+    composite_ = true;
 }
 
 std::shared_ptr<Sequence> Sequence::Create() {
@@ -145,15 +146,16 @@ void Sequence::Capture() {
     ResolveDuration();
 }
 
+// The items mirror the steps (laid out on every change), in fewer bytes to walk each frame.
 bool Sequence::TargetsAlive() const {
-    for (const Step& s : steps_)
-        if (s.tween && !s.tween->TargetsAlive()) return false;
+    for (const Item& item : items_)
+        if (item.tween && !item.tween->TargetsAlive()) return false;
     return true;
 }
 
 bool Sequence::HasTarget(const TweenId& target) const {
-    for (const Step& s : steps_)
-        if (s.tween && s.tween->HasTarget(target)) return true;
+    for (const Item& item : items_)
+        if (item.tween && item.tween->HasTarget(target)) return true;
     return false;
 }
 

@@ -9,13 +9,6 @@
 #include "engine/tween/Sequence.h"
 
 namespace engine::detail {
-namespace {
-
-// Frame deltas are floats summed in doubles; a tween whose sum lands a hair short of its
-// duration still ends in the frame that reaches it.
-constexpr double kTimeEpsilon = 1e-6;
-
-}  // namespace
 
 float TweenBase::Duration(bool includeLoops) const {
     if (!includeLoops) return static_cast<float>(duration_);
@@ -90,7 +83,7 @@ void TweenBase::Call(const Callback& callback, const char* where) {
 }
 
 void TweenBase::Advance(double dt) {
-    if (!TargetsAlive()) {
+    if (composite_ ? !TargetsAlive() : !target_.Alive()) {
         Discard();
         return;
     }
@@ -122,29 +115,6 @@ void TweenBase::StartPlaying(bool callbacks) {
     started_ = true;
     Capture();
     if (callbacks) Call(onStart_, "Tween.OnStart");
-}
-
-bool TweenBase::RenderPosition(double position, bool callbacks) {
-    double d = duration_;
-    if (d <= 0) {
-        RenderAt(0, 0, callbacks);
-        return true;
-    }
-    int loops = EffectiveLoops();
-    if (loops >= 0 && position >= d * loops - kTimeEpsilon) {
-        RenderAt(loops - 1, d, callbacks);
-        return true;
-    }
-    auto loop = static_cast<int64_t>(std::floor(position / d));
-    RenderAt(loop, position - static_cast<double>(loop) * d, callbacks);
-    return false;
-}
-
-void TweenBase::RenderAt(int64_t loop, double local, bool callbacks) {
-    if (local < 0) local = 0;
-    if (local > duration_) local = duration_;
-    bool backwards = loopType_ == LoopType::Yoyo && (loop % 2) == 1;
-    Render(loop, backwards ? duration_ - local : local, callbacks);
 }
 
 void TweenBase::Rewind() {

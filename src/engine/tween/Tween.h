@@ -43,6 +43,10 @@ inline Callback MakeCallback(std::function<void()> f) {
 
 enum class EndKind : uint8_t { Completed, Killed, Discarded };
 
+// Frame deltas are floats summed in doubles; a tween whose sum lands a hair short of its duration
+// still ends in the frame that reaches it.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 // Timing and state shared by every kind of tween; game code sees it as engine::Tween.
 class TweenBase : public std::enable_shared_from_this<TweenBase> {
   public:
@@ -123,6 +127,7 @@ class TweenBase : public std::enable_shared_from_this<TweenBase> {
     bool speedBased_ = false;
     bool relative_ = false;
     bool finishedInParent_ = false;  // reached its end inside its sequence's current pass
+    bool composite_ = false;         // a sequence: its targets are the ones of its tweens
     LoopType loopType_ = LoopType::Restart;
     Ease ease_ = kDefaultEase;
     int loops_ = 1;  // -1: endless
@@ -146,10 +151,38 @@ class TweenBase : public std::enable_shared_from_this<TweenBase> {
 
     // One frame for a tween owned by the manager.
     void Advance(double dt);
+    // Asks ahead for the memory an Advance reads: the tween's own lines, then (once those are in)
+    // its target's life block.
+    void PrefetchSelf() const {
+        auto* p = reinterpret_cast<const char*>(this);
+        for (size_t at = 0; at < sizeof(TweenBase) + 64; at += 64) __builtin_prefetch(p + at);
+    }
+    void PrefetchTarget() const { target_.Prefetch(); }
     void StartPlaying(bool callbacks);
     // Shows play position `position`; answers whether that is the end.
-    bool RenderPosition(double position, bool callbacks);
-    void RenderAt(int64_t loop, double local, bool callbacks);
+    bool RenderPosition(double position, bool callbacks) {
+        double d = duration_;
+        if (d <= 0) {
+            RenderAt(0, 0, callbacks);
+            return true;
+        }
+        int loops = EffectiveLoops();
+        if (loops >= 0 && position >= d * loops - kTimeEpsilon) {
+            RenderAt(loops - 1, d, callbacks);
+            return true;
+        }
+        // Most tweens play one loop: skip the division there. Positions are never negative, so
+        // the cast rounds down.
+        int64_t loop = position < d ? 0 : static_cast<int64_t>(position / d);
+        RenderAt(loop, position - static_cast<double>(loop) * d, callbacks);
+        return false;
+    }
+    void RenderAt(int64_t loop, double local, bool callbacks) {
+        if (local < 0) local = 0;
+        if (local > duration_) local = duration_;
+        bool backwards = loopType_ == LoopType::Yoyo && (loop % 2) == 1;
+        Render(loop, backwards ? duration_ - local : local, callbacks);
+    }
     void JumpToEnd();
     // Ends without a callback (dead target, failing setter).
     void Discard();

@@ -56,6 +56,9 @@ class TweenId {
     const void* ObjectKey() const { return key_; }
     // An object id is alive until its object is destroyed; targets without a life block always are.
     bool Alive() const { return !life_ || life_->object != nullptr; }
+    void Prefetch() const {
+        if (life_) __builtin_prefetch(life_.get());
+    }
 
     bool operator==(const TweenId& other) const;
 

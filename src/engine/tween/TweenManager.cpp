@@ -25,6 +25,9 @@ void TweenManager::OnTweens() {
     // Tweens made by callbacks during this loop join it and take their first update here.
     for (size_t i = 0; i < tweens_.size(); ++i) {
         Tween* t = tweens_[i].get();
+        // The tweens live in separate blocks: fetch ahead, the loop is bound by memory, not work.
+        if (i + 8 < tweens_.size()) tweens_[i + 8]->PrefetchSelf();
+        if (i + 4 < tweens_.size()) tweens_[i + 4]->PrefetchTarget();
         if (t->active_ && !t->paused_ && !t->parent_) {
             try {
                 t->Advance(t->independent_ ? unscaled : scaled);
