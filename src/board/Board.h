@@ -1,0 +1,174 @@
+#pragma once
+// One cell of the 9 x 9 grid: its point, positions, neighbours, state and layer slots, and the
+// capability questions every board step asks. The cells are made once with the game manager and
+// reused for every level; a level set-up clears and refills their layers.
+#include <any>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardTypes.h"
+#include "board/HitInfo.h"
+#include "engine/core/Math.h"
+#include "modules/tools/Point.h"
+
+class GameManager;
+class Layer;
+class BoardPanel;
+class GamePiece;
+class PieceDefinition;
+class PanelDefinition;
+class BoardStateInfo;
+
+class Board {
+  public:
+    enum class LAYER : int { PANEL = 0, CONVEYOR = 1, SHADE = 2, PORTAL = 3, PIECE = 4, CAGE = 5, COUNT = 6 };
+    enum class STATE : int { STABLE = 0, SWAP = 1, DROP = 2, WAIT_DESTROY = 3 };
+
+    // The drop step's alternating side preference.
+    static bool tryRightFirst;
+
+    Board(GameManager* gm, Point pt, engine::Vector3 localPosition, engine::Vector3 position);
+    ~Board();
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    Point PT() const { return pt; }
+    int X() const { return pt.x; }
+    int Y() const { return pt.y; }
+    GameManager* GM() const { return gm; }
+    engine::Vector3 Position() const { return position; }
+    engine::Vector3 LocalPosition() const { return localPosition; }
+    const std::vector<Board*>& Neighbours() const { return neighbours; }
+    STATE State() const { return state; }
+    void State(STATE value) {
+        if (state != value) state = value;
+    }
+    bool IsStable() const { return state == STATE::STABLE; }
+    bool IsStealed() const { return isStealed; }
+    void IsStealed(bool v) { isStealed = v; }
+    bool IsNeedDropCheck() const { return isNeedDropCheck; }
+    void IsNeedDropCheck(bool v) { isNeedDropCheck = v; }
+    bool IsNeedMatchCheck() const { return isNeedMatchCheck; }
+    void IsNeedMatchCheck(bool v) { isNeedMatchCheck = v; }
+    bool AroundChecked() const { return aroundChecked; }
+    void AroundChecked(bool v) { aroundChecked = v; }
+
+    // Fills the neighbour list: top, bottom, right, left, leaving out those beyond the edge.
+    void UpdateNeighbours();
+
+    // Layer slots.
+    Layer* GetLayer(LAYER layer) const;
+    std::shared_ptr<Layer> GetLayerShared(LAYER layer) const { return layers[Slot(layer)]; }
+    void SetLayer(LAYER layer, std::shared_ptr<Layer> value);
+    BoardPanel* Panel() const;
+    void Panel(std::shared_ptr<BoardPanel> value);
+    GamePiece* Piece() const;
+    std::shared_ptr<GamePiece> PieceShared() const;
+    void Piece(std::shared_ptr<GamePiece> value);
+    bool HasCage() const { return GetLayer(LAYER::CAGE) != nullptr; }
+    bool IsPortal() const { return GetLayer(LAYER::PORTAL) != nullptr; }
+    bool IsConveyor() const { return GetLayer(LAYER::CONVEYOR) != nullptr; }
+    int ShadedDurability() const;
+    bool IsFilled() const;
+    PieceDefinition* PD() const;
+    PanelDefinition* PND() const;
+    int ColorIndex() const;
+
+    // Neighbours by direction; none beyond the edge.
+    Board* Top() const;
+    Board* Bottom() const;
+    Board* Right() const;
+    Board* Left() const;
+    Board* TopLeft() const;
+    Board* TopRight() const;
+    Board* BottomLeft() const;
+    Board* BottomRight() const;
+    Board* Item(SLF_DIRECTION direction) const;
+    SLF_DIRECTION GetNeighborDirection(const Board* neighbor) const;
+
+    // Pending destroys: positive keeps the cell WAIT_DESTROY, 0 makes it STABLE. Never below 0.
+    int UnstableCount() const { return destroyCount; }
+    void UnstableCount(int value);
+
+    // Capability queries (the panel ones need a panel layer; without one they answer false).
+    bool IsFillable() const;
+    bool IsMatchable() const;
+    bool IsSwitchable() const;
+    bool IsStealable() const;
+    bool IsDropable() const;
+    int BottomUnfilledCount() const;
+
+    // Area queries; none includes this cell.
+    std::vector<Board*> GetBoardsInDirection(SLF_DIRECTION direction, int distance) const;
+    std::vector<Board*> GetBoardsFromArea(int min, int max) const;
+    std::vector<Board*> GetBoardsFromDistance(int distance) const {
+        return GetBoardsFromArea(distance - 1, distance);
+    }
+    std::vector<Board*> GetRhombusBoardsFromDistance(int distance) const;
+    std::vector<Board*> GetBoardsFromRadius(float radius) const;
+
+    // Layer set-up.
+    void CreatePanel(PanelDefinition* pnd, const std::string& param);
+    void ResetPanel(PanelDefinition* pnd, int durability, std::any info, int colorIndex);
+    void CreatePiece(PieceDefinition* pd, const std::string& param);
+    void ResetPiece(PieceDefinition* pd, int colorIndex);
+    // The conveyor, shade, portal and cage layers come with their mechanisms; until then these
+    // report nothing and leave the slot empty.
+    void CreateCage(int index, const std::string& param);
+    void CreatePortal(const std::string& param);
+    void CreateConveyor(const std::string& param);
+    void CreateShade(const std::string& param);
+    void ResetBoard();
+
+    // Piece moves between cells.
+    void Swap(Board* switchBoard, std::function<void()> callback);
+    void Move(Board* switchBoard, std::function<void()> callback);
+    void MoveAfter();
+    void ChangeColorOnlyData(int colorIndex);
+    void ShootShockWave(float ratio, float length);
+
+    // Hits and removals. Until the hit flow lands these complete at once, answer 0 and record the call.
+    int Hit(bool isByMatch, bool performPower, float delay, bool isSplashHit, PieceDefinition* hitPD,
+            bool isShowEffect, int matchColor, std::function<void()> onComplete);
+    int Hit(const HitInfo& hitInfo, std::function<void()> onComplete);
+    void RemovePiece() { RemovePiece(true, 0, nullptr); }
+    void RemovePiece(bool force) { RemovePiece(force, 0, nullptr); }
+    void RemovePiece(float delay) { RemovePiece(true, delay, nullptr); }
+    void RemovePiece(bool force, float delay, std::function<void()> onComplete);
+    struct RemoveCall {
+        bool force = true;
+        float delay = 0;
+    };
+    const std::vector<HitInfo>& RecordedHits() const { return recordedHits; }
+    const std::vector<RemoveCall>& RecordedRemovals() const { return recordedRemovals; }
+    void ClearRecordedCalls() {
+        recordedHits.clear();
+        recordedRemovals.clear();
+    }
+
+    BoardStateInfo GetStateInfo() const;
+    // "BD[Point:[x,y], PND:<type>, PD:<type>]"
+    std::string ToString() const;
+
+  private:
+    static size_t Slot(LAYER layer) { return static_cast<size_t>(layer); }
+    Board* At(int x, int y) const;
+
+    GameManager* gm;
+    Point pt;
+    engine::Vector3 localPosition;
+    engine::Vector3 position;
+    std::vector<Board*> neighbours;
+    STATE state = STATE::STABLE;
+    std::array<std::shared_ptr<Layer>, static_cast<size_t>(LAYER::COUNT)> layers;
+    int destroyCount = 0;
+    bool isStealed = false;
+    bool isNeedDropCheck = false;
+    bool isNeedMatchCheck = false;
+    bool aroundChecked = false;
+    std::vector<HitInfo> recordedHits;
+    std::vector<RemoveCall> recordedRemovals;
+};

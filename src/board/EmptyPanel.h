@@ -1,0 +1,8 @@
+#pragma once
+// A hole in the board: never filled, matched, swapped or hurt.
+#include "board/ClosedPanel.h"
+
+class EmptyPanel : public ClosedPanel {
+  public:
+    std::string TypeName() const override { return "EmptyPanel"; }
+};

@@ -1,0 +1,172 @@
+#pragma once
+// The controller of one level: a component of the play scene that owns the 81 cells, the
+// registries of piece and panel rule objects and the tuning values, and answers the queries the rest
+// of the board engine asks. It stores itself in SLFUtils::GM when it wakes.
+//
+// Scene set-up: add the component to an inactive object, set the scene references (pieceManager and
+// panelManager carry the rule objects, bound the outline), then activate the object; Awake then
+// runs the creation steps.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardTypes.h"
+#include "board/GamePiece.h"
+#include "board/PanelDefinition.h"
+#include "board/PieceDefinition.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "leveldata/Level.h"
+
+class DashBound;
+class PlayOverlayHandler;
+class ItemHandler;
+class PlaySceneHandler;
+class TutorialHandler;
+
+class GameManager : public engine::Component {
+  public:
+    static constexpr int WIDTH = 9;
+    static constexpr int HEIGHT = 9;
+    static constexpr int BLOCK_WIDTH = 70;
+    static constexpr int BLOCK_HEIGHT = 76;
+    static constexpr float BOARD_RATIO = 0.92105263f;
+    static constexpr float BOARD_PADDING = 0;
+
+    // Scene references.
+    engine::Ref<DashBound> bound;
+    engine::Ref<PlayOverlayHandler> playOverlayHandler;
+    engine::Ref<ItemHandler> itemHandler;
+    engine::Ref<PlaySceneHandler> playScenehandler;
+    engine::Ref<engine::GameObject> pieceManager;
+    engine::Ref<engine::GameObject> panelManager;
+    engine::Ref<TutorialHandler> tutorialHandler;
+
+    // Tuning fields.
+    int bonusScore = 3000;
+    int movesPerBonus = 1;
+    float switchSpeed = 0.2f;
+    float suggestionTimer = 5;
+    float gravity = 150;
+    float startVelocity = 10;
+    float maxVelocity = 30;
+    bool useJellyBounce = false;
+    float bounceDuration = 0.1f;
+    float sloshingRatio = 0.1f;
+    float bounceRatio = 0.05f;
+
+    // Registries, filled once at creation.
+    std::map<int, PieceDefinition*> PieceDictionary;
+    std::vector<int> PieceIndices;
+    std::map<int, PanelDefinition*> PanelDictionary;
+
+    // Column presets: colour values (colour index + 1) the next spawns of each column take first.
+    std::vector<std::deque<int>> PrePieceList;
+
+    // Play state.
+    SLF_GAMESTATE state = SLF_GAMESTATE::PENDING;
+    int64_t score = 0;
+    int moves = 0;
+    bool canMove = false;
+    int ComboCount = 1;
+    int ExtraMoves = 0;
+    int UseMoves = 0;
+    std::shared_ptr<Data::Level> CurrentLevel;
+    bool ExplodedBomb = false;
+    int EscapedPenguinColor = -1;
+    int PenguinMatchCount = 0;
+    bool playMoved = false;
+    bool needBoosterCheck = false;
+    bool isOperateMagicScroll = false;
+    int32_t Seed = 0;
+
+    GameManager() = default;
+    ~GameManager() override;
+
+    // Creation steps 1-7.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The cell at list index 0..80; outside it asserts and answers none.
+    Board* Item(int index) const;
+    // The cell at column x, row y; none outside 0..8.
+    Board* Item(int x, int y) const;
+    Board* Item(Point pt) const { return Item(pt.x, pt.y); }
+    const std::vector<Board*>& Boards() const { return boardList; }
+
+    PieceDefinition* GetPieceDefinition(int pieceType) const;
+    PieceDefinition* GetPieceDefinition(PieceDefinition::PieceType t) const {
+        return GetPieceDefinition(static_cast<int>(t));
+    }
+    PanelDefinition* GetPanelDefinition(int panelType) const;
+    PanelDefinition* GetPanelDefinition(PanelDefinition::PanelType t) const {
+        return GetPanelDefinition(static_cast<int>(t));
+    }
+
+    // Cells whose panel (for a panel kind) or piece (for a piece kind) rule object is exactly a T.
+    template <typename T>
+    std::vector<Board*> GetBoards() const {
+        std::vector<Board*> out;
+        for (Board* bd : boardList) {
+            if constexpr (std::is_base_of_v<PanelDefinition, T>) {
+                if (PanelDefinition* pnd = bd->PND(); pnd && typeid(*pnd) == typeid(T)) out.push_back(bd);
+            } else {
+                static_assert(std::is_base_of_v<PieceDefinition, T>);
+                if (bd->IsFilled() && typeid(*bd->PD()) == typeid(T)) out.push_back(bd);
+            }
+        }
+        return out;
+    }
+    // Pieces whose rule object is a T or derives from it.
+    template <typename T>
+    std::vector<GamePiece*> GetPieces() const {
+        std::vector<GamePiece*> out;
+        for (Board* bd : boardList)
+            if (bd->IsFilled() && dynamic_cast<T*>(bd->PD())) out.push_back(bd->Piece());
+        return out;
+    }
+
+    bool IsAllBoardStable() const;
+    bool IsFinishDropAndMatch() const;
+    int AllowedMoves() const;
+    // The world size of one cell, from the screen's scale values.
+    float Size() const;
+    GAME_ITEM SelectedItem() const { return GAME_ITEM::NONE; }
+    SLF_GAMESTATE State() const { return state; }
+    void State(SLF_GAMESTATE value) {
+        if (state != value) state = value;
+    }
+
+    // Until the colour bag lands: 0, 1, ..., 5, 0, ... in turn, skipping `except`.
+    int GetRandomColorIndex(int except = -1);
+
+    // The cells of a level record: each cell cleared, then its entries applied by layer. The column
+    // presets, dispensers, outline, goals and start-match removal come with the full set-up.
+    void SetupBoard(const std::shared_ptr<Data::Level>& level);
+
+    // Score and goals: stand-ins that do nothing until the score and mission services land.
+    void IncreaseScore(int64_t value, Point pt, int colorIndex);
+    bool HasMissionItem(const std::string& key) const;
+    engine::Vector3 GetMissionPosition(const std::string& key) const;
+    void AnimateGainMissionItem(const std::string& key, engine::Vector3 start,
+                                std::function<void()> onComplete);
+    void GainMissionItem(const std::string& key, std::function<void()> onComplete);
+    void AddTrailerMoveCount(GamePiece* gp, PieceDefinition::PieceType type);
+
+    // Rows 8 down to 0: "9" for an EMPTY panel, the colour digit for a filled cell.
+    std::string ToString() const;
+
+    std::string TypeName() const override { return "GameManager"; }
+
+  private:
+    void FillRegistries();
+
+    std::vector<std::unique_ptr<Board>> cells;
+    std::vector<Board*> boardList;
+    int nextColor = 0;
+};
