@@ -54,8 +54,12 @@ class TweenId {
     int64_t AsInt() const { return int_; }
     const std::string& AsString() const { return text_; }
     const void* ObjectKey() const { return key_; }
-    // An object id is alive until its object is destroyed; targets without a life block always are.
-    bool Alive() const { return !life_ || life_->object != nullptr; }
+    // An object id is alive until its object is destroyed (a null or dead handle never was);
+    // targets without a life block always are, and so are ids of the other kinds.
+    bool Alive() const {
+        if (kind_ != Kind::Object) return true;
+        return key_ && (!life_ || life_->object != nullptr);
+    }
     void Prefetch() const {
         if (life_) __builtin_prefetch(life_.get());
     }

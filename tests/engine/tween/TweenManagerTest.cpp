@@ -105,7 +105,12 @@ TEST_F(TweenControl, ATweenOfADestroyedTargetEndsSilentlyAtItsNextUpdate) {
     EXPECT_TRUE(move->IsActive()) << "until its next update";
     // Reaching it by id or target now must not touch the dead object or call back.
     move->Kill(true);
+    // A tween made for it now (through a handle that reads none) never calls back either.
+    auto late = tween::To(
+                    doomed, [] { return 0.f; }, [&](float) { got.push_back("late setter"); }, 1, 1)
+                    ->OnStart(note("late start"));
     t.Frames(1);
+    EXPECT_FALSE(late->IsActive());
     EXPECT_TRUE(got.empty()) << got.front();
     EXPECT_FALSE(move->IsActive());
     EXPECT_FALSE(fade->IsActive());
