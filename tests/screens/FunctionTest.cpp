@@ -12,7 +12,7 @@ namespace {
 using engine::Preferences;
 
 class FunctionTest : public support::LevelDataTest {
-protected:
+  protected:
     void TearDown() override {
         Root::SetPostfix("");
         LevelDataTest::TearDown();
@@ -30,9 +30,14 @@ TEST_F(FunctionTest, DataSetChoiceTable) {
         std::string chosen;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, kSum1049, "MASTER"}, {std::nullopt, kSum1050, "B"}, {"", kSum1050, "B"},
-        {"A", kSum1049, "MASTER"},          {"master", kSum1050, "B"},     {"MASTER", kSum1050, "MASTER"},
-        {"B", kSum1049, "B"},               {std::nullopt, "", "MASTER"},
+        {std::nullopt, kSum1049, "MASTER"},
+        {std::nullopt, kSum1050, "B"},
+        {"", kSum1050, "B"},
+        {"A", kSum1049, "MASTER"},
+        {"master", kSum1050, "B"},
+        {"MASTER", kSum1050, "MASTER"},
+        {"B", kSum1049, "B"},
+        {std::nullopt, "", "MASTER"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("(none)") + " / " + c.id);

@@ -6,7 +6,7 @@
 namespace engine {
 
 class BoxCollider : public Component {
-public:
+  public:
     Vector3 size{1, 1, 0};
     Vector3 center{0, 0, 0};
 

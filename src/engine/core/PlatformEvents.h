@@ -30,7 +30,7 @@ struct PlatformEvent {
 };
 
 class PlatformEvents {
-public:
+  public:
     static void Push(PlatformEvent event);
     static std::vector<PlatformEvent> Take();
     static bool Empty();

@@ -16,8 +16,12 @@ ScreenState& S() {
 }
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
 void Screen::SetResolution(int width, int height) {
     S().width = std::max(0, width);
     S().height = std::max(0, height);
@@ -30,8 +34,14 @@ void Screen::SetSafeArea(Rect area) {
     S().safe = area;
     S().hasSafeArea = true;
 }
-void Screen::ClearSafeArea() { S().hasSafeArea = false; }
-float Screen::dpi() { return S().dpi; }
-void Screen::SetDpi(float dpi) { S().dpi = dpi > 0 ? dpi : 160; }
+void Screen::ClearSafeArea() {
+    S().hasSafeArea = false;
+}
+float Screen::dpi() {
+    return S().dpi;
+}
+void Screen::SetDpi(float dpi) {
+    S().dpi = dpi > 0 ? dpi : 160;
+}
 
 }  // namespace engine

@@ -5,12 +5,14 @@ namespace engine {
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
-    bool Contains(float px, float py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+    bool Contains(float px, float py) const {
+        return px >= x && px <= x + width && py >= y && py <= y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static void SetResolution(int width, int height);

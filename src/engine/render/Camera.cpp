@@ -16,8 +16,12 @@ Camera* Camera::main() {
     return first;
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
 
 float Camera::aspect() const {
     int h = pixelHeight();

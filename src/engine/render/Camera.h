@@ -13,7 +13,7 @@ struct Ray {
 };
 
 class Camera : public Component {
-public:
+  public:
     // The enabled camera marked main (the first one made, unless another is marked); none without one.
     static Camera* main();
 

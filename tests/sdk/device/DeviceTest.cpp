@@ -15,7 +15,7 @@ namespace {
 using sdk::Device;
 
 class DeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         unsetenv("FLOE_ADVERTISING_ID");
         Device::SetAdvertisingIdSetting(std::nullopt);
@@ -31,7 +31,8 @@ protected:
 
 TEST_F(DeviceTest, StoredUuidSurvivesARestart) {
     const std::string id = Device::AdvertisingId();
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(std::regex_match(
+        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << id;
     EXPECT_EQ(Device::AdvertisingId(), id);
     // Saved when made: a restart (even after a crash) finds the same id.
