@@ -128,7 +128,8 @@ class Board {
     void Move(Board* switchBoard, std::function<void()> callback);
     void MoveAfter();
     void ChangeColorOnlyData(int colorIndex);
-    void ShootShockWave(float ratio, float length);
+    // Jolts the piece view by length x ratio and back; nearer cells (higher ratio) start sooner.
+    void ShootShockWave(float ratio, engine::Vector3 length);
 
     // Hits and removals. Until the hit flow lands these complete at once, answer 0 and record the call.
     int Hit(bool isByMatch, bool performPower, float delay, bool isSplashHit, PieceDefinition* hitPD,

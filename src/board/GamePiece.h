@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "leveldata/ExtraData.h"
+#include "modules/tools/Point.h"
 
 class Block;
 class PieceDefinition;
@@ -39,6 +40,8 @@ class GamePiece : public Layer {
     void GO(engine::GameObject* go) override;
     Board* Owner() const override { return owner; }
     void Owner(Board* value) override;
+    // Writes the point into the view's tracker, when there is a view.
+    void UpdateTracker(Point pt);
     void RemoveAll() override { Remove(0, nullptr); }
 
     ::Block* Block() const { return block.get_if(); }

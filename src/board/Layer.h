@@ -1,12 +1,16 @@
 #pragma once
 // The base of every cell layer: the model of one thing on a cell, owning the pooled views that show
 // it. Layers are held by the cell's slots (shared, so a piece layer can change cells with its piece).
+#include <memory>
+
 #include "engine/core/GameObject.h"
 
 class Board;
 class GameManager;
 
-class Layer {
+// Delayed work on a layer holds it weakly (weak_from_this), so a layer dropped from its slot in the
+// meantime is never touched.
+class Layer : public std::enable_shared_from_this<Layer> {
   public:
     Layer() = default;
     explicit Layer(Board* owner) : owner(owner) {}

@@ -1,0 +1,206 @@
+#include "board/GameManager.h"
+
+#include <string>
+
+#include "board/BoardPanel.h"
+#include "board/SLFUtils.h"
+#include "engine/core/Transform.h"
+#include "platform/Debugger.h"
+#include "screens/Function.h"
+
+using Larkspire::Diagnostics::Debugger;
+
+GameManager::~GameManager() {
+    if (SLFUtils::GM() == this) SLFUtils::GM(nullptr);
+}
+
+void GameManager::Awake() {
+    Debugger::Assert(static_cast<bool>(bound));
+    SLFUtils::GM(this);
+    FillRegistries();
+    const float size = Size();
+    cells.clear();
+    boardList.clear();
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            const engine::Vector3 local{(x - 4) * BOARD_RATIO * size, (y - 4) * size, 0};
+            cells.push_back(
+                std::make_unique<Board>(this, Point(x, y), local, transform().TransformPoint(local)));
+            boardList.push_back(cells.back().get());
+        }
+    PrePieceList.assign(WIDTH, {});
+    for (Board* bd : boardList) bd->UpdateNeighbours();
+    // The booster bar is taken from the overlay here once the overlay exists.
+}
+
+void GameManager::OnDestroy() {
+    // The views are children of this object and go with it; the pool forgets dead objects itself.
+    if (SLFUtils::GM() == this) SLFUtils::GM(nullptr);
+}
+
+void GameManager::FillRegistries() {
+    PieceDictionary.clear();
+    PieceIndices.clear();
+    PanelDictionary.clear();
+    // A second rule object with a taken number is a settings error: the first one stays registered.
+    if (engine::GameObject* panels = panelManager.get_if())
+        for (PanelDefinition* pnd : panels->GetComponents<PanelDefinition>()) {
+            const int type = static_cast<int>(pnd->panelType);
+            const bool fresh = PanelDictionary.emplace(type, pnd).second;
+            Debugger::Assert(fresh, "GameManager : Duplicate panel type " + std::to_string(type) + " (" +
+                                        pnd->TypeName() + ") is ignored.");
+        }
+    if (engine::GameObject* pieces = pieceManager.get_if())
+        for (PieceDefinition* pd : pieces->GetComponents<PieceDefinition>()) {
+            const int type = static_cast<int>(pd->pieceType);
+            const bool fresh = PieceDictionary.emplace(type, pd).second;
+            Debugger::Assert(fresh, "GameManager : Duplicate piece type " + std::to_string(type) + " (" +
+                                        pd->TypeName() + ") is ignored.");
+            if (fresh) PieceIndices.push_back(type);
+        }
+}
+
+Board* GameManager::Item(int index) const {
+    const bool inRange = index >= 0 && index < static_cast<int>(boardList.size());
+    Debugger::Assert(inRange, "GameManager : Out of range of board index.");
+    return inRange ? boardList[static_cast<size_t>(index)] : nullptr;
+}
+
+Board* GameManager::Item(int x, int y) const {
+    if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return nullptr;
+    const size_t index = static_cast<size_t>(x + WIDTH * y);
+    return index < boardList.size() ? boardList[index] : nullptr;
+}
+
+PieceDefinition* GameManager::GetPieceDefinition(int pieceType) const {
+    auto it = PieceDictionary.find(pieceType);
+    return it == PieceDictionary.end() ? nullptr : it->second;
+}
+
+PanelDefinition* GameManager::GetPanelDefinition(int panelType) const {
+    auto it = PanelDictionary.find(panelType);
+    return it == PanelDictionary.end() ? nullptr : it->second;
+}
+
+bool GameManager::IsAllBoardStable() const {
+    for (Board* bd : boardList)
+        if (!bd->IsStable()) return false;
+    return true;
+}
+
+bool GameManager::IsFinishDropAndMatch() const {
+    for (Board* bd : boardList)
+        if (!bd->IsStable() || bd->IsNeedMatchCheck() || bd->IsNeedDropCheck()) return false;
+    return true;
+}
+
+int GameManager::AllowedMoves() const {
+    return (CurrentLevel ? CurrentLevel->allowedMoves : 0) + ExtraMoves;
+}
+
+float GameManager::Size() const {
+    return Function::ControlAspect() * 1.0857143f * Function::BlockScale();
+}
+
+int GameManager::GetRandomColorIndex(int except) {
+    int color = nextColor;
+    if (color == except) color = (color + 1) % 6;
+    nextColor = (color + 1) % 6;
+    return color;
+}
+
+void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
+    if (!level || !level->boardDatas) {
+        Debugger::Assert(false, "GameManager.SetupBoard : the level has no board.");
+        return;
+    }
+    const auto& datas = *level->boardDatas;
+    for (int k = 0; k < Data::Level::kBoardCells; ++k) {
+        Board* bd = Item(k % WIDTH, HEIGHT - 1 - k / WIDTH);
+        if (!bd) continue;
+        bd->ResetBoard();
+        if (k >= static_cast<int>(datas.size()) || !datas[static_cast<size_t>(k)].entityDatas) continue;
+        for (const Data::EntityData& entry : *datas[static_cast<size_t>(k)].entityDatas) {
+            const std::string param = entry.param.value_or("");
+            switch (entry.layer) {
+                case 0: {
+                    PanelDefinition* pnd = GetPanelDefinition(entry.index);
+                    if (!pnd) {
+                        Debugger::Assert(false, "GameManager.SetupBoard : panel type " +
+                                                    std::to_string(entry.index) + " is not registered; " +
+                                                    bd->PT().ToString() + " skips it.");
+                        break;
+                    }
+                    bd->CreatePanel(pnd, param);
+                    break;
+                }
+                case 1:
+                    bd->CreateConveyor(param);
+                    break;
+                case 2:
+                    bd->CreateShade(param);
+                    break;
+                case 3:
+                    bd->CreatePortal(param);
+                    break;
+                case 4: {
+                    PieceDefinition* pd = GetPieceDefinition(entry.index);
+                    if (!pd) {
+                        Debugger::Assert(false, "GameManager.SetupBoard : piece type " +
+                                                    std::to_string(entry.index) + " is not registered; " +
+                                                    bd->PT().ToString() + " skips it.");
+                        break;
+                    }
+                    BoardPanel* panel = bd->Panel();
+                    if (!panel || !panel->IsFillable() || param.empty()) break;
+                    if (entry.startPiece)
+                        bd->CreatePiece(pd, param);
+                    else
+                        bd->IsNeedDropCheck(true);
+                    break;
+                }
+                case 5:
+                    bd->CreateCage(entry.index, param);
+                    break;
+                default:
+                    Debugger::Assert(false, "GameManager.SetupBoard : unknown layer " +
+                                                std::to_string(entry.layer) + " at " + bd->PT().ToString() +
+                                                ".");
+                    break;
+            }
+        }
+    }
+}
+
+void GameManager::IncreaseScore(int64_t, Point, int) {}
+
+bool GameManager::HasMissionItem(const std::string&) const {
+    return false;
+}
+
+engine::Vector3 GameManager::GetMissionPosition(const std::string&) const {
+    return {};
+}
+
+void GameManager::AnimateGainMissionItem(const std::string&, engine::Vector3, std::function<void()>) {}
+
+void GameManager::GainMissionItem(const std::string&, std::function<void()>) {}
+
+void GameManager::AddTrailerMoveCount(GamePiece*, PieceDefinition::PieceType) {}
+
+std::string GameManager::ToString() const {
+    std::string out;
+    for (int y = HEIGHT - 1; y >= 0; --y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            Board* bd = Item(x, y);
+            if (!bd) continue;
+            PanelDefinition* pnd = bd->PND();
+            if (pnd && pnd->panelType == PanelDefinition::PanelType::EMPTY)
+                out += "9";
+            else if (bd->IsFilled())
+                out += std::to_string(bd->ColorIndex());
+        }
+        out += "\n";
+    }
+    return out;
+}

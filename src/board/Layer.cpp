@@ -1,0 +1,7 @@
+#include "board/Layer.h"
+
+#include "board/SLFUtils.h"
+
+GameManager* Layer::GM() const {
+    return SLFUtils::GM();
+}

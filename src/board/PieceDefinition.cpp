@@ -1,0 +1,97 @@
+#include "board/PieceDefinition.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/Board.h"
+#include "board/GameManager.h"
+#include "board/GamePiece.h"
+#include "board/LockedPanel.h"
+#include "board/NormalPiece.h"
+#include "board/SLFUtils.h"
+#include "platform/Debugger.h"
+
+using Larkspire::Diagnostics::Debugger;
+
+std::string PieceDefinition::TemplateName() const {
+    engine::GameObject* view = viewTemplate.get_if();
+    return view ? view->name() : std::string();
+}
+
+GameManager* PieceDefinition::GM() const {
+    return SLFUtils::GM();
+}
+
+std::shared_ptr<std::vector<Board*>> PieceDefinition::GetMatchedBoards(std::shared_ptr<std::vector<Board*>>,
+                                                                       std::shared_ptr<std::vector<Board*>>) {
+    return std::make_shared<std::vector<Board*>>();
+}
+
+bool PieceDefinition::Match(Board*&, std::vector<Board*>&, std::vector<Board*>&, int& score) {
+    score = 0;
+    return false;
+}
+
+std::shared_ptr<ExtraData> PieceDefinition::ConvertToData(const std::string& json) {
+    if (json.empty()) return std::make_shared<ExtraData>();
+    return std::make_shared<ExtraData>(ExtraData::Parse(json));
+}
+
+int PieceDefinition::FireOnPieceDestroy(GamePiece* gp, bool isByMatch, PieceDefinition* hitPD) {
+    // The relay's piece-destroy event follows here once the relay exists.
+    return OnPieceDestroy(gp, isByMatch, hitPD);
+}
+
+int PieceDefinition::GetRandomColorIndex() {
+    GameManager* gm = GM();
+    const int color = gm ? gm->GetRandomColorIndex(-1) : 0;
+    engine::GameObject* view = viewTemplate.get_if();
+    const int count = view ? view->transform().childCount() : 0;
+    if (count <= 0) {
+        Debugger::Assert(
+            false, "PieceDefinition.GetRandomColorIndex : " + TypeName() + " has no coloured view template.");
+        return std::max(color, 0);
+    }
+    return std::clamp(color, 0, count - 1);
+}
+
+bool PieceDefinition::SwapMysteryPiece(Board*&, std::vector<Board*>&, std::vector<Board*>&) {
+    // Only a mystery piece is swapped away; that kind comes with its own rule object.
+    return false;
+}
+
+bool PieceDefinition::SearchAndSwap(Board*& bd, std::vector<Board*>& link) {
+    for (Board*& cell : link) {
+        if (cell && cell->IsFilled() && dynamic_cast<NormalPiece*>(cell->PD())) {
+            Board* found = cell;
+            cell = bd;
+            bd = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PieceDefinition::IsSpecialPiece(Board*) {
+    // True for the rainbow, bomb, line and X pieces, which come with the special pieces.
+    return false;
+}
+
+bool PieceDefinition::IsMergeEffect(Board* bd) {
+    if (!bd) return false;
+    if (IsSpecialPiece(bd)) return true;
+    if (dynamic_cast<LockedPanel*>(bd->PND())) return true;
+    return bd->HasCage();
+}
+
+void PieceDefinition::GainMissionBlock(GamePiece* gp, SPEPCIAL_JEWEL_TYPE mType, int colorIndex) {
+    GameManager* gm = GM();
+    if (!gm || !gp) return;
+    if (colorIndex == -1) colorIndex = gp->ColorIndex();
+    const std::string key = "COLLECT_SPECIALJEWEL_" + std::to_string(static_cast<int>(mType));
+    Board* owner = gp->Owner();
+    const engine::Vector3 at = owner ? owner->Position() : engine::Vector3{};
+    if (gm->HasMissionItem(key)) gm->IncreaseScore(50, owner ? owner->PT() : Point(), colorIndex);
+    // The relay's mission-count change follows the animation once the relay exists.
+    gm->AnimateGainMissionItem(key, at, [] {});
+}
