@@ -1,0 +1,7 @@
+#include "board/PanelTracker.h"
+
+#include "board/SLFUtils.h"
+
+void PanelTracker::OnEnable() {
+    SLFUtils::autoScale(&gameObject(), 1);
+}
