@@ -6,6 +6,7 @@
 #include "board/GameManager.h"
 #include "board/GamePiece.h"
 #include "modules/sound/LSSoundHelper.h"
+#include "specials/EffectManager.h"
 
 std::function<void(int)> NormalPiece::OnAchieveQuest;
 
@@ -23,13 +24,21 @@ int NormalPiece::OnPieceDestroy(GamePiece* gp, bool isByMatch, PieceDefinition* 
     const std::string key = "COLLECT_JEWEL_" + std::to_string(color);
     Board* owner = gp ? gp->Owner() : nullptr;
     if (gm->HasMissionItem(key)) gm->IncreaseScore(50, owner ? owner->PT() : Point(), color);
-    // The crash effect at the goal widget and the relay's count change follow once both exist.
-    gm->AnimateGainMissionItem(key, owner ? owner->Position() : engine::Vector3{}, [] {});
+    // The relay's count change joins the crash effect at the goal widget once the relay exists.
+    gm->AnimateGainMissionItem(key, owner ? owner->Position() : engine::Vector3{}, [gm, key, color] {
+        if (EffectManager* effects = EffectManager::ins.get_if())
+            effects->CrashNormalBlock(gm->GetMissionPosition(key), color, BLOCK_EFFECT_TYPE::PIECE);
+    });
     return score;
 }
 
 float NormalPiece::ShowDestroyEffect(GamePiece* gp, PieceDefinition* hitPD) {
-    // The rainbow or plain crash effect is shown here once the effect manager exists.
+    if (EffectManager* effects = EffectManager::ins.get_if(); effects && gp) {
+        if (hitPD && hitPD->pieceType == PieceType::SPECIAL_FIVE)
+            effects->ShowRainbowEffect(gp->Position(), gp->ColorIndex());
+        else
+            effects->CrashNormalBlock(gp->Position(), gp->ColorIndex(), BLOCK_EFFECT_TYPE::PIECE);
+    }
     GameManager* gm = GM();
     if (gm) {
         PieceDefinition* trailer = gm->GetPieceDefinition(PieceType::TRAILER);
