@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/UrlEncoding.h"
 #include "engine/storage/Preferences.h"
+#include "platform/Debugger.h"
 #include "platform/NativeInterface.h"
 #include "sdk/device/Device.h"
 
@@ -92,8 +93,8 @@ engine::SystemTime Profile::InstallTime() {
 
 void Profile::InstallTime(engine::SystemTime utc) {
     Cached().installTime = utc;
-    engine::Log::Info("Profile.InstallTime is set to " +
-                      engine::DateFormat::FormatUtc(utc, kInstallTimeForm));
+    Diagnostics::Debugger::Log("Profile.InstallTime is set to " +
+                               engine::DateFormat::FormatUtc(utc, kInstallTimeForm));
     engine::Preferences::SetString("InstallTime", Text(utc));
     engine::Preferences::Save();
 }

@@ -50,13 +50,13 @@ class SingletonComponentTest : public support::ServicesTest {
         auto first = engine::GameObject::Create("first");
         T* one = first->AddComponent<T>();
         auto second = engine::GameObject::Create("second");
-        T* two = second->AddComponent<T>();
+        engine::Ref<T> two(second->AddComponent<T>());
         EXPECT_EQ(Log().Count(LogType::Error), 1u);
         EXPECT_EQ(T::Instance(), one);
         EXPECT_EQ(T::inits, 1);
         Frames();
-        EXPECT_FALSE(engine::Ref<T>(two));  // the duplicate component is gone
-        EXPECT_TRUE(second);                // its object stays
+        EXPECT_FALSE(two);    // the duplicate component is gone
+        EXPECT_TRUE(second);  // its object stays
     }
 };
 
