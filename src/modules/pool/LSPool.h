@@ -31,10 +31,17 @@ class LSPool {
     // A free object of the template, else a new one, active, reset and in use. None (reported)
     // when the pool cannot find the template: callers must cope.
     static engine::GameObject* GetItem(std::string_view itemName, engine::Transform* parent = nullptr);
+    static engine::GameObject* GetItem(std::string_view itemName, engine::GameObject* parent) {
+        return GetItem(itemName, parent ? &parent->transform() : nullptr);
+    }
     template <typename T>
     static T* GetItem(std::string_view itemName, engine::Transform* parent = nullptr) {
         engine::GameObject* object = GetItem(itemName, parent);
         return object ? object->GetComponent<T>() : nullptr;
+    }
+    template <typename T>
+    static T* GetItem(std::string_view itemName, engine::GameObject* parent) {
+        return GetItem<T>(itemName, parent ? &parent->transform() : nullptr);
     }
     // Gives an object back: deactivated at once, handed out again after the next per-frame pass.
     static void Abandon(engine::GameObject* obj);

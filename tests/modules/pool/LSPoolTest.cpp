@@ -76,6 +76,8 @@ TEST_F(LSPoolTest, TakenObjectsAreActiveResetAndInUse) {
     EXPECT_EQ(view->gameObject().name(), "Crash_Red");  // the caller's spelling
     EXPECT_EQ(view->transform().parent(), &parent->transform());
     EXPECT_TRUE(LSPool::Contains("CRASH_RED"));
+    GameObject* next = LSPool::GetItem("Crash_red", parent.get());  // a parent object does as well
+    EXPECT_EQ(next->transform().parent(), &parent->transform());
 }
 
 TEST_F(LSPoolTest, AGivenBackObjectIsReusedOnlyAfterThePass) {
