@@ -83,8 +83,8 @@ TEST_F(MeshToolTest, SeparateGroupsGetABandEach) {
 }
 
 TEST_F(MeshToolTest, BlockSizesPlaceTheCorners) {
-    auto mesh = MeshTool::CreateBoundMeshFromBlocks({{1, 1}}, 2.f, 3.f, 0.f, 0.2f, 0.1f, 1.f, LineOffset::Inner,
-                                                    LineOffset::Outer);
+    auto mesh = MeshTool::CreateBoundMeshFromBlocks({{1, 1}}, 2.f, 3.f, 0.f, 0.2f, 0.1f, 1.f,
+                                                    LineOffset::Inner, LineOffset::Outer);
     // Cell (1,1) of 2 x 3 blocks has its corners at x 1 and 3, y 1.5 and 4.5. The border is walked
     // counter-clockwise, so the Inner band (right of the travel) lies outside the cell, one line
     // width wide.
