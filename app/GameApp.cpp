@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/core/UniformRandom.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
@@ -21,6 +22,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SqlitePreferences.h"
 #include "modules/locator/DependencyResolverManager.h"
+#include "platform/DebuggerInstance.h"
 #include "screens/Function.h"
 
 namespace floe {
@@ -120,10 +122,13 @@ int RunGame(const AppOptions& options) {
     // Until the loading screen and the director exist, start-up fills the service locator and
     // loads the level data of the chosen set here.
     OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
+    Larkspire::Diagnostics::DebuggerInstance::RegisterStartupHooks();
+    engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
     Function::InitLevelData();
 
     engine::Engine::RegisterScene("Loading", BuildLoadingScene);
     engine.LoadScene("Loading");
+    engine::StartupHooks::Run(engine::StartupPhase::AfterSceneLoad);
     if (!options.script.empty()) {
         auto script = engine::InputScript::Load(options.script);
         if (!script) return 2;  // the error names the file and line

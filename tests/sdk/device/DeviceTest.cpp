@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <regex>
-
+#include "engine/core/Guid.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SqlitePreferences.h"
@@ -31,9 +30,7 @@ class DeviceTest : public ::testing::Test {
 
 TEST_F(DeviceTest, StoredUuidSurvivesARestart) {
     const std::string id = Device::AdvertisingId();
-    EXPECT_TRUE(std::regex_match(
-        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-        << id;
+    EXPECT_TRUE(engine::Guid::IsV4Text(id)) << id;
     EXPECT_EQ(Device::AdvertisingId(), id);
     // Saved when made: a restart (even after a crash) finds the same id.
     engine::Preferences::Install(engine::SqlitePreferences::Open(dir / "preferences.db"));
