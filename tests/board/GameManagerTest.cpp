@@ -1,0 +1,130 @@
+#include "board/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/BasicPanel.h"
+#include "board/EmptyPanel.h"
+#include "board/LockedPanel.h"
+#include "board/NormalPiece.h"
+#include "board/SLFUtils.h"
+#include "screens/Function.h"
+#include "support/BoardFixture.h"
+
+namespace {
+
+using support::BoardTest;
+
+class GameManagerTest : public BoardTest {};
+
+TEST_F(GameManagerTest, CreationStoresTheHandleAndRegistersTheSettingsInOrder) {
+    GameManager& gm = GM();
+    EXPECT_EQ(SLFUtils::GM(), &gm);
+    EXPECT_EQ(gm.Boards().size(), 81u);
+    EXPECT_EQ(gm.PrePieceList.size(), 9u);
+    EXPECT_EQ(gm.PieceIndices, (std::vector<int>{0}));
+    EXPECT_NE(dynamic_cast<NormalPiece*>(gm.GetPieceDefinition(0)), nullptr);
+    std::vector<int> panels;
+    for (const auto& [type, pnd] : gm.PanelDictionary) panels.push_back(type);
+    EXPECT_EQ(panels, (std::vector<int>{0, 1, 2, 8}));
+    EXPECT_EQ(gm.GetPieceDefinition(PieceDefinition::PieceType::BOMB), nullptr);
+    // The outline is not part of this scene: its absence is reported.
+    EXPECT_TRUE(Log().ContainsSubstring("[ASSERT]_"));
+}
+
+TEST_F(GameManagerTest, ADuplicateTypeNumberIsReportedAndTheFirstKept) {
+    auto* first = panelManager->GetComponent<BasicPanel>();
+    auto* second = panelManager->AddComponent<LockedPanel>();
+    second->panelType = PanelDefinition::PanelType::BASIC;
+    auto* extra = pieceManager->AddComponent<NormalPiece>();
+    GameManager& gm = GM();
+    EXPECT_EQ(gm.GetPanelDefinition(0), first);
+    EXPECT_NE(gm.GetPieceDefinition(0), extra);
+    EXPECT_EQ(gm.PieceIndices, (std::vector<int>{0}));
+    EXPECT_TRUE(
+        Log().ContainsSubstring("[ASSERT]_GameManager_:_Duplicate_panel_type_0_(LockedPanel)_is_ignored."));
+    EXPECT_TRUE(
+        Log().ContainsSubstring("[ASSERT]_GameManager_:_Duplicate_piece_type_0_(NormalPiece)_is_ignored."));
+}
+
+TEST_F(GameManagerTest, CellSizeFollowsTheFixedCamera) {
+    // 540 x 960 is a tall screen (aspect 0.5625): the larger control factor.
+    const float expected = 1.225f * 1.0857143f * (540.f / 960.f / 0.5633803f);
+    EXPECT_FLOAT_EQ(GM().Size(), expected);
+    EXPECT_FLOAT_EQ(Function::NormalBlockScale(), expected / 0.76f);
+}
+
+TEST_F(GameManagerTest, SetupPlacesOnlyWhatTheFloorAccepts) {
+    Load(R"(
+        r ? # L. . . . . .
+    )");
+    EXPECT_EQ(Mark(0, 0), "r");
+    EXPECT_TRUE(At(0, 0).IsNeedMatchCheck());
+    // Not a start piece: the first drop fills it.
+    EXPECT_EQ(Mark(1, 0), ".");
+    EXPECT_TRUE(At(1, 0).IsNeedDropCheck());
+    EXPECT_EQ(Mark(2, 0), "#");
+    EXPECT_EQ(Mark(3, 0), "L1.");
+    EXPECT_EQ(Mark(4, 8), ".");
+}
+
+TEST_F(GameManagerTest, APieceOnAHoleOrWithoutParametersLeavesTheCellEmptyAndUnflagged) {
+    auto level = support::BoardLevel(". . . . . . . . .");
+    auto& entries = *(*level->boardDatas)[72].entityDatas;  // (0, 0)
+    entries = {{0, 1, false, std::string("{}")}, {4, 0, true, std::string(R"({"c":1})")}};
+    auto& bare = *(*level->boardDatas)[73].entityDatas;  // (1, 0)
+    bare.push_back({4, 0, true, std::string()});
+    GM().SetupBoard(level);
+    for (int x : {0, 1}) {
+        EXPECT_FALSE(At(x, 0).IsFilled()) << x;
+        EXPECT_FALSE(At(x, 0).IsNeedDropCheck()) << x;
+    }
+}
+
+TEST_F(GameManagerTest, AnUnregisteredTypeIsReportedAndSkipped) {
+    auto level = support::BoardLevel(". . . . . . . . .");
+    (*(*level->boardDatas)[72].entityDatas)[0].index = 42;  // no panel kind 42
+    (*level->boardDatas)[73].entityDatas->push_back({4, 3, true, std::string(R"({"c":1})")});  // no bomb yet
+    GM().SetupBoard(level);
+    EXPECT_EQ(At(0, 0).Panel(), nullptr);
+    EXPECT_FALSE(At(1, 0).IsFilled());
+    EXPECT_TRUE(Log().ContainsSubstring(
+        "[ASSERT]_GameManager.SetupBoard_:_panel_type_42_is_not_registered;_[0,0]_skips_it."));
+    EXPECT_TRUE(Log().ContainsSubstring(
+        "[ASSERT]_GameManager.SetupBoard_:_piece_type_3_is_not_registered;_[1,0]_skips_it."));
+}
+
+TEST_F(GameManagerTest, QueriesOverTheBoard) {
+    Load(R"(
+        # . . . . . . . #
+        r g Lb . . . . . .
+    )");
+    GameManager& gm = GM();
+    EXPECT_EQ(gm.GetBoards<EmptyPanel>().size(), 2u);
+    EXPECT_EQ(gm.GetBoards<LockedPanel>(), (std::vector<Board*>{&At(2, 0)}));
+    EXPECT_EQ(gm.GetBoards<NormalPiece>().size(), 3u);
+    EXPECT_EQ(gm.GetPieces<PieceDefinition>().size(), 3u);  // derived kinds count
+    EXPECT_EQ(gm.GetBoards<PieceDefinition>().size(), 0u);  // only the exact kind
+    EXPECT_TRUE(gm.IsAllBoardStable());
+    EXPECT_FALSE(gm.IsFinishDropAndMatch());  // the new pieces wait for their match check
+    At(5, 5).UnstableCount(1);
+    EXPECT_FALSE(gm.IsAllBoardStable());
+    gm.ExtraMoves = 5;
+    EXPECT_EQ(gm.AllowedMoves(), 25);
+    EXPECT_EQ(gm.SelectedItem(), GAME_ITEM::NONE);
+    // Rows 8 down to 0: holes as 9, pieces as their colour digit, nothing for empty cells.
+    EXPECT_EQ(gm.ToString(), std::string(7, '\n') + "99\n023\n");
+}
+
+TEST_F(GameManagerTest, ColoursComeInTurnWithoutTheExcludedOne) {
+    GameManager& gm = GM();
+    std::vector<int> drawn;
+    for (int i = 0; i < 4; ++i) drawn.push_back(gm.GetRandomColorIndex(-1));
+    drawn.push_back(gm.GetRandomColorIndex(4));
+    drawn.push_back(gm.GetRandomColorIndex(-1));
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3, 5, 0}));
+}
+
+}  // namespace
