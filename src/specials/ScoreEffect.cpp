@@ -1,5 +1,6 @@
 #include "specials/ScoreEffect.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -49,5 +50,15 @@ void ScoreEffect::ShowEffect(int score, engine::Vector3 dest, float dur, int col
     auto seq = engine::tween::NewSequence();
     seq->Insert(0, engine::tween::LocalMove(t, dest, dur)->SetEase(engine::Ease::OutCubic));
     seq->Insert(0.5f * dur, engine::tween::Scale(t, 0.5f, 0.3f * dur));
-    if (onComplete) seq->OnComplete(std::move(onComplete));
+    if (!onComplete) return;
+    // Once, also when the flight is cut short: the score it carries must still arrive.
+    auto pending = std::make_shared<std::function<void()>>(std::move(onComplete));
+    auto finish = [pending] {
+        if (!*pending) return;
+        auto f = std::move(*pending);
+        *pending = nullptr;
+        f();
+    };
+    seq->OnComplete(finish);
+    seq->OnKill(finish);
 }

@@ -9,6 +9,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticlePlayer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/tween/TweenManager.h"
 #include "modules/pool/LSPool.h"
 #include "specials/LineEffect.h"
 #include "specials/ParticlePlayer.h"
@@ -201,6 +202,14 @@ TEST_F(EffectManagerTest, FlyingScoreCompletesOnceAndGoesBack) {
     Seconds(0.2f);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(InUse("ScoreEffect"), 0u);
+
+    // A flight cut short still delivers its score, once.
+    Frames(2);
+    manager->ShowScoreEffect(10, {0, 0, 0}, {2, 3, 0}, 1, [&] { ++done; });
+    engine::TweenManager::KillAll();
+    EXPECT_EQ(done, 2);
+    Seconds(1);
+    EXPECT_EQ(done, 2);
 }
 
 TEST_F(EffectManagerTest, BigLinePlaysOnlyItsAnimator) {
