@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "platform/Debugger.h"
 #include "screens/Function.h"
+#include "specials/DashBound.h"
 
 using Larkspire::Diagnostics::Debugger;
 
@@ -115,6 +116,7 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
         return;
     }
     const auto& datas = *level->boardDatas;
+    std::vector<Point> outline;
     for (int k = 0; k < Data::Level::kBoardCells; ++k) {
         Board* bd = Item(k % WIDTH, HEIGHT - 1 - k / WIDTH);
         if (!bd) continue;
@@ -132,6 +134,16 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
                         break;
                     }
                     bd->CreatePanel(pnd, param);
+                    switch (pnd->panelType) {
+                        case PanelDefinition::PanelType::EMPTY:
+                        case PanelDefinition::PanelType::INVISIBLE_OBSTRUCTION:
+                        case PanelDefinition::PanelType::CREATOR:
+                        case PanelDefinition::PanelType::SPECIAL_CREATOR:
+                            break;
+                        default:
+                            outline.push_back(bd->PT());
+                            break;
+                    }
                     break;
                 }
                 case 1:
@@ -169,6 +181,10 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
                     break;
             }
         }
+    }
+    if (DashBound* outlineView = bound.get_if()) {
+        outlineView->blockScale = Size();
+        outlineView->SetBlockPositions(outline);
     }
 }
 

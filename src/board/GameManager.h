@@ -145,8 +145,9 @@ class GameManager : public engine::Component {
     // Until the colour bag lands: 0, 1, ..., 5, 0, ... in turn, skipping `except`.
     int GetRandomColorIndex(int except = -1);
 
-    // The cells of a level record: each cell cleared, then its entries applied by layer. The column
-    // presets, dispensers, outline, goals and start-match removal come with the full set-up.
+    // The cells of a level record: each cell cleared, then its entries applied by layer, and the
+    // outline drawn round every floor but holes, obstructions and creators. The column presets,
+    // dispensers, portals, goals and start-match removal come with the full set-up.
     void SetupBoard(const std::shared_ptr<Data::Level>& level);
 
     // Score and goals: stand-ins that do nothing until the score and mission services land.

@@ -30,8 +30,33 @@ TEST_F(GameManagerTest, CreationStoresTheHandleAndRegistersTheSettingsInOrder) {
     for (const auto& [type, pnd] : gm.PanelDictionary) panels.push_back(type);
     EXPECT_EQ(panels, (std::vector<int>{0, 1, 2, 8}));
     EXPECT_EQ(gm.GetPieceDefinition(PieceDefinition::PieceType::BOMB), nullptr);
-    // The outline is not part of this scene: its absence is reported.
+    EXPECT_FALSE(Log().ContainsSubstring("[ASSERT]_"));
+}
+
+TEST_F(GameManagerTest, CreationWithoutAnOutlineIsReported) {
+    auto object = engine::GameObject::Create("Bare");
+    object->SetActive(false);
+    object->AddComponent<GameManager>();
+    object->SetActive(true);
     EXPECT_TRUE(Log().ContainsSubstring("[ASSERT]_"));
+}
+
+TEST_F(GameManagerTest, TheOutlineGoesRoundEveryFloorButHoles) {
+    Load(R"(
+        # _ r L. . . . . .
+    )");
+    EXPECT_FLOAT_EQ(outline->blockScale, CellSize());
+    // The same outline drawn by hand round every cell but the hole and the obstruction.
+    std::vector<Point> floors;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            if (y != 0 || x > 1) floors.push_back(Point(x, y));
+    auto* expected = engine::GameObject::Create("Expected")->AddComponent<DashBound>();
+    expected->blockScale = CellSize();
+    expected->SetBlockPositions(floors);
+    ASSERT_TRUE(outline->mesh && expected->mesh);
+    EXPECT_FALSE(outline->mesh->vertices.empty());
+    EXPECT_EQ(outline->mesh->vertices, expected->mesh->vertices);
 }
 
 TEST_F(GameManagerTest, ADuplicateTypeNumberIsReportedAndTheFirstKept) {

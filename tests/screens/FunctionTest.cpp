@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/SqlitePreferences.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/LevelWriter.h"
 #include "support/LevelData.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -68,6 +71,37 @@ TEST_F(FunctionTest, InitLevelDataLoadsTheChosenSet) {
     EXPECT_EQ((*root->themes)[1]->baseIndex, 3) << "initialised";
     EXPECT_EQ(Preferences::GetString("Theme_0"), R"({"IsOpened":true})");
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "DataContainer.SetPostfix : B"));
+}
+
+TEST(FunctionScaleTest, CellScaleFollowsTheCameraAspect) {
+    struct Case {
+        int width, height;
+        float controlAspect;
+    } cases[] = {
+        {540, 960, 1.225f},   // tall
+        {600, 1000, 1.225f},  // exactly 0.6 is still tall
+        {720, 1080, 1.1f},
+        {768, 1024, 0.95f},  // wide: the board must shrink to fit
+    };
+    for (const Case& c : cases) {
+        floe_test::TestEngine env;
+        engine::Screen::SetResolution(c.width, c.height);
+        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+        Function::InitScale();
+        const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+        EXPECT_FLOAT_EQ(Function::BlockScale(), aspect / 0.5633803f) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(Function::ControlAspect(), c.controlAspect) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(Function::NormalBlockScale(),
+                        c.controlAspect * 1.0857143f * aspect / 0.5633803f / 0.76f);
+        Function::ResetScale();
+    }
+}
+
+TEST(FunctionScaleTest, WithoutACameraTheScalesStayAsTheyWere) {
+    floe_test::TestEngine env;
+    Function::InitScale();
+    EXPECT_FLOAT_EQ(Function::BlockScale(), 1);
+    EXPECT_FLOAT_EQ(Function::ControlAspect(), 1);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "modules/pool/LSPool.h"
 #include "screens/Function.h"
+#include "specials/DashBound.h"
 #include "support/LevelData.h"
 #include "support/Services.h"
 
@@ -202,6 +203,8 @@ class BoardTest : public ServicesTest {
             gm = object->AddComponent<GameManager>();
             gm->pieceManager = pieceManager->ref();
             gm->panelManager = panelManager->ref();
+            outline = engine::GameObject::Create("Bound", object.get())->AddComponent<DashBound>();
+            gm->bound = engine::Ref<DashBound>(outline);
             object->SetActive(true);
         }
         return *gm;
@@ -250,6 +253,7 @@ class BoardTest : public ServicesTest {
     engine::GameObject* pieceManager = nullptr;
     engine::GameObject* panelManager = nullptr;
     GameManager* gm = nullptr;
+    DashBound* outline = nullptr;
     std::shared_ptr<Data::Level> level;
     std::vector<std::string> standIns;
 };
