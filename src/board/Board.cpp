@@ -11,6 +11,7 @@
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
 #include "platform/Debugger.h"
+#include "specials/EffectManager.h"
 
 using Larkspire::Diagnostics::Debugger;
 
@@ -327,6 +328,18 @@ void Board::Move(Board* switchBoard, std::function<void()> callback) {
 void Board::MoveAfter() {
     State(STATE::STABLE);
     isNeedMatchCheck = true;
+}
+
+void Board::ChangeColorPiece(PieceDefinition* pd, int colorIndex) {
+    if (EffectManager* effects = EffectManager::ins.get_if()) effects->ShowColorChangeEffect(position);
+    auto done = [this] {
+        isNeedMatchCheck = true;
+        State(STATE::STABLE);
+    };
+    if (GamePiece* piece = Piece())
+        piece->ChangeColor(pd, colorIndex, std::move(done));
+    else
+        done();
 }
 
 void Board::ChangeColorOnlyData(int colorIndex) {

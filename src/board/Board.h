@@ -127,6 +127,9 @@ class Board {
     void Swap(Board* switchBoard, std::function<void()> callback);
     void Move(Board* switchBoard, std::function<void()> callback);
     void MoveAfter();
+    // Shows the colour-change effect and turns the piece into the kind and colour; the cell is
+    // STABLE and marked for a match check once the view's wait has ended.
+    void ChangeColorPiece(PieceDefinition* pd, int colorIndex);
     void ChangeColorOnlyData(int colorIndex);
     // Jolts the piece view by length x ratio and back; nearer cells (higher ratio) start sooner.
     void ShootShockWave(float ratio, engine::Vector3 length);

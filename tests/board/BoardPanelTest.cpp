@@ -9,6 +9,7 @@
 #include "board/GameManager.h"
 #include "board/Panel.h"
 #include "board/PanelTracker.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -86,6 +87,10 @@ TEST_F(BoardPanelTest, ViewsByRoleAndTheirDepths) {
     const float zScale = basic->GetPanel(TYPE::DEFAULT)->transform().localScale().z;
     EXPECT_NEAR(tile.z, At(0, 0).LocalPosition().z + size * 6 * zScale, 1e-4);
     EXPECT_FLOAT_EQ(tile.x, At(0, 0).LocalPosition().x);
+    // Drawn faint, behind everything else on the board.
+    auto* tileRenderer = basic->Item(TYPE::DEFAULT)->GetComponent<engine::SpriteRenderer>();
+    EXPECT_FLOAT_EQ(tileRenderer->color().a, 0.85f);
+    EXPECT_EQ(tileRenderer->sortingOrder, -1);
     // The lock covers its piece.
     BoardPanel* lock = At(1, 0).Panel();
     Panel* front = lock->GetPanel(TYPE::FRONT);

@@ -206,6 +206,23 @@ TEST_F(BoardCellTest, ResetBoardEmptiesTheSlotsAndKeepsTheDropMark) {
     EXPECT_FALSE(view->activeSelf());  // given back to the pool
 }
 
+TEST_F(BoardCellTest, AColourChangeSettlesTheCellWhenTheViewsWaitEnds) {
+    Load(R"(
+        r . . . . . . . .
+    )");
+    Board& bd = At(0, 0);
+    bd.IsNeedMatchCheck(false);
+    bd.State(Board::STATE::SWAP);
+    bd.ChangeColorPiece(bd.PD(), 3);
+    EXPECT_FALSE(bd.IsNeedMatchCheck());
+    Frames(30);
+    EXPECT_TRUE(bd.IsNeedMatchCheck());
+    EXPECT_EQ(bd.State(), Board::STATE::STABLE);
+    EXPECT_EQ(Mark(0, 0), "b");
+    bd.ChangeColorOnlyData(-4);
+    EXPECT_EQ(bd.Piece()->ColorIndex(), -1);  // data only, never below none
+}
+
 TEST_F(BoardCellTest, TextAndSnapshot) {
     Load(R"(
         r . # . . . . . .
