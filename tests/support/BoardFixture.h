@@ -1,7 +1,7 @@
 #pragma once
 // Boards for tests, written as they look (tests/fixtures/README.md documents the notation): a level
-// record built from the picture, and a play scene with a game manager, the scene's rule objects from
-// assets/settings and a camera fixed at 540 x 960, so the cell Size is known.
+// record built from the picture, and a play scene with a game manager, the scene's rule objects and
+// view templates from assets/settings, and a camera fixed at 540 x 960, so the cell Size is known.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "board/Block.h"
 #include "board/Board.h"
 #include "board/BoardPanel.h"
+#include "board/BoardTemplates.h"
 #include "board/DefaultPanel.h"
 #include "board/GameManager.h"
 #include "board/GamePiece.h"
@@ -182,7 +183,9 @@ class BoardTest : public ServicesTest {
         engine::Screen::SetResolution(kScreenWidth, kScreenHeight);
         camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
         Function::InitScale();
-        standIns = RegisterTestTemplates();
+        // The game's own view templates first; stand-ins only for names they lack.
+        standIns = BoardTemplates::RegisterAll();
+        for (const std::string& name : RegisterTestTemplates()) standIns.push_back(name);
         pieceManager = engine::GameObject::Create("PieceManager").get();
         panelManager = engine::GameObject::Create("PanelManager").get();
         RuleObjectSettings::LoadPieces(*pieceManager);
@@ -191,7 +194,7 @@ class BoardTest : public ServicesTest {
     ~BoardTest() override {
         Function::ResetScale();
         SLFUtils::GM(nullptr);
-        // Stand-ins never outlive their test, so the game's own templates win in the next one.
+        // Templates registered here never outlive the test, so each test starts from the same set.
         for (const std::string& name : standIns) engine::Templates::Unregister(name);
     }
 
