@@ -92,7 +92,12 @@ void GamePiece::ChangePiece(const std::string& name, const std::string* info) {
 void GamePiece::PD(PieceDefinition* value) {
     if (pd == value) return;
     pd = value;
-    if (pd) ChangePiece(pd->TemplateName(), nullptr);
+    if (!pd) return;
+    // A view already held goes back first, or it would stay taken from the pool for good.
+    RemovePiece(GO());
+    piece = nullptr;
+    block = nullptr;
+    ChangePiece(pd->TemplateName(), nullptr);
 }
 
 void GamePiece::GO(engine::GameObject* go) {

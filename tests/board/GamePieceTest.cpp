@@ -59,6 +59,21 @@ TEST_F(GamePieceTest, TheViewSitsOnItsCellAndTracksIt) {
     EXPECT_EQ(layer->ToString(), "GP[Point:[6,7], PD:NormalPiece, Color:2]");
 }
 
+TEST_F(GamePieceTest, ANewDefinitionGivesTheOldViewBack) {
+    Load(R"(
+        r . . . . . . . .
+    )");
+    GamePiece* gp = At(0, 0).Piece();
+    engine::GameObject* old = gp->GO();
+    PieceDefinition* normal = gp->PD();
+    gp->PD(nullptr);
+    EXPECT_EQ(gp->GO(), old);  // letting go of the kind alone keeps the view
+    gp->PD(normal);
+    EXPECT_FALSE(old->activeSelf());
+    ASSERT_NE(gp->GO(), nullptr);
+    EXPECT_NE(gp->GO(), old);
+}
+
 TEST_F(GamePieceTest, QuartzSkinsByColourAndClampedPastTheSixth) {
     Load(R"(
         Qr Qb . . . . . . .
