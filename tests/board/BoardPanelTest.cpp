@@ -137,6 +137,14 @@ TEST_F(BoardPanelTest, ChangingTheDefinitionRunsTheHooksAroundTheRebuild) {
     EXPECT_FALSE(before->activeSelf());
 }
 
+TEST_F(BoardPanelTest, ALampRunsItsCreateHookWheneverItsViewsAreRebuilt) {
+    JournalPanel* lamp = BackKind("lamp", PanelDefinition::PanelType::LAMP);
+    GM();
+    At(0, 0).ResetPanel(lamp, 0, {}, 0);
+    At(0, 0).Panel()->ChangePanel();
+    EXPECT_EQ(journal, (std::vector<std::string>{"lamp:create:view", "lamp:create:view"}));
+}
+
 TEST_F(BoardPanelTest, RemoveWithADelayGivesTheViewsBackOnceWhenItEnds) {
     Load(R"(
         Lr . . . . . . . .

@@ -206,6 +206,26 @@ TEST_F(BoardCellTest, ResetBoardEmptiesTheSlotsAndKeepsTheDropMark) {
     EXPECT_FALSE(view->activeSelf());  // given back to the pool
 }
 
+TEST_F(BoardCellTest, ASwapGoesThereAndBackAndSettlesTheCell) {
+    Load(R"(
+        r b . . . . . . .
+    )");
+    Board& bd = At(0, 0);
+    bd.IsNeedMatchCheck(false);
+    const engine::Vector3 home = bd.Piece()->Position();
+    int calls = 0;
+    bd.Swap(&At(1, 0), [&calls] { ++calls; });
+    EXPECT_EQ(bd.State(), Board::STATE::SWAP);
+    Frames(13);  // 0.2 s after the first update: at the other cell
+    EXPECT_NEAR(bd.Piece()->Position().x, At(1, 0).Position().x, 1e-3);
+    Frames(13);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(bd.State(), Board::STATE::STABLE);
+    EXPECT_TRUE(bd.IsNeedMatchCheck());
+    EXPECT_NEAR(bd.Piece()->Position().x, home.x, 1e-4);
+    EXPECT_EQ(bd.Piece()->Owner(), &bd);  // the layers stay where they were
+}
+
 TEST_F(BoardCellTest, AColourChangeSettlesTheCellWhenTheViewsWaitEnds) {
     Load(R"(
         r . . . . . . . .
