@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "platform/Debugger.h"
 #include "screens/Function.h"
+#include "screens/PlayOverlayHandler.h"
 #include "specials/DashBound.h"
 
 using Larkspire::Diagnostics::Debugger;
@@ -31,7 +32,12 @@ void GameManager::Awake() {
         }
     PrePieceList.assign(WIDTH, {});
     for (Board* bd : boardList) bd->UpdateNeighbours();
-    // The booster bar is taken from the overlay here once the overlay exists.
+    if (PlayOverlayHandler* overlay = playOverlayHandler.get_if()) itemHandler = overlay->ItemHandler();
+}
+
+GAME_ITEM GameManager::SelectedItem() const {
+    const ItemHandler* bar = itemHandler.get_if();
+    return bar ? bar->SelectedItem() : GAME_ITEM::NONE;
 }
 
 void GameManager::OnDestroy() {

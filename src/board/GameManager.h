@@ -136,7 +136,8 @@ class GameManager : public engine::Component {
     int AllowedMoves() const;
     // The world size of one cell, from the screen's scale values.
     float Size() const;
-    GAME_ITEM SelectedItem() const { return GAME_ITEM::NONE; }
+    // The booster chosen on the overlay's bar; NONE without a bar.
+    GAME_ITEM SelectedItem() const;
     SLF_GAMESTATE State() const { return state; }
     void State(SLF_GAMESTATE value) {
         if (state != value) state = value;

@@ -139,6 +139,8 @@ TEST_F(GameManagerTest, QueriesOverTheBoard) {
     gm.ExtraMoves = 5;
     EXPECT_EQ(gm.AllowedMoves(), 25);
     EXPECT_EQ(gm.SelectedItem(), GAME_ITEM::NONE);
+    items->SetSelectedItem(GAME_ITEM::SWIPE);  // the bar was taken from the overlay at creation
+    EXPECT_EQ(gm.SelectedItem(), GAME_ITEM::SWIPE);
     // Rows 8 down to 0: holes as 9, pieces as their colour digit, nothing for empty cells.
     EXPECT_EQ(gm.ToString(), std::string(7, '\n') + "99\n023\n");
 }

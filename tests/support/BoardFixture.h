@@ -27,6 +27,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "modules/pool/LSPool.h"
 #include "screens/Function.h"
+#include "screens/PlayOverlayHandler.h"
 #include "specials/DashBound.h"
 #include "support/LevelData.h"
 #include "support/Services.h"
@@ -208,6 +209,11 @@ class BoardTest : public ServicesTest {
             gm->panelManager = panelManager->ref();
             outline = engine::GameObject::Create("Bound", object.get())->AddComponent<DashBound>();
             gm->bound = engine::Ref<DashBound>(outline);
+            auto overlayObject = engine::GameObject::Create("PlayOverlay");
+            auto* overlay = overlayObject->AddComponent<PlayOverlayHandler>();
+            items = overlayObject->AddComponent<ItemHandler>();
+            overlay->itemHandler = engine::Ref<ItemHandler>(items);
+            gm->playOverlayHandler = engine::Ref<PlayOverlayHandler>(overlay);
             object->SetActive(true);
         }
         return *gm;
@@ -257,6 +263,7 @@ class BoardTest : public ServicesTest {
     engine::GameObject* panelManager = nullptr;
     GameManager* gm = nullptr;
     DashBound* outline = nullptr;
+    ItemHandler* items = nullptr;  // the overlay's booster bar, taken by the manager at creation
     std::shared_ptr<Data::Level> level;
     std::vector<std::string> standIns;
 };
