@@ -21,6 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "modules/pool/LSRecycler.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -94,6 +95,8 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              o.SetActive(wasActive);
          }},
         {"Panel", Plain<Panel>()},
+        // A pooled object with no behaviour of its own, such as a flying goal icon.
+        {"LSRecycler", Plain<LSRecycler>()},
         {"DefaultPanel", Plain<DefaultPanel>()},
         {"Lock", Plain<Lock>()},
         {"VaskEmptyPanel", Plain<VaskEmptyPanel>()},

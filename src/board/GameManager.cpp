@@ -1,14 +1,19 @@
 #include "board/GameManager.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/BoardPanel.h"
+#include "board/SLFRelay.h"
 #include "board/SLFUtils.h"
 #include "engine/core/Transform.h"
+#include "modules/sound/LSSoundHelper.h"
 #include "platform/Debugger.h"
 #include "screens/Function.h"
 #include "screens/PlayOverlayHandler.h"
 #include "specials/DashBound.h"
+#include "specials/EffectManager.h"
 
 using Larkspire::Diagnostics::Debugger;
 
@@ -194,19 +199,165 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
     }
 }
 
-void GameManager::IncreaseScore(int64_t, Point, int) {}
+void GameManager::Score(int64_t value) {
+    if (score == value) return;
+    score = value;
+    SLFRelay::FireOnChangeScore(score);
+}
 
-bool GameManager::HasMissionItem(const std::string&) const {
+void GameManager::IncreaseScore(int64_t num, Point pt, int colorIndex) {
+    Board* bd = Item(pt);
+    IncreaseScore(num, bd ? bd->LocalPosition() : engine::Vector3{}, colorIndex);
+}
+
+void GameManager::IncreaseScore(int64_t num, engine::Vector3 position, int colorIndex) {
+    EffectManager* effects = EffectManager::ins.get_if();
+    const int shown = static_cast<int>(num);
+    if (HasMissionItem("REACH_SCORE")) {
+        if (num != 0) {
+            score += num;
+            SLFRelay::FireOnChangeScore(score);
+        }
+        if (effects) {
+            const PlayOverlayHandler* overlay = playOverlayHandler.get_if();
+            effects->ShowScoreEffect(shown, position,
+                                     overlay ? overlay->ScoreTextPosition() : engine::Vector3{}, colorIndex,
+                                     [] {});
+        }
+        return;
+    }
+    if (effects) effects->ShowScoreEffect(shown, position, colorIndex);
+    if (num != 0) {
+        score += num;
+        SLFRelay::FireOnChangeScore(score);
+    }
+}
+
+int GameManager::StarGradeOf(const Data::Level* level, int64_t value) {
+    if (!level || !level->scoreToReach) return 0;
+    const std::vector<int>& to = *level->scoreToReach;
+    // Thresholds lowest first; a missing one is never reached.
+    int stars = 0;
+    for (size_t i = 0; i < 3 && i < to.size(); ++i)
+        if (value >= static_cast<int64_t>(to[i])) stars = static_cast<int>(i) + 1;
+    return stars;
+}
+
+void GameManager::Moves(int value) {
+    if (moves == value) return;
+    moves = value;
+    SLFRelay::FireOnChangeRemainMove(AllowedMoves() - moves, 0);
+}
+
+void GameManager::AddExtraMoves(int addMoves) {
+    ExtraMoves += addMoves;
+    SLFRelay::FireOnChangeRemainMove(AllowedMoves() - moves, addMoves);
+}
+
+void GameManager::OnPlayerMove() {
+    StopSuggestPiece();
+    StopSuggestSpecialToSpecialPiece();
+    Moves(moves + 1);
+    playMoved = true;
+    SLFRelay::FireOnPlayerMove();
+}
+
+void GameManager::OnPlayerMoveWithItem() {
+    StopSuggestPiece();
+    StopSuggestSpecialToSpecialPiece();
+    playMoved = true;
+    SLFRelay::FireOnPlayerMove();
+}
+
+bool GameManager::CanMove() const {
+    return state == SLF_GAMESTATE::PLAY && IsAllBoardStable() && canMove;
+}
+
+void GameManager::CanMove(bool value) {
+    canMove = value;
+    if (!value) {
+        StopSuggestPiece();
+        StopSuggestSpecialToSpecialPiece();
+    }
+}
+
+void GameManager::IncreaseCombo() {
+    ComboCount += 1;
+    if (ComboCount > 1) {
+        std::string clip = "match_combo03";
+        if (ComboCount <= 3)
+            clip = "match_down";
+        else if (ComboCount <= 5)
+            clip = "match_combo0" + std::to_string(ComboCount - 3);
+        OrvModule::LSSound::LSSoundHelper::Play(clip, false, 1);
+    }
+    SLFRelay::FireOnIncreaseCombo(ComboCount);
+}
+
+bool GameManager::IsOverMoveInScoreMission() const {
+    return moves >= AllowedMoves() && IsContainScoreMission();
+}
+
+bool GameManager::IsFailLevel() const {
+    if (!IsAllBoardStable()) return false;
+    if (moves >= AllowedMoves()) return true;
+    return ExplodedBomb;
+}
+
+bool GameManager::IsTreasure(const PieceDefinition*) {
+    // The treasure and ice-pop kinds come with the goal pieces; until then no piece is one.
     return false;
 }
 
-engine::Vector3 GameManager::GetMissionPosition(const std::string&) const {
-    return {};
+bool GameManager::CollectTreasure() {
+    if (!CurrentLevel || !CurrentLevel->sinkerGoal || CurrentLevel->sinkerGoal->empty()) return false;
+    const std::vector<int>& goal = *CurrentLevel->sinkerGoal;
+    // Pairs only: a dangling last number is no cell.
+    bool removed = false;
+    for (size_t i = 0; i + 1 < goal.size(); i += 2) {
+        Board* bd = Item(goal[i], goal[i + 1]);
+        if (bd && bd->IsFilled() && IsTreasure(bd->PD())) {
+            bd->RemovePiece(false);
+            removed = true;
+        }
+    }
+    return removed;
 }
 
-void GameManager::AnimateGainMissionItem(const std::string&, engine::Vector3, std::function<void()>) {}
+void GameManager::StopSuggestPiece() {}
 
-void GameManager::GainMissionItem(const std::string&, std::function<void()>) {}
+void GameManager::StopSuggestSpecialToSpecialPiece() {}
+
+bool GameManager::HasMissionItem(const std::string& key) const {
+    const PlayOverlayHandler* overlay = playOverlayHandler.get_if();
+    return overlay && overlay->HasMissionItem(key);
+}
+
+engine::Vector3 GameManager::GetMissionPosition(const std::string& key) const {
+    const PlayOverlayHandler* overlay = playOverlayHandler.get_if();
+    return overlay ? overlay->GetMissionPosition(key) : engine::Vector3{};
+}
+
+void GameManager::AnimateGainMissionItem(const std::string& key, engine::Vector3 start,
+                                         std::function<void()> onComplete) {
+    if (PlayOverlayHandler* overlay = playOverlayHandler.get_if())
+        overlay->AnimateGainMissionItem(key, start, std::move(onComplete));
+}
+
+void GameManager::GainMissionItem(const std::string& key, std::function<void()> onComplete) {
+    if (PlayOverlayHandler* overlay = playOverlayHandler.get_if())
+        overlay->GainMissionItem(key, std::move(onComplete));
+}
+
+bool GameManager::IsClearedAllMission() const {
+    const PlayOverlayHandler* overlay = playOverlayHandler.get_if();
+    return !overlay || overlay->IsClearedAllMission();
+}
+
+bool GameManager::IsContainScoreMission() const {
+    const PlayOverlayHandler* overlay = playOverlayHandler.get_if();
+    return overlay && overlay->IsContainScoreMission();
+}
 
 void GameManager::AddTrailerMoveCount(GamePiece*, PieceDefinition::PieceType) {}
 

@@ -151,14 +151,49 @@ class GameManager : public engine::Component {
     // dispensers, portals, goals and start-match removal come with the full set-up.
     void SetupBoard(const std::shared_ptr<Data::Level>& level);
 
-    // Score and goals: stand-ins that do nothing until the score and mission services land.
-    void IncreaseScore(int64_t value, Point pt, int colorIndex);
+    // Score. Every score of the game comes through IncreaseScore: while an unmet score goal is
+    // shown the points fly to the overlay's score text, otherwise they show where they were won.
+    int64_t Score() const { return score; }
+    void Score(int64_t value);
+    void IncreaseScore(int64_t num, Point pt, int colorIndex);
+    void IncreaseScore(int64_t num, engine::Vector3 position, int colorIndex);
+    // Stars 0..3 for a score against a level's three thresholds; a threshold the level lacks is
+    // never reached.
+    static int StarGradeOf(const Data::Level* level, int64_t value);
+    int GetStarGrade() const { return StarGradeOf(CurrentLevel.get(), score); }
+
+    // Moves.
+    int Moves() const { return moves; }
+    void Moves(int value);
+    void AddExtraMoves(int addMoves);
+    void OnPlayerMove();
+    void OnPlayerMoveWithItem();
+    // True in PLAY with every cell stable and the flag set.
+    bool CanMove() const;
+    void CanMove(bool value);
+
+    // Combo: 1 at rest, raised once per accepted match.
+    void IncreaseCombo();
+
+    // Level outcome tests.
+    bool IsOverMoveInScoreMission() const;
+    bool IsFailLevel() const;
+    // Removes the treasure pieces standing on the level's goal cells; true when any was removed.
+    bool CollectTreasure();
+
+    // Goals, forwarded to the play overlay; without an overlay there are no goals.
     bool HasMissionItem(const std::string& key) const;
     engine::Vector3 GetMissionPosition(const std::string& key) const;
     void AnimateGainMissionItem(const std::string& key, engine::Vector3 start,
                                 std::function<void()> onComplete);
     void GainMissionItem(const std::string& key, std::function<void()> onComplete);
+    bool IsClearedAllMission() const;
+    bool IsContainScoreMission() const;
     void AddTrailerMoveCount(GamePiece* gp, PieceDefinition::PieceType type);
+
+    // Hints come later; ending one that is not shown does nothing.
+    void StopSuggestPiece();
+    void StopSuggestSpecialToSpecialPiece();
 
     // Rows 8 down to 0: "9" for an EMPTY panel, the colour digit for a filled cell.
     std::string ToString() const;
@@ -167,6 +202,7 @@ class GameManager : public engine::Component {
 
   private:
     void FillRegistries();
+    static bool IsTreasure(const PieceDefinition* pd);
 
     std::vector<std::unique_ptr<Board>> cells;
     std::vector<Board*> boardList;

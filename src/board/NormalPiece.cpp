@@ -5,6 +5,8 @@
 #include "board/Board.h"
 #include "board/GameManager.h"
 #include "board/GamePiece.h"
+#include "board/SLFRelay.h"
+#include "board/SLFUtils.h"
 #include "modules/sound/LSSoundHelper.h"
 #include "specials/EffectManager.h"
 
@@ -24,10 +26,12 @@ int NormalPiece::OnPieceDestroy(GamePiece* gp, bool isByMatch, PieceDefinition* 
     const std::string key = "COLLECT_JEWEL_" + std::to_string(color);
     Board* owner = gp ? gp->Owner() : nullptr;
     if (gm->HasMissionItem(key)) gm->IncreaseScore(50, owner ? owner->PT() : Point(), color);
-    // The relay's count change joins the crash effect at the goal widget once the relay exists.
-    gm->AnimateGainMissionItem(key, owner ? owner->Position() : engine::Vector3{}, [gm, key, color] {
-        if (EffectManager* effects = EffectManager::ins.get_if())
-            effects->CrashNormalBlock(gm->GetMissionPosition(key), color, BLOCK_EFFECT_TYPE::PIECE);
+    // On arrival the goal widget hears of the item and the jewel bursts there.
+    gm->AnimateGainMissionItem(key, owner ? owner->Position() : engine::Vector3{}, [key, color] {
+        SLFRelay::FireOnChangeMissionRemainCount(key);
+        GameManager* now = SLFUtils::GM();
+        if (EffectManager* effects = EffectManager::ins.get_if(); effects && now)
+            effects->CrashNormalBlock(now->GetMissionPosition(key), color, BLOCK_EFFECT_TYPE::PIECE);
     });
     return score;
 }

@@ -8,6 +8,7 @@
 #include "board/GamePiece.h"
 #include "board/LockedPanel.h"
 #include "board/NormalPiece.h"
+#include "board/SLFRelay.h"
 #include "board/SLFUtils.h"
 #include "platform/Debugger.h"
 
@@ -38,8 +39,9 @@ std::shared_ptr<ExtraData> PieceDefinition::ConvertToData(const std::string& jso
 }
 
 int PieceDefinition::FireOnPieceDestroy(GamePiece* gp, bool isByMatch, PieceDefinition* hitPD) {
-    // The relay's piece-destroy event follows here once the relay exists.
-    return OnPieceDestroy(gp, isByMatch, hitPD);
+    const int score = OnPieceDestroy(gp, isByMatch, hitPD);
+    SLFRelay::FireOnPieceDestroy(gp, hitPD);
+    return score;
 }
 
 int PieceDefinition::GetRandomColorIndex() {
@@ -92,6 +94,5 @@ void PieceDefinition::GainMissionBlock(GamePiece* gp, SPEPCIAL_JEWEL_TYPE mType,
     Board* owner = gp->Owner();
     const engine::Vector3 at = owner ? owner->Position() : engine::Vector3{};
     if (gm->HasMissionItem(key)) gm->IncreaseScore(50, owner ? owner->PT() : Point(), colorIndex);
-    // The relay's mission-count change follows the animation once the relay exists.
-    gm->AnimateGainMissionItem(key, at, [] {});
+    gm->AnimateGainMissionItem(key, at, [key] { SLFRelay::FireOnChangeMissionRemainCount(key); });
 }

@@ -1,0 +1,125 @@
+#include "screens/PlayOverlayHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/SLFRelay.h"
+#include "modules/pool/LSPool.h"
+#include "support/BoardFixture.h"
+
+namespace {
+
+using support::BoardTest;
+using MISSION = PlayOverlayHandler::MISSION;
+
+Data::MissionData Goal(MISSION kind, int type, int count) {
+    return {static_cast<int>(kind), type, count};
+}
+
+class PlayOverlayHandlerTest : public BoardTest {
+  protected:
+    PlayOverlayHandler& Overlay() {
+        Load("r . . . . . . . .");
+        return *GM().playOverlayHandler.get_if();
+    }
+    std::vector<std::string> Keys(PlayOverlayHandler& overlay) {
+        std::vector<std::string> keys;
+        for (const auto& goal : overlay.Goals()) keys.push_back(goal.key);
+        return keys;
+    }
+};
+
+TEST_F(PlayOverlayHandlerTest, KeysAndIconsByKind) {
+    struct Case {
+        Data::MissionData mission;
+        std::string key;
+        std::string icon;
+    };
+    const Case cases[] = {
+        {Goal(MISSION::COLLECT_JEWEL, 3, 1), "COLLECT_JEWEL_3", "block_b"},
+        {Goal(MISSION::COLLECT_SPECIALJEWEL, 4, 1), "COLLECT_SPECIALJEWEL_4", "obj_mission_bomb"},
+        {Goal(MISSION::ELIMINATE_BLOCKER, 1, 1), "ELIMINATE_BLOCKER_ICE_BRICK", "ice02"},
+        {Goal(MISSION::COLLECT_KEY, 2, 1), "COLLECT_KEY_ICE_POP3", "sinker_key2"},
+        {Goal(MISSION::ELIMINATE_BURSTCAKE, 5, 1), "ELIMINATE_BURSTCAKE_5", "block_o"},
+        {Goal(MISSION::ELIMINATE_TIMEBOMB, 0, 1), "ELIMINATE_TIMEBOMB", "timebomb_m"},
+        {Goal(MISSION::REACH_SCORE, 0, 1), "REACH_SCORE", "bg_star_level"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayOverlayHandler::MissionKey(c.mission), c.key);
+        EXPECT_EQ(PlayOverlayHandler::GetMissionIcon(c.mission.missionIndex, c.mission.missionType), c.icon);
+    }
+    EXPECT_EQ(PlayOverlayHandler::MissionKey(Goal(MISSION::MISSION_COUNT, 0, 1)), "");
+}
+
+TEST_F(PlayOverlayHandlerTest, AtMostFourGoalsAndUnknownKindsLeftOut) {
+    PlayOverlayHandler& overlay = Overlay();
+    level->missionDatas = std::vector<Data::MissionData>{
+        Goal(MISSION::COLLECT_JEWEL, 0, 2),   Goal(MISSION::MISSION_COUNT, 0, 1),
+        Goal(MISSION::COLLECT_JEWEL, 3, 2),   Goal(MISSION::ELIMINATE_GLASS, 0, 1),
+        Goal(MISSION::ELIMINATE_CHAIN, 0, 1), Goal(MISSION::REACH_SCORE, 0, 9)};
+    overlay.UpdateMission(*level);
+    EXPECT_EQ(Keys(overlay), (std::vector<std::string>{"COLLECT_JEWEL_0", "COLLECT_JEWEL_3",
+                                                       "ELIMINATE_GLASS", "ELIMINATE_CHAIN"}));
+    EXPECT_FALSE(overlay.IsContainScoreMission());
+    EXPECT_TRUE(Log().ContainsSubstring("unknown mission 18"));
+}
+
+TEST_F(PlayOverlayHandlerTest, GainsCountOnlyUnmetGoals) {
+    PlayOverlayHandler& overlay = Overlay();
+    level->missionDatas = std::vector<Data::MissionData>{Goal(MISSION::ELIMINATE_GLASS, 0, 2)};
+    overlay.UpdateMission(*level);
+    int done = 0;
+    EXPECT_FALSE(overlay.HasMissionItem(""));
+    overlay.GainMissionItem("ELIMINATE_CHAIN", [&done] { ++done; });
+    overlay.GainMissionItem("ELIMINATE_GLASS", [&done] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(overlay.IsClearedAllMission());
+    overlay.GainMissionItem("ELIMINATE_GLASS", [&done] { ++done; });
+    overlay.GainMissionItem("ELIMINATE_GLASS", [&done] { ++done; });
+    EXPECT_EQ(done, 2);
+    EXPECT_TRUE(overlay.IsClearedAllMission());
+    EXPECT_FALSE(overlay.HasMissionItem("ELIMINATE_GLASS"));
+}
+
+TEST_F(PlayOverlayHandlerTest, TheGainFlightCountsAtOnceAndLandsAfterItsTime) {
+    PlayOverlayHandler& overlay = Overlay();
+    auto widget = engine::GameObject::Create("Goal0");
+    widget->transform().SetPosition({3, 4, 0});
+    overlay.missionItems = {engine::Ref<engine::GameObject>(widget.get())};
+    level->missionDatas = std::vector<Data::MissionData>{Goal(MISSION::COLLECT_JEWEL, 0, 1)};
+    overlay.UpdateMission(*level);
+    EXPECT_EQ(overlay.GetMissionPosition("COLLECT_JEWEL_0").x, 3);
+    EXPECT_EQ(overlay.GetMissionPosition("COLLECT_JEWEL_5").x, 0);
+    int done = 0;
+    overlay.AnimateGainMissionItem("COLLECT_JEWEL_0", {0, 0, 0}, [&done] { ++done; });
+    overlay.AnimateGainMissionItem("COLLECT_JEWEL_0", {0, 0, 0}, [&done] { done += 100; });  // already met
+    EXPECT_TRUE(overlay.IsClearedAllMission());
+    EXPECT_EQ(LSPool::Count(PlayOverlayHandler::GAINED_ITEM_TEMPLATE), 1u);
+    Frames(30);  // half a second: still on the way
+    EXPECT_EQ(done, 0);
+    Frames(30);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(PlayOverlayHandlerTest, TheScoreGoalIsMetByTheFirstScoreThatReachesIt) {
+    PlayOverlayHandler& overlay = Overlay();
+    level->missionDatas = std::vector<Data::MissionData>{Goal(MISSION::REACH_SCORE, 0, 500)};
+    overlay.UpdateMission(*level);
+    SLFRelay::FireOnChangeScore(499);
+    EXPECT_TRUE(overlay.HasMissionItem("REACH_SCORE"));
+    SLFRelay::FireOnChangeScore(500);
+    EXPECT_FALSE(overlay.HasMissionItem("REACH_SCORE"));
+    EXPECT_TRUE(overlay.IsClearedAllMission());
+    EXPECT_TRUE(overlay.IsContainScoreMission());
+}
+
+TEST_F(PlayOverlayHandlerTest, EveryLevelStartRebuildsTheGoals) {
+    PlayOverlayHandler& overlay = Overlay();
+    level->missionDatas = std::vector<Data::MissionData>{Goal(MISSION::ELIMINATE_GLASS, 0, 1)};
+    SLFRelay::FireOnGameReady();
+    EXPECT_EQ(Keys(overlay), (std::vector<std::string>{"ELIMINATE_GLASS"}));
+}
+
+}  // namespace
