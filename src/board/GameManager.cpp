@@ -199,6 +199,63 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
     }
 }
 
+bool GameManager::IsMatchableBoard(const Board* bd, int colorIndex) const {
+    return bd && bd->IsMatchable() && bd->ColorIndex() == colorIndex;
+}
+
+std::vector<Board*>& GameManager::GetMatchableBoards(const Board* bd, int colorIndex, SLF_DIRECTION direction,
+                                                     std::vector<Board*>& list) const {
+    for (Board* next = bd ? bd->Item(direction) : nullptr; next && IsMatchableBoard(next, colorIndex);
+         next = next->Item(direction))
+        list.push_back(next);
+    return list;
+}
+
+std::vector<Board*> GameManager::GetSameColorBoards(const Board* bd, int colorIndex,
+                                                    SLF_DIRECTION direction) const {
+    std::vector<Board*> list;
+    if (!bd) {
+        Debugger::Assert(false, "GameManager.GetSameColorBoards : Board is null.");
+        return list;
+    }
+    return GetMatchableBoards(bd, colorIndex, direction, list);
+}
+
+namespace {
+
+// Two walks into one list, each skipped when `except` names it; fewer than two cells is no run.
+std::vector<Board*> LineOf(const GameManager& gm, const Board* bd, int colorIndex, SLF_DIRECTION first,
+                           SLF_DIRECTION second, SLF_DIRECTION except) {
+    std::vector<Board*> list;
+    if (except != first) gm.GetMatchableBoards(bd, colorIndex, first, list);
+    if (except != second) gm.GetMatchableBoards(bd, colorIndex, second, list);
+    if (list.size() <= 1) list.clear();
+    return list;
+}
+
+}  // namespace
+
+std::vector<Board*> GameManager::GetRowMatchableBoards(const Board* bd, int colorIndex,
+                                                       SLF_DIRECTION except) const {
+    return LineOf(*this, bd, colorIndex, SLF_DIRECTION::LEFT, SLF_DIRECTION::RIGHT, except);
+}
+
+std::vector<Board*> GameManager::GetColMatchableBoards(const Board* bd, int colorIndex,
+                                                       SLF_DIRECTION except) const {
+    return LineOf(*this, bd, colorIndex, SLF_DIRECTION::DOWN, SLF_DIRECTION::UP, except);
+}
+
+bool GameManager::CanBeMatched(const Board* bd, int colorIndex, SLF_DIRECTION except) const {
+    return GetRowMatchableBoards(bd, colorIndex, except).size() > 1 ||
+           GetColMatchableBoards(bd, colorIndex, except).size() > 1;
+}
+
+bool GameManager::IsMatchableBoardByColor(const Board* bd, int colorIndex, SLF_DIRECTION except) const {
+    if (!bd || !bd->IsFilled() || !bd->IsSwitchable()) return false;
+    return GetRowMatchableBoards(bd, colorIndex, except).size() > 1 ||
+           GetColMatchableBoards(bd, colorIndex, except).size() > 1;
+}
+
 void GameManager::Score(int64_t value) {
     if (score == value) return;
     score = value;

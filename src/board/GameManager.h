@@ -151,6 +151,20 @@ class GameManager : public engine::Component {
     // dispensers, portals, goals and start-match removal come with the full set-up.
     void SetupBoard(const std::shared_ptr<Data::Level>& level);
 
+    // Run search: straight lines through one cell. The starting cell itself is never looked at, so
+    // each answers for a piece of the colour standing there. A row or column list is empty or holds
+    // the two or more other cells of a run: left (or below) first, nearest first, then right (or
+    // above). `except` skips the side a moving piece comes from.
+    bool IsMatchableBoard(const Board* bd, int colorIndex) const;
+    std::vector<Board*>& GetMatchableBoards(const Board* bd, int colorIndex, SLF_DIRECTION direction,
+                                            std::vector<Board*>& list) const;
+    std::vector<Board*> GetSameColorBoards(const Board* bd, int colorIndex, SLF_DIRECTION direction) const;
+    std::vector<Board*> GetRowMatchableBoards(const Board* bd, int colorIndex, SLF_DIRECTION except) const;
+    std::vector<Board*> GetColMatchableBoards(const Board* bd, int colorIndex, SLF_DIRECTION except) const;
+    // The swap test: a run would form through bd with its old neighbour left out.
+    bool CanBeMatched(const Board* bd, int colorIndex, SLF_DIRECTION except) const;
+    bool IsMatchableBoardByColor(const Board* bd, int colorIndex, SLF_DIRECTION except) const;
+
     // Score. Every score of the game comes through IncreaseScore: while an unmet score goal is
     // shown the points fly to the overlay's score text, otherwise they show where they were won.
     int64_t Score() const { return score; }
