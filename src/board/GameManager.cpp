@@ -199,6 +199,23 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
     }
 }
 
+engine::Routine GameManager::CoPump() {
+    if (enabledPump) co_return;
+    enabledPump = true;
+    while (state != SLF_GAMESTATE::OVER) {
+        co_await engine::NextFrame();
+        if (state == SLF_GAMESTATE::PLAY || state == SLF_GAMESTATE::BONUS) {
+            GamePump* next = pump->Next();
+            if (next) pump = next;
+        }
+    }
+    enabledPump = false;
+}
+
+void GameManager::Update() {
+    prevState = pump->State();
+}
+
 bool GameManager::IsMatchableBoard(const Board* bd, int colorIndex) const {
     return bd && bd->IsMatchable() && bd->ColorIndex() == colorIndex;
 }

@@ -17,10 +17,12 @@
 #include "board/Board.h"
 #include "board/BoardTypes.h"
 #include "board/GamePiece.h"
+#include "board/GamePump.h"
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "leveldata/Level.h"
 
 class DashBound;
@@ -85,8 +87,42 @@ class GameManager : public engine::Component {
     bool isOperateMagicScroll = false;
     int32_t Seed = 0;
 
+    // The steps of a turn, made with the manager and kept for its life.
+    std::unique_ptr<IdlePump> idlePump = std::make_unique<IdlePump>();
+    std::unique_ptr<WaitStablePump> waitStablePump = std::make_unique<WaitStablePump>();
+    std::unique_ptr<ShufflePump> shufflePump = std::make_unique<ShufflePump>();
+    std::unique_ptr<DropPump> dropPump = std::make_unique<DropPump>();
+    std::unique_ptr<MatchPump> matchPump = std::make_unique<MatchPump>();
+    std::unique_ptr<TimebombPump> timebombPump = std::make_unique<TimebombPump>();
+    std::unique_ptr<ConveyorPump> conveyorPump = std::make_unique<ConveyorPump>();
+    std::unique_ptr<PenguinJumpPump> penguinJumpPump = std::make_unique<PenguinJumpPump>();
+    std::unique_ptr<PenguinSpawnPump> climberSpawnPump = std::make_unique<PenguinSpawnPump>();
+    std::unique_ptr<ClearPump> clearPump = std::make_unique<ClearPump>();
+    std::unique_ptr<FailPump> failPump = std::make_unique<FailPump>();
+    std::unique_ptr<ColorChangerPump> colorChangerPump = std::make_unique<ColorChangerPump>();
+    std::unique_ptr<CookieCutterPump> cookieCutterPump = std::make_unique<CookieCutterPump>();
+    std::unique_ptr<SnowmanPump> snowmanPump = std::make_unique<SnowmanPump>();
+    std::unique_ptr<JamJarPump> jamJarPump = std::make_unique<JamJarPump>();
+    std::unique_ptr<SwitchPump> switchPump = std::make_unique<SwitchPump>();
+    std::unique_ptr<TrailerPump> trailerPump = std::make_unique<TrailerPump>();
+    // The current step, whether the step routine runs, and the current step's kind sampled a frame.
+    GamePump* pump = dropPump.get();
+    bool enabledPump = false;
+    PUMP_STATE prevState = PUMP_STATE::DROP;
+
     GameManager() = default;
     ~GameManager() override;
+
+    // The step routine: one step decision a frame in PLAY and BONUS; the current step stands still
+    // in every other state. A second start while one runs ends at once.
+    engine::Routine CoPump();
+    // Only the idle step accepts a swap.
+    bool IsStable() const { return pump == idlePump.get(); }
+    bool PlayMoved() const { return playMoved; }
+    void PlayMoved(bool value) { playMoved = value; }
+    // Hits every destroyable special piece; none stand on the board until the special pieces land.
+    bool DestroyAllSpecialPiece() { return false; }
+    void Update() override;
 
     // Creation steps 1-7.
     void Awake() override;

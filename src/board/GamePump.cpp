@@ -1,0 +1,103 @@
+#include "board/GamePump.h"
+
+#include "board/Board.h"
+#include "board/GameManager.h"
+#include "board/SLFRelay.h"
+#include "board/SLFUtils.h"
+
+GameManager* GamePump::GM() {
+    return SLFUtils::GM();
+}
+
+GamePump* GamePump::GetNextPhaseOfEnd() {
+    GameManager* gm = GM();
+    if (gm->CollectTreasure()) return gm->dropPump.get();
+    if (gm->State() == SLF_GAMESTATE::PLAY) {
+        SLFRelay::FireOnBoardStable();
+        SLFRelay::FireOnFinishCombo(gm->ComboCount - 1);
+        gm->ComboCount = 1;
+    }
+    if (gm->IsClearedAllMission()) return gm->clearPump.get();
+    if (gm->IsOverMoveInScoreMission() && gm->DestroyAllSpecialPiece()) return gm->dropPump.get();
+    if (gm->IsFailLevel()) return gm->failPump.get();
+    // No tutorial is queued until the tutorials land.
+    return gm->idlePump.get();
+}
+
+namespace {
+
+bool AnyCell(const GameManager& gm, bool (Board::*flag)() const) {
+    for (Board* bd : gm.Boards())
+        if ((bd->*flag)()) return true;
+    return false;
+}
+
+void ClearCells(const GameManager& gm, void (Board::*flag)(bool)) {
+    for (Board* bd : gm.Boards()) (bd->*flag)(false);
+}
+
+}  // namespace
+
+GamePump* IdlePump::Next() {
+    GameManager* gm = GM();
+    if (AnyCell(*gm, &Board::IsNeedMatchCheck)) return gm->matchPump.get();
+    if (AnyCell(*gm, &Board::IsNeedDropCheck)) return gm->dropPump.get();
+    return this;
+}
+
+GamePump* DropPump::Next() {
+    GameManager* gm = GM();
+    if (!gm->IsAllBoardStable()) return this;
+    ClearCells(*gm, &Board::IsNeedDropCheck);
+    return gm->matchPump.get();
+}
+
+GamePump* MatchPump::Next() {
+    GameManager* gm = GM();
+    if (!gm->IsAllBoardStable()) return this;
+    ClearCells(*gm, &Board::IsNeedMatchCheck);
+    return gm->trailerPump.get();
+}
+
+GamePump* TrailerPump::Next() {
+    GameManager* gm = GM();
+    if (AnyCell(*gm, &Board::IsNeedDropCheck)) return gm->dropPump.get();
+    return gm->jamJarPump.get();
+}
+
+GamePump* JamJarPump::Next() {
+    return GM()->cookieCutterPump.get();
+}
+
+GamePump* CookieCutterPump::Next() {
+    GameManager* gm = GM();
+    if (gm->playMoved) {
+        gm->playMoved = false;
+        return gm->timebombPump.get();
+    }
+    return GetNextPhaseOfEnd();
+}
+
+GamePump* TimebombPump::Next() {
+    return GM()->snowmanPump.get();
+}
+
+GamePump* SnowmanPump::Next() {
+    return GM()->colorChangerPump.get();
+}
+
+GamePump* ColorChangerPump::Next() {
+    return GM()->switchPump.get();
+}
+
+GamePump* SwitchPump::Next() {
+    return GM()->penguinJumpPump.get();
+}
+
+GamePump* PenguinJumpPump::Next() {
+    return GM()->climberSpawnPump.get();
+}
+
+GamePump* PenguinSpawnPump::Next() {
+    return GM()->conveyorPump.get();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The steps of a turn. The game manager's step routine calls the current step once a frame in play
+// and bonus time; each step looks at the board and answers the step for the next frame: itself while
+// it waits, or another. The manager owns one of each for its whole life.
+//
+// The steps whose mechanisms are not on the board yet stand in their final places and hand over at
+// once as the chain of a turn gives it; the drop and match steps settle and clear the check flags
+// without moving or matching pieces, and the clear and fail steps stand still.
+#include "board/BoardTypes.h"
+
+class GameManager;
+
+class GamePump {
+  public:
+    virtual ~GamePump() = default;
+    virtual PUMP_STATE State() const = 0;
+    // One frame's work; the step for the next frame.
+    virtual GamePump* Next() = 0;
+    // Clears the step's per-level state.
+    virtual void ResetPump() {}
+
+    static GameManager* GM();
+    // The end-of-turn decision: refill after collected treasure, announce the settled board, then
+    // clear, a last hit of the specials, fail, or back to the player.
+    static GamePump* GetNextPhaseOfEnd();
+};
+
+template <PUMP_STATE S>
+class PumpOf : public GamePump {
+  public:
+    PUMP_STATE State() const override { return S; }
+};
+
+class IdlePump : public PumpOf<PUMP_STATE::IDLE> {
+  public:
+    GamePump* Next() override;
+};
+class WaitStablePump : public PumpOf<PUMP_STATE::WAIT> {
+  public:
+    GamePump* Next() override { return this; }
+};
+class ShufflePump : public PumpOf<PUMP_STATE::SHUFFLE> {
+  public:
+    GamePump* Next() override { return this; }
+};
+class DropPump : public PumpOf<PUMP_STATE::DROP> {
+  public:
+    GamePump* Next() override;
+};
+class MatchPump : public PumpOf<PUMP_STATE::MATCH> {
+  public:
+    GamePump* Next() override;
+};
+class ClearPump : public PumpOf<PUMP_STATE::CLEAR> {
+  public:
+    GamePump* Next() override { return this; }
+};
+class FailPump : public PumpOf<PUMP_STATE::FAIL> {
+  public:
+    GamePump* Next() override { return this; }
+};
+class TrailerPump : public PumpOf<PUMP_STATE::TRAILER> {
+  public:
+    GamePump* Next() override;
+};
+class JamJarPump : public PumpOf<PUMP_STATE::JAMJAR> {
+  public:
+    GamePump* Next() override;
+};
+class CookieCutterPump : public PumpOf<PUMP_STATE::COOKIECUTTER> {
+  public:
+    GamePump* Next() override;
+};
+class TimebombPump : public PumpOf<PUMP_STATE::TIMEBOMB> {
+  public:
+    GamePump* Next() override;
+};
+class SnowmanPump : public PumpOf<PUMP_STATE::SNOWMAN> {
+  public:
+    GamePump* Next() override;
+};
+class ColorChangerPump : public PumpOf<PUMP_STATE::COLORCHANGER> {
+  public:
+    GamePump* Next() override;
+};
+class SwitchPump : public PumpOf<PUMP_STATE::SWITCH> {
+  public:
+    GamePump* Next() override;
+};
+class PenguinJumpPump : public PumpOf<PUMP_STATE::PENGUIN_JUMP> {
+  public:
+    GamePump* Next() override;
+};
+class PenguinSpawnPump : public PumpOf<PUMP_STATE::PENGUIN_SPAWN> {
+  public:
+    GamePump* Next() override;
+};
+class ConveyorPump : public PumpOf<PUMP_STATE::CONVEYOR> {
+  public:
+    GamePump* Next() override { return GetNextPhaseOfEnd(); }
+};
