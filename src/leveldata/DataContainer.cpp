@@ -1,10 +1,9 @@
 #include "leveldata/DataContainer.h"
 
-#include <charconv>
-
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/Value.h"
 #include "leveldata/ContextPool.h"
 #include "leveldata/DataBuilder.h"
 #include "leveldata/JsonFileSystem.h"
@@ -13,15 +12,7 @@
 #include "services/FirebaseAnalyticsHelper.h"
 
 namespace data_container {
-namespace {
-
-std::string Seconds(double seconds) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, seconds);
-    return ec == std::errc() ? std::string(text, end) : std::string("0");
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::shared_ptr<void> ReadRoot(const std::vector<uint8_t>& bytes) {
     return DataBuilder::ReadRoot(bytes);
@@ -57,7 +48,7 @@ std::shared_ptr<void> LoadBinary(std::string_view typeName, const std::string& p
     }
 
     engine::Log::Info(std::string(typeName) + "." + postfix + " Binary Loading done - " +
-                      Seconds(engine::Time::realtimeSinceStartup() - start));
+                      engine::FormatFloat(engine::Time::realtimeSinceStartup() - start));
     return result;
 }
 

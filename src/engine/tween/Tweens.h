@@ -98,13 +98,21 @@ struct VolumeAccess {
 
 }  // namespace detail
 
-// The colour of anything with `Color color() const` and `void SetColor(Color)`: sprite renderers,
-// text meshes, images, materials.
+// What colour and volume tweens can drive, whoever wrote the type.
 template <typename T>
-requires requires(T& t, Color c) {
+concept ColorTarget = requires(T& t, Color c) {
     { t.color() } -> std::convertible_to<Color>;
     t.SetColor(c);
-}
+};
+template <typename T>
+concept VolumeTarget = requires(T& t, float v) {
+    { t.volume() } -> std::convertible_to<float>;
+    t.SetVolume(v);
+};
+
+// The colour of anything with `Color color() const` and `void SetColor(Color)`: sprite renderers,
+// text meshes, images, materials.
+template <ColorTarget T>
 ColorTween ColorTo(T& target, Color to, float duration) {
     using P = engine::detail::PropertyTweener<Color, detail::ColorAccess<T>>;
     return detail::Register(
@@ -112,11 +120,7 @@ ColorTween ColorTo(T& target, Color to, float duration) {
 }
 
 // Alpha only, the colour kept.
-template <typename T>
-requires requires(T& t, Color c) {
-    { t.color() } -> std::convertible_to<Color>;
-    t.SetColor(c);
-}
+template <ColorTarget T>
 FloatTween Fade(T& target, float alpha, float duration) {
     using P = engine::detail::PropertyTweener<float, detail::AlphaAccess<T>>;
     return detail::Register(
@@ -124,11 +128,7 @@ FloatTween Fade(T& target, float alpha, float duration) {
 }
 
 // The volume of anything with `float volume() const` and `void SetVolume(float)`: audio sources.
-template <typename T>
-requires requires(T& t, float v) {
-    { t.volume() } -> std::convertible_to<float>;
-    t.SetVolume(v);
-}
+template <VolumeTarget T>
 FloatTween Volume(T& target, float volume, float duration) {
     using P = engine::detail::PropertyTweener<float, detail::VolumeAccess<T>>;
     return detail::Register(
