@@ -153,6 +153,16 @@ class Board {
         recordedRemovals.clear();
     }
 
+    // ---- hits and destruction ----
+
+    // ---- end of hits and destruction ----
+
+
+
+    // ---- drop ----
+
+    // ---- end of drop ----
+
     BoardStateInfo GetStateInfo() const;
     // "BD[Point:[x,y], PND:<type>, PD:<type>]"
     std::string ToString() const;

@@ -48,3 +48,15 @@ enum class PUMP_STATE : int32_t {
     SWITCH = 15,
     TRAILER = 16,
 };
+
+// Why a play ended.
+enum class GAMEOVER_REASON : int32_t {
+    NONE = 0,
+    RESTART = 1,
+    QUIT = 2,
+    TIMER = 3,
+    MOVE = 4,
+    PENGUIN = 5,
+    TIMEBOMB = 6,
+    NO_MORE_TO_MATCH = 7,
+};

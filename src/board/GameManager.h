@@ -245,6 +245,39 @@ class GameManager : public engine::Component {
     void StopSuggestPiece();
     void StopSuggestSpecialToSpecialPiece();
 
+    // Level generation: bumped by every Reset and when the play scene is left. Delayed hits,
+    // destroys and completions capture it and do nothing once it has moved on.
+    static uint64_t LevelGeneration() { return levelGeneration; }
+    static void NextLevelGeneration() { ++levelGeneration; }
+
+    // ---- level set-up, end of play and mechanism services ----
+    GAMEOVER_REASON GameoverReason = GAMEOVER_REASON::NONE;
+    std::vector<int> boosterPieces;
+    // needBoosterCheck and the idle step was already current in the previous frame.
+    bool NeedBoosterCheck() const;
+    void UpdateBoosters();
+    void EndGame(GAMEOVER_REASON reason);
+    void ExecuteBonusTime();
+    void ExecuteFail();
+    // Paired OUT portal -> IN portal; none for an unpaired one.
+    Board* GetPortalOfTheOtherSide(Board* bd);
+    void CheckSpecialCreator();
+    void SetAvailableDestroyForPancakeFountain();
+    void SetAvailableDestroyForLavaCake();
+    // ---- end of level set-up ----
+
+
+
+    // ---- idle, shuffle and hints ----
+    void Pause();
+    void Resume();
+    void Shuffle();
+    bool IsCombinable(Board* bdA, Board* bdB) const;
+    std::vector<Board*> GetCandidatesOfMatch(Board* bd) const;
+    bool HasCandidatesOfMatch(Board* bd) const;
+    bool IsSuggestablePieces() const;
+    // ---- end of idle, shuffle and hints ----
+
     // Rows 8 down to 0: "9" for an EMPTY panel, the colour digit for a filled cell.
     std::string ToString() const;
 
@@ -254,6 +287,7 @@ class GameManager : public engine::Component {
     void FillRegistries();
     static bool IsTreasure(const PieceDefinition* pd);
 
+    static inline uint64_t levelGeneration = 0;
     std::vector<std::unique_ptr<Board>> cells;
     std::vector<Board*> boardList;
     int nextColor = 0;

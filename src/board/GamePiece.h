@@ -85,6 +85,16 @@ class GamePiece : public Layer {
     // Completes every tween of the view (so its completions run) and gives it back to the pool.
     static void RemovePiece(engine::GameObject* go);
 
+    // ---- hits and destruction ----
+
+    // ---- end of hits and destruction ----
+
+
+
+    // ---- drop ----
+
+    // ---- end of drop ----
+
     std::string ToString() const;
 
   private:

@@ -101,3 +101,17 @@ GamePump* PenguinJumpPump::Next() {
 GamePump* PenguinSpawnPump::Next() {
     return GM()->conveyorPump.get();
 }
+
+// Until the idle-side steps land: they stand still.
+GamePump* WaitStablePump::Next() {
+    return this;
+}
+GamePump* ShufflePump::Next() {
+    return this;
+}
+GamePump* ClearPump::Next() {
+    return this;
+}
+GamePump* FailPump::Next() {
+    return this;
+}

@@ -37,11 +37,11 @@ class IdlePump : public PumpOf<PUMP_STATE::IDLE> {
 };
 class WaitStablePump : public PumpOf<PUMP_STATE::WAIT> {
   public:
-    GamePump* Next() override { return this; }
+    GamePump* Next() override;
 };
 class ShufflePump : public PumpOf<PUMP_STATE::SHUFFLE> {
   public:
-    GamePump* Next() override { return this; }
+    GamePump* Next() override;
 };
 class DropPump : public PumpOf<PUMP_STATE::DROP> {
   public:
@@ -53,11 +53,11 @@ class MatchPump : public PumpOf<PUMP_STATE::MATCH> {
 };
 class ClearPump : public PumpOf<PUMP_STATE::CLEAR> {
   public:
-    GamePump* Next() override { return this; }
+    GamePump* Next() override;
 };
 class FailPump : public PumpOf<PUMP_STATE::FAIL> {
   public:
-    GamePump* Next() override { return this; }
+    GamePump* Next() override;
 };
 class TrailerPump : public PumpOf<PUMP_STATE::TRAILER> {
   public:
