@@ -258,6 +258,37 @@ class BoardTest : public ServicesTest {
 
     float CellSize() { return GM().Size(); }
 
+    // The test driver of play until the play start lands: PLAY and the step routine.
+    void Play() {
+        GM().State(SLF_GAMESTATE::PLAY);
+        GM().CanMove(true);
+        GM().StartRoutine(GM().CoPump());
+    }
+    // Frames until the idle step is current with every cell settled and no flag left; false when
+    // maxFrames pass first.
+    bool RunUntilIdle(int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            Frames(1);
+            if (GM().IsStable() && GM().IsFinishDropAndMatch()) return true;
+        }
+        return false;
+    }
+    // The test driver of a move until the swap input lands: the two pieces trade cells, both cells
+    // are flagged for a match check and the move is counted.
+    void Move(Point a, Point b) {
+        Board& from = At(a.x, a.y);
+        Board& to = At(b.x, b.y);
+        std::shared_ptr<GamePiece> pa = from.PieceShared();
+        std::shared_ptr<GamePiece> pb = to.PieceShared();
+        from.Piece(pb);
+        to.Piece(pa);
+        if (pa) pa->Position(to.Position());
+        if (pb) pb->Position(from.Position());
+        from.IsNeedMatchCheck(true);
+        to.IsNeedMatchCheck(true);
+        GM().OnPlayerMove();
+    }
+
     engine::Camera* camera = nullptr;
     engine::GameObject* pieceManager = nullptr;
     engine::GameObject* panelManager = nullptr;
