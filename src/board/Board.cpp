@@ -350,30 +350,6 @@ void Board::ShootShockWave(float ratio, engine::Vector3 length) {
     if (GamePiece* piece = Piece()) piece->ShootShockWave(length * ratio, 0.5f, (1 - ratio) * 0.1f);
 }
 
-int Board::Hit(bool isByMatch, bool performPower, float delay, bool isSplashHit, PieceDefinition* hitPD,
-               bool isShowEffect, int matchColor, std::function<void()> onComplete) {
-    HitInfo info;
-    info.isByMatch = isByMatch;
-    info.performPower = performPower;
-    info.delay = delay;
-    info.isSplashHit = isSplashHit;
-    info.hitPD = hitPD;
-    info.isShowEffect = isShowEffect;
-    info.matchColor = matchColor;
-    return Hit(info, std::move(onComplete));
-}
-
-int Board::Hit(const HitInfo& hitInfo, std::function<void()> onComplete) {
-    recordedHits.push_back(hitInfo);
-    if (onComplete) onComplete();
-    return 0;
-}
-
-void Board::RemovePiece(bool force, float delay, std::function<void()> onComplete) {
-    recordedRemovals.push_back({force, delay});
-    if (onComplete) onComplete();
-}
-
 BoardStateInfo Board::GetStateInfo() const {
     return BoardStateInfo(this);
 }

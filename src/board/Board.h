@@ -134,26 +134,29 @@ class Board {
     // Jolts the piece view by length x ratio and back; nearer cells (higher ratio) start sooner.
     void ShootShockWave(float ratio, engine::Vector3 length);
 
-    // Hits and removals. Until the hit flow lands these complete at once, answer 0 and record the call.
+    // ---- hits and destruction ----
+    // Everything that hurts the cell goes through Hit: one layer takes it (cage, piece, panel, a
+    // group of panels, a lava-cake plate, the shade, in that order), the cell stays WAIT_DESTROY
+    // until the destroy has played out, and the answer is the score earned now (0 for a delayed
+    // hit). onComplete runs once, before the pending count drops; work of a level that has been
+    // reset or left does nothing.
     int Hit(bool isByMatch, bool performPower, float delay, bool isSplashHit, PieceDefinition* hitPD,
             bool isShowEffect, int matchColor, std::function<void()> onComplete);
     int Hit(const HitInfo& hitInfo, std::function<void()> onComplete);
+    // Applies a hit at once; every path calls onComplete exactly once.
+    int Destroy(const HitInfo& hitInfo, std::function<void()> onComplete);
+    // Removal without a hit: the piece goes (after `delay`), the slot empties, a drop check is due.
+    // Unless `force`, the piece's destroy hook runs first and its score is dropped.
     void RemovePiece() { RemovePiece(true, 0, nullptr); }
     void RemovePiece(bool force) { RemovePiece(force, 0, nullptr); }
     void RemovePiece(float delay) { RemovePiece(true, delay, nullptr); }
     void RemovePiece(bool force, float delay, std::function<void()> onComplete);
-    struct RemoveCall {
-        bool force = true;
-        float delay = 0;
-    };
-    const std::vector<HitInfo>& RecordedHits() const { return recordedHits; }
-    const std::vector<RemoveCall>& RecordedRemovals() const { return recordedRemovals; }
-    void ClearRecordedCalls() {
-        recordedHits.clear();
-        recordedRemovals.clear();
-    }
-
-    // ---- hits and destruction ----
+    void RemoveCage(int matchColor, bool destroyAll);
+    void DestroyCage();
+    // One cage layer and the piece (or panel) under it, outside the pending count.
+    int DestroyCageTogether(float cageDestroyDelay);
+    // The trailer's pass: the whole cage, then the piece, else the panel from durability 0.
+    int DestroyByTrailer(int matchColor);
 
     // ---- end of hits and destruction ----
 
@@ -183,6 +186,4 @@ class Board {
     bool isNeedDropCheck = false;
     bool isNeedMatchCheck = false;
     bool aroundChecked = false;
-    std::vector<HitInfo> recordedHits;
-    std::vector<RemoveCall> recordedRemovals;
 };

@@ -54,6 +54,23 @@ class BoardPanel : public Layer {
     // With a delay the removal waits on a tween interval.
     void Remove(float delay, std::function<void()> onComplete);
 
+    // ---- hits and destruction ----
+    // A hit on the panel: onComplete(true) once its view's destroy has ended, onComplete(false) at
+    // once when the panel cannot be destroyed. Answers the view's score.
+    int Destroy(bool isByMatch, bool force, int matchColor, std::function<void(bool)> onComplete);
+    // A hit on a panel that belongs to a group; the view decides what the group does.
+    int GroupDestroy(int matchColor, std::function<void()> onComplete);
+    // False for a jam jar, and for a burst cake that is spent; true otherwise (also for none).
+    bool CanDestroy(PanelDefinition* pnd) const;
+    // True unless some lamp of the board is still dark.
+    bool IsAllLampsOn() const;
+    void DestroyAllLamps();
+    void DestroyAllLampsAnimation();
+    // Durability below 0 makes the panel BASIC, otherwise the views are rebuilt.
+    void Invalidate();
+    void ConvertBasicPanel();
+    // ---- end of hits and destruction ----
+
     bool IsSolid();
     bool IsFallable();
     bool IsFillable();

@@ -8,10 +8,8 @@
 #include "board/GameManager.h"
 #include "board/PieceDefinition.h"
 #include "board/SLFUtils.h"
-#include "engine/tween/TweenManager.h"
 #include "modules/pool/LSPool.h"
 #include "platform/Debugger.h"
-#include "platform/TaskManager.h"
 
 using Larkspire::Diagnostics::Debugger;
 
@@ -209,35 +207,6 @@ void GamePiece::ChangeColor(PieceDefinition* newPd, int newColor, std::function<
 
 void GamePiece::ShootShockWave(engine::Vector3 newPosOffset, float duration, float delay) {
     if (::Block* view = block.get_if()) view->Shock(Position() + newPosOffset, duration, delay);
-}
-
-void GamePiece::Remove(float delay, std::function<void()> onComplete) {
-    engine::Ref<engine::GameObject> go = piece;
-    pd = nullptr;
-    piece = nullptr;
-    block = nullptr;
-    auto giveBack = [go, onComplete = std::move(onComplete)] {
-        RemovePiece(go.get_if());
-        if (onComplete) onComplete();
-    };
-    if (delay > 0)
-        TaskManager::DoSecondsAfter(std::move(giveBack), delay);
-    else
-        giveBack();
-}
-
-void GamePiece::RemovePiece(engine::GameObject* go) {
-    if (!go) return;
-    // Every tween of the view ends here, whatever it was registered under (the view, its transform,
-    // its instance id as a number or as text), so each completion it carries runs before the view
-    // goes back to the pool.
-    const int64_t id = go->GetInstanceID();
-    engine::TweenManager::Complete(go);
-    engine::TweenManager::Complete(go->transform());
-    engine::TweenManager::Complete(id);
-    engine::TweenManager::Complete(id + 1);
-    engine::TweenManager::Complete(std::to_string(id));
-    LSPool::Abandon(go);
 }
 
 std::string GamePiece::ToString() const {

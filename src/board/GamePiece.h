@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "board/Layer.h"
 #include "engine/core/Math.h"
@@ -86,6 +87,18 @@ class GamePiece : public Layer {
     static void RemovePiece(engine::GameObject* go);
 
     // ---- hits and destruction ----
+    // Destroys the piece: its effect, its power (with performPower), its destroy hook and relay
+    // event; the layer is left empty at once, and what the piece leaves behind follows when the
+    // effect has played, then onComplete. Answers the hook's score; a piece not destroyed by a match
+    // adds a positive score itself. `force` is not used.
+    int Destroy(bool isByMatch, bool performPower, bool force, PieceDefinition* hitPD, bool isShowEffect,
+                int matchColor, std::function<void()> onComplete);
+    int Destroy(bool isByMatch, bool performPower, bool force, int matchColor, PieceDefinition* hitPD,
+                std::function<void()> onComplete) {
+        return Destroy(isByMatch, performPower, force, hitPD, false, matchColor, std::move(onComplete));
+    }
+    // Gives the destroyed piece's view back and, unless `force`, leaves a blocker's after-piece.
+    void Invalidate(engine::GameObject* go, PieceDefinition* destroyed, int matchColor, bool force);
 
     // ---- end of hits and destruction ----
 

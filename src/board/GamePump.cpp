@@ -52,13 +52,6 @@ GamePump* DropPump::Next() {
     return gm->matchPump.get();
 }
 
-GamePump* MatchPump::Next() {
-    GameManager* gm = GM();
-    if (!gm->IsAllBoardStable()) return this;
-    ClearCells(*gm, &Board::IsNeedMatchCheck);
-    return gm->trailerPump.get();
-}
-
 GamePump* TrailerPump::Next() {
     GameManager* gm = GM();
     if (AnyCell(*gm, &Board::IsNeedDropCheck)) return gm->dropPump.get();

@@ -4,11 +4,15 @@
 // it waits, or another. The manager owns one of each for its whole life.
 //
 // The steps whose mechanisms are not on the board yet stand in their final places and hand over at
-// once as the chain of a turn gives it; the drop and match steps settle and clear the check flags
-// without moving or matching pieces, and the clear and fail steps stand still.
+// once as the chain of a turn gives it; the drop step settles and clears its check flags without
+// moving pieces, and the clear and fail steps stand still.
+#include <vector>
+
 #include "board/BoardTypes.h"
 
+class Board;
 class GameManager;
+class PieceDefinition;
 
 class GamePump {
   public:
@@ -47,9 +51,19 @@ class DropPump : public PumpOf<PUMP_STATE::DROP> {
   public:
     GamePump* Next() override;
 };
+// Clears the runs of the settled board: each flagged cell, with its row and column runs, is offered
+// to the rule objects that have a match condition, last registered first; an accepted run is hit,
+// scored with the combo, and its neighbours are splashed.
 class MatchPump : public PumpOf<PUMP_STATE::MATCH> {
   public:
     GamePump* Next() override;
+    // Offers bd and its runs to pd and carries out an accepted match; the lists are emptied then.
+    bool Match(PieceDefinition* pd, Board* bd, std::vector<Board*>& linkedCubesX,
+               std::vector<Board*>& linkedCubesY);
+    // Adds bd's neighbours that a run of matchColorIndex splashes and that are not listed yet.
+    static void FindSplashTargets(Board* bd, int matchColorIndex, std::vector<Board*>& splashTargets);
+    // The piece views whose destroy effect gives the view back at its start.
+    static bool IsShowEffectPiece(PieceDefinition* pd);
 };
 class ClearPump : public PumpOf<PUMP_STATE::CLEAR> {
   public:

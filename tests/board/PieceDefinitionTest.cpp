@@ -63,8 +63,9 @@ TEST_F(NormalPieceTest, TheSettingsMakeItAFallingMatchingPiece) {
     EXPECT_EQ(normal.GetSpawnableDefinition(Point(3, 8)), &normal);
 }
 
-TEST_F(NormalPieceTest, MatchAcceptsARunOfThreeEitherWay) {
+TEST_F(NormalPieceTest, MatchAcceptsARunOfThreeEitherWayAndHitsTheCellByMatch) {
     Load(R"(
+        g g g g . . . . .
         r r r . . . . . .
     )");
     Board* a = &At(0, 0);
@@ -79,22 +80,22 @@ TEST_F(NormalPieceTest, MatchAcceptsARunOfThreeEitherWay) {
         {{b}, {c}, false},    // two pairs are no run
         {{}, {}, false},
     };
-    for (Case& k : cases) {
-        Board* bd = &At(4, 0);
-        bd->ClearRecordedCalls();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Case& k = cases[i];
+        Board* offered = &At(static_cast<int>(i), 1);
+        Board* bd = offered;
         int score = 99;
-        EXPECT_EQ(Normal().Match(bd, k.linkX, k.linkY, score), k.accepted);
-        EXPECT_EQ(score, 0);  // the hit answers 0 until the hit flow lands, and a refusal sets 0
-        EXPECT_EQ(bd, &At(4, 0));
-        ASSERT_EQ(bd->RecordedHits().size(), k.accepted ? 1u : 0u);
-        if (k.accepted) {
-            const HitInfo& hit = bd->RecordedHits().front();
-            EXPECT_TRUE(hit.isByMatch && hit.performPower);
-            EXPECT_FALSE(hit.isSplashHit || hit.isShowEffect);
-            EXPECT_EQ(hit.matchColor, -1);
-            EXPECT_EQ(hit.hitPD, nullptr);
-            EXPECT_FLOAT_EQ(hit.delay, 0);
-        }
+        EXPECT_EQ(Normal().Match(bd, k.linkX, k.linkY, score), k.accepted) << i;
+        EXPECT_EQ(bd, offered);
+        // By a match the piece scores its destroyScore (a power hit would score 30); a refusal sets 0.
+        EXPECT_EQ(score, k.accepted ? Normal().destroyScore : 0) << i;
+        EXPECT_EQ(offered->IsFilled(), !k.accepted) << i;
+        EXPECT_EQ(offered->UnstableCount(), k.accepted ? 1 : 0) << i;
+    }
+    Frames(30);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_TRUE(At(x, 1).IsStable()) << x;
+        EXPECT_EQ(At(x, 1).IsNeedDropCheck(), x < 2) << x;
     }
 }
 
