@@ -46,6 +46,8 @@ GAME_ITEM GameManager::SelectedItem() const {
 }
 
 void GameManager::OnDestroy() {
+    // Whatever this level scheduled must not land on the next scene's board.
+    NextLevelGeneration();
     // The views are children of this object and go with it; the pool forgets dead objects itself.
     if (SLFUtils::GM() == this) SLFUtils::GM(nullptr);
 }
@@ -112,91 +114,6 @@ int GameManager::AllowedMoves() const {
 
 float GameManager::Size() const {
     return Function::ControlAspect() * 1.0857143f * Function::BlockScale();
-}
-
-int GameManager::GetRandomColorIndex(int except) {
-    int color = nextColor;
-    if (color == except) color = (color + 1) % 6;
-    nextColor = (color + 1) % 6;
-    return color;
-}
-
-void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
-    if (!level || !level->boardDatas) {
-        Debugger::Assert(false, "GameManager.SetupBoard : the level has no board.");
-        return;
-    }
-    const auto& datas = *level->boardDatas;
-    std::vector<Point> outline;
-    for (int k = 0; k < Data::Level::kBoardCells; ++k) {
-        Board* bd = Item(k % WIDTH, HEIGHT - 1 - k / WIDTH);
-        if (!bd) continue;
-        bd->ResetBoard();
-        if (k >= static_cast<int>(datas.size()) || !datas[static_cast<size_t>(k)].entityDatas) continue;
-        for (const Data::EntityData& entry : *datas[static_cast<size_t>(k)].entityDatas) {
-            const std::string param = entry.param.value_or("");
-            switch (entry.layer) {
-                case 0: {
-                    PanelDefinition* pnd = GetPanelDefinition(entry.index);
-                    if (!pnd) {
-                        Debugger::Assert(false, "GameManager.SetupBoard : panel type " +
-                                                    std::to_string(entry.index) + " is not registered; " +
-                                                    bd->PT().ToString() + " skips it.");
-                        break;
-                    }
-                    bd->CreatePanel(pnd, param);
-                    switch (pnd->panelType) {
-                        case PanelDefinition::PanelType::EMPTY:
-                        case PanelDefinition::PanelType::INVISIBLE_OBSTRUCTION:
-                        case PanelDefinition::PanelType::CREATOR:
-                        case PanelDefinition::PanelType::SPECIAL_CREATOR:
-                            break;
-                        default:
-                            outline.push_back(bd->PT());
-                            break;
-                    }
-                    break;
-                }
-                case 1:
-                    bd->CreateConveyor(param);
-                    break;
-                case 2:
-                    bd->CreateShade(param);
-                    break;
-                case 3:
-                    bd->CreatePortal(param);
-                    break;
-                case 4: {
-                    PieceDefinition* pd = GetPieceDefinition(entry.index);
-                    if (!pd) {
-                        Debugger::Assert(false, "GameManager.SetupBoard : piece type " +
-                                                    std::to_string(entry.index) + " is not registered; " +
-                                                    bd->PT().ToString() + " skips it.");
-                        break;
-                    }
-                    BoardPanel* panel = bd->Panel();
-                    if (!panel || !panel->IsFillable() || param.empty()) break;
-                    if (entry.startPiece)
-                        bd->CreatePiece(pd, param);
-                    else
-                        bd->IsNeedDropCheck(true);
-                    break;
-                }
-                case 5:
-                    bd->CreateCage(entry.index, param);
-                    break;
-                default:
-                    Debugger::Assert(false, "GameManager.SetupBoard : unknown layer " +
-                                                std::to_string(entry.layer) + " at " + bd->PT().ToString() +
-                                                ".");
-                    break;
-            }
-        }
-    }
-    if (DashBound* outlineView = bound.get_if()) {
-        outlineView->blockScale = Size();
-        outlineView->SetBlockPositions(outline);
-    }
 }
 
 engine::Routine GameManager::CoPump() {
@@ -432,8 +349,6 @@ bool GameManager::IsContainScoreMission() const {
     const PlayOverlayHandler* overlay = playOverlayHandler.get_if();
     return overlay && overlay->IsContainScoreMission();
 }
-
-void GameManager::AddTrailerMoveCount(GamePiece*, PieceDefinition::PieceType) {}
 
 std::string GameManager::ToString() const {
     std::string out;

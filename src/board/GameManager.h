@@ -6,12 +6,15 @@
 // Scene set-up: add the component to an inactive object, set the scene references (pieceManager and
 // panelManager carry the rule objects, bound the outline), then activate the object; Awake then
 // runs the creation steps.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "board/Board.h"
@@ -24,6 +27,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "leveldata/Level.h"
+#include <nlohmann/json_fwd.hpp>
 
 class DashBound;
 class PlayOverlayHandler;
@@ -179,14 +183,6 @@ class GameManager : public engine::Component {
         if (state != value) state = value;
     }
 
-    // Until the colour bag lands: 0, 1, ..., 5, 0, ... in turn, skipping `except`.
-    int GetRandomColorIndex(int except = -1);
-
-    // The cells of a level record: each cell cleared, then its entries applied by layer, and the
-    // outline drawn round every floor but holes, obstructions and creators. The column presets,
-    // dispensers, portals, goals and start-match removal come with the full set-up.
-    void SetupBoard(const std::shared_ptr<Data::Level>& level);
-
     // Run search: straight lines through one cell. The starting cell itself is never looked at, so
     // each answers for a piece of the colour standing there. A row or column list is empty or holds
     // the two or more other cells of a run: left (or below) first, nearest first, then right (or
@@ -239,7 +235,6 @@ class GameManager : public engine::Component {
     void GainMissionItem(const std::string& key, std::function<void()> onComplete);
     bool IsClearedAllMission() const;
     bool IsContainScoreMission() const;
-    void AddTrailerMoveCount(GamePiece* gp, PieceDefinition::PieceType type);
 
     // Hints come later; ending one that is not shown does nothing.
     void StopSuggestPiece();
@@ -251,19 +246,77 @@ class GameManager : public engine::Component {
     static void NextLevelGeneration() { ++levelGeneration; }
 
     // ---- level set-up, end of play and mechanism services ----
+    // Cells whose piece came from the level's entries, by list index: true where the entry gave the
+    // colour, false where it was drawn from the bag.
+    using FixedColorMap = std::map<int, bool>;
+    static constexpr int kTrailerMoveSlots = 12;
+    static constexpr int kStartMatchLimit = 10000;
+
     GAMEOVER_REASON GameoverReason = GAMEOVER_REASON::NONE;
     std::vector<int> boosterPieces;
+    // Counters of one play, for the play screen's logs.
+    int ContinueCount = 0;
+    int CrossHammerCount = 0;
+    int HammerCount = 0;
+    int RainbowCount = 0;
+    // Owed trailer moves: 0..5 one per colour, 6..11 destroyed paws per colour.
+    std::array<int, kTrailerMoveSlots> trailerMoveCount{};
+    int TrailerAnimationCount = 0;
+    // Each paired OUT portal cell and its IN cell, OUT cells in list order.
+    std::vector<std::pair<Board*, Board*>> portalDict;
+    // Dispensers (by their cell) that reserved a piece during the current drop pass.
+    std::vector<Board*> SpawnableSpecialCretorList;
+
+    // Prepares a level: routines stopped, counters cleared, colour bag and board built, steps reset,
+    // game ready raised; leaves PENDING with the drop step current. boosters: 0 rainbow, 1 a line
+    // piece, 2 and later a bomb.
+    void Reset(const std::shared_ptr<Data::Level>& level, const std::vector<bool>& boosters = {},
+               bool forScreenShot = false);
+    // The cells of a level record, the column presets, portals, goal markers, paw colours, and the
+    // start runs broken up. Builds the colour bag first when Reset has not built it for this level.
+    void SetupBoard(const std::shared_ptr<Data::Level>& level);
+    // Builds the colour bag from the level's weight set for its straight fails; answers the colours
+    // with a non-zero weight, ascending.
+    std::vector<int> GetColorIndices();
+    const std::vector<int>& ColorIndices() const { return colorIndices; }
+    const std::vector<int>& RegenColors() const { return regenColors; }
+    // The next colour of the bag (in BONUS a seeded draw over all six), never `except` (-1: none).
+    int GetRandomColorIndex(int except = -1);
+    // The colour of a matchable piece in a random cell; 0 when there is none.
+    int GetExistColorIndex();
     // needBoosterCheck and the idle step was already current in the previous frame.
     bool NeedBoosterCheck() const;
     void UpdateBoosters();
+    void EliminateStartMatch(const FixedColorMap& fixedDict);
+    bool FindMatchAndReplace(const FixedColorMap& fixedDict);
+    bool ReplaceMatch(Board* bd, const FixedColorMap& fixedDict);
+
     void EndGame(GAMEOVER_REASON reason);
+    void ContinueGame(bool hasBoosterPiece);
+    bool DidGameOverByTimeBomb() const;
     void ExecuteBonusTime();
     void ExecuteFail();
-    // Paired OUT portal -> IN portal; none for an unpaired one.
+
+    // Credits a trailer move for gp's colour and flies a copy of it to that colour's trailer;
+    // answers the flight's seconds.
+    float AddTrailerMoveCount(GamePiece* gp, PieceDefinition::PieceType pieceType);
+    void ChangeTrailerPawColor(const FixedColorMap& fixedDict);
+    void UpdatePortals();
+    // Paired OUT portal -> IN portal, IN -> the first OUT paired with it; none for an unpaired one.
     Board* GetPortalOfTheOtherSide(Board* bd);
-    void CheckSpecialCreator();
+    void UpdateTreasureGoal();
+    void ClearTreasureGoal();
+    std::vector<engine::GameObject*> Triangels() const;
     void SetAvailableDestroyForPancakeFountain();
     void SetAvailableDestroyForLavaCake();
+    void ShootShockWave(Point pt);
+    void CheckSpecialCreator();
+    std::vector<Board*> GetAroundBoards(const std::vector<Board*>& subBoards);
+
+    // The tuning fields from a settings file ("GameManager" in assets/settings); an absent member
+    // keeps its value, a bad one is reported and keeps it too.
+    void LoadTuning(std::string_view settingsName = "GameManager");
+    void LoadTuning(const nlohmann::ordered_json& settings);
     // ---- end of level set-up ----
 
 
@@ -290,5 +343,16 @@ class GameManager : public engine::Component {
     static inline uint64_t levelGeneration = 0;
     std::vector<std::unique_ptr<Board>> cells;
     std::vector<Board*> boardList;
-    int nextColor = 0;
+    // level set-up, end of play and mechanism services
+    static int CellIndex(const Board* bd) { return bd->X() + WIDTH * bd->Y(); }
+    std::vector<int> BuildColorBag(Data::Level* level);
+    void FillColorBag(const std::array<int, Data::Level::kColorCount>& weights);
+    void ShowTreasureGoal(const Data::Level& level);
+    int ColorOtherThan(int except) const;
+    engine::Routine CoFailAfterMoves();
+    std::vector<int> colorIndices;
+    std::vector<int> regenColors;
+    int regenColorIndex = 0;
+    const Data::Level* colorBagLevel = nullptr;
+    std::vector<engine::Ref<engine::GameObject>> triangles;
 };

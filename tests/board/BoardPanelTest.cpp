@@ -53,14 +53,19 @@ class BoardPanelTest : public BoardTest {
 TEST_F(BoardPanelTest, DurabilityAndColourFromTheEntry) {
     GM();
     PanelDefinition* basic = GM().GetPanelDefinition(0);
+    // A bag of two colours in a random order: the draws below take its first, then its second.
+    GM().CurrentLevel = support::MakeLevel("Level_Bag");
+    GM().CurrentLevel->hardProbability = std::vector<int>{1, 1, 0, 0, 0, 0};
+    GM().GetColorIndices();
+    const std::vector<int> bag = GM().RegenColors();
     struct Case {
         std::string param;
         int durability, color;
     } cases[] = {
         {R"({"s":3,"c":4})", 2, 3},
         {R"({"s":0,"c":1})", -1, 0},
-        {R"({"s":1,"c":0})", 0, 0},  // no colour given: the bag's next one
-        {R"({"s":1,"c":0})", 0, 1},
+        {R"({"s":1,"c":0})", 0, bag[0]},  // no colour given: the bag's next one
+        {R"({"s":1,"c":0})", 0, bag[1]},
     };
     for (const Case& c : cases) {
         At(0, 0).CreatePanel(basic, c.param);

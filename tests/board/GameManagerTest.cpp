@@ -145,13 +145,4 @@ TEST_F(GameManagerTest, QueriesOverTheBoard) {
     EXPECT_EQ(gm.ToString(), std::string(7, '\n') + "99\n023\n");
 }
 
-TEST_F(GameManagerTest, ColoursComeInTurnWithoutTheExcludedOne) {
-    GameManager& gm = GM();
-    std::vector<int> drawn;
-    for (int i = 0; i < 4; ++i) drawn.push_back(gm.GetRandomColorIndex(-1));
-    drawn.push_back(gm.GetRandomColorIndex(4));
-    drawn.push_back(gm.GetRandomColorIndex(-1));
-    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3, 5, 0}));
-}
-
 }  // namespace

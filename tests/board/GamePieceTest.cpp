@@ -18,14 +18,19 @@ class GamePieceTest : public BoardTest {};
 TEST_F(GamePieceTest, ColourOfAPieceFromItsEntry) {
     GameManager& gm = GM();
     PieceDefinition* normal = gm.GetPieceDefinition(0);
+    // A bag of two colours in a random order: the draws below take its first, then its second.
+    gm.CurrentLevel = support::MakeLevel("Level_Bag");
+    gm.CurrentLevel->hardProbability = std::vector<int>{1, 1, 0, 0, 0, 0};
+    gm.GetColorIndices();
+    const std::vector<int> bag = gm.RegenColors();
     struct Case {
         std::string param;
         bool matchable;
         int color;
     } cases[] = {
         {R"({"c":4})", true, 3},
-        {R"({"c":0})", true, 0},  // drawn from the bag: 0, then 1
-        {R"({"c":0})", true, 1},
+        {R"({"c":0})", true, bag[0]},  // drawn from the bag
+        {R"({"c":0})", true, bag[1]},
         {R"({"c":0})", false, 0},  // no colour for a non-matchable kind: -1, kept at 0 by the layer
         {R"({"c":6})", false, 5},
     };

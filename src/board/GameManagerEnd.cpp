@@ -1,0 +1,73 @@
+// The end of play: the game is stopped, continued after a loss, or handed to the end of a cleared or
+// lost level.
+#include "board/GameManager.h"
+#include "board/SLFRelay.h"
+#include "engine/core/UniformRandom.h"
+#include "platform/Debugger.h"
+
+using Larkspire::Diagnostics::Debugger;
+
+void GameManager::EndGame(GAMEOVER_REASON reason) {
+    CanMove(false);
+    // Every routine of the manager ends here: the step routine, bonus time and the waits. The
+    // board stays as it is, so a continue resumes it; the level generation therefore stays too.
+    StopAllRoutines();
+    enabledPump = false;
+    GameoverReason = reason;
+    State(SLF_GAMESTATE::OVER);
+}
+
+void GameManager::ContinueGame(bool hasBoosterPiece) {
+    Debugger::Assert(state == SLF_GAMESTATE::OVER, "GameManager.ContinueGame : State is not 'OVER'.");
+    if (hasBoosterPiece) {
+        boosterPieces = {static_cast<int>(engine::UniformRandom::Range(0, 2) == 0
+                                              ? PieceDefinition::PieceType::HORIZONTAL
+                                              : PieceDefinition::PieceType::VERTICAL)};
+        needBoosterCheck = true;
+    }
+    ExplodedBomb = false;
+    enabledPump = false;
+    EscapedPenguinColor = -1;
+    // Time bombs get more moves after a time-bomb loss once that kind lands (DidGameOverByTimeBomb).
+    pump = dropPump.get();
+    State(SLF_GAMESTATE::PLAY);
+    canMove = true;
+    StartRoutine(CoPump());
+}
+
+bool GameManager::DidGameOverByTimeBomb() const {
+    // No time bomb stands on the board until that kind lands.
+    return false;
+}
+
+void GameManager::ExecuteBonusTime() {
+    // A cleared level always earns at least one star.
+    if (CurrentLevel && CurrentLevel->scoreToReach && !CurrentLevel->scoreToReach->empty()) {
+        const int64_t oneStar = (*CurrentLevel->scoreToReach)[0];
+        if (score < oneStar) Score(oneStar);
+    }
+    // Bonus time itself comes with the special pieces: the level ends as cleared at once.
+    const int grade = GetStarGrade();
+    EndGame(GAMEOVER_REASON::NONE);
+    SLFRelay::FireOnGameOver(true, grade, score);
+}
+
+engine::Routine GameManager::CoFailAfterMoves() {
+    // The goal flights of the last move land first.
+    co_await engine::WaitSeconds(0.5);
+    EndGame(GAMEOVER_REASON::MOVE);
+    SLFRelay::FireOnGameOver(false, 0, score);
+}
+
+void GameManager::ExecuteFail() {
+    if (moves >= AllowedMoves()) {
+        // A manager routine, so an EndGame or Reset in the meantime cancels it.
+        StartRoutine(CoFailAfterMoves());
+        return;
+    }
+    if (ExplodedBomb) {
+        // The bombs' large explosion comes with the time bomb kind.
+        EndGame(GAMEOVER_REASON::TIMEBOMB);
+        SLFRelay::FireOnGameOver(false, 0, score);
+    }
+}
