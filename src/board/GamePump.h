@@ -5,7 +5,7 @@
 //
 // The steps whose mechanisms are not on the board yet stand in their final places and hand over at
 // once as the chain of a turn gives it; the drop and match steps settle and clear the check flags
-// without moving or matching pieces, and the clear and fail steps stand still.
+// without moving or matching pieces.
 #include "board/BoardTypes.h"
 
 class GameManager;
@@ -31,17 +31,30 @@ class PumpOf : public GamePump {
     PUMP_STATE State() const override { return S; }
 };
 
+// The player's step: hands over on flagged cells, runs the hint timer, shuffles a board without a
+// move and places waiting boosters.
 class IdlePump : public PumpOf<PUMP_STATE::IDLE> {
   public:
     GamePump* Next() override;
+    // Seconds left before the next hint; never reset by a level reset, so it carries over.
+    float idleTime = 0;
 };
+// Holds the chain after a combination: at least MinWaitTime, then until the board settles and no
+// long special routine holds PumpLock.
 class WaitStablePump : public PumpOf<PUMP_STATE::WAIT> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    float elapsedTime = 0;
+    float MinWaitTime = 0;
+    bool PumpLock = false;
 };
+// Starts the manager's shuffle and waits for it; then back to the idle step.
 class ShufflePump : public PumpOf<PUMP_STATE::SHUFFLE> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    bool shuffled = false;
 };
 class DropPump : public PumpOf<PUMP_STATE::DROP> {
   public:
