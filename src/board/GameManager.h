@@ -322,13 +322,31 @@ class GameManager : public engine::Component {
 
 
     // ---- idle, shuffle and hints ----
+    // Pause remembers the state it interrupts (PLAY, or SHUFFLE while a shuffle runs) and Resume
+    // goes back to it, so a shuffle is never cut short or overrun by a pause.
     void Pause();
     void Resume();
+    // Starts the shuffle routine on the manager: the ordinary pieces are hidden one a frame,
+    // recoloured until the board has a move, and shown again as NORMAL pieces of their colour.
     void Shuffle();
+    engine::Routine CoShuffle();
+    // The cells a shuffle recolours: no cage, filled, matchable and not ignoreShuffle; top row
+    // first, each row left to right.
+    std::vector<Board*> GetShuffleBoards() const;
+    // One try of the colour search: every cell of the list takes a bag colour (data only), then
+    // the board is asked for a move.
+    bool ShuffleColors(const std::vector<Board*>& shuffleList);
+    // Both cells filled, settled and switchable, and either piece's rule object combines them.
     bool IsCombinable(Board* bdA, Board* bdB) const;
+    // The neighbours (top, bottom, left, right) a swap with would make a run; when none, those it
+    // would combine with. Empty for a matchable piece that cannot be switched.
     std::vector<Board*> GetCandidatesOfMatch(Board* bd) const;
     bool HasCandidatesOfMatch(Board* bd) const;
+    // Some cell, in index order, has a candidate.
     bool IsSuggestablePieces() const;
+    // The hints come later: they show nothing and answer true.
+    bool SuggestSpecialToSpecialPiece();
+    bool SuggestPiece();
     // ---- end of idle, shuffle and hints ----
 
     // Rows 8 down to 0: "9" for an EMPTY panel, the colour digit for a filled cell.
@@ -355,4 +373,8 @@ class GameManager : public engine::Component {
     int regenColorIndex = 0;
     const Data::Level* colorBagLevel = nullptr;
     std::vector<engine::Ref<engine::GameObject>> triangles;
+    // idle, shuffle and hints
+    SLF_GAMESTATE stateBeforePause = SLF_GAMESTATE::PLAY;
+    template <typename F>
+    bool VisitCandidates(Board* bd, F&& visit) const;
 };

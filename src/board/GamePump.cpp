@@ -38,13 +38,6 @@ void ClearCells(const GameManager& gm, void (Board::*flag)(bool)) {
 
 }  // namespace
 
-GamePump* IdlePump::Next() {
-    GameManager* gm = GM();
-    if (AnyCell(*gm, &Board::IsNeedMatchCheck)) return gm->matchPump.get();
-    if (AnyCell(*gm, &Board::IsNeedDropCheck)) return gm->dropPump.get();
-    return this;
-}
-
 GamePump* DropPump::Next() {
     GameManager* gm = GM();
     if (!gm->IsAllBoardStable()) return this;
@@ -93,18 +86,4 @@ GamePump* PenguinJumpPump::Next() {
 
 GamePump* PenguinSpawnPump::Next() {
     return GM()->conveyorPump.get();
-}
-
-// Until the idle-side steps land: they stand still.
-GamePump* WaitStablePump::Next() {
-    return this;
-}
-GamePump* ShufflePump::Next() {
-    return this;
-}
-GamePump* ClearPump::Next() {
-    return this;
-}
-GamePump* FailPump::Next() {
-    return this;
 }

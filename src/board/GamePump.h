@@ -4,8 +4,7 @@
 // it waits, or another. The manager owns one of each for its whole life.
 //
 // The steps whose mechanisms are not on the board yet stand in their final places and hand over at
-// once as the chain of a turn gives it; the drop step settles and clears its check flags without
-// moving pieces, and the clear and fail steps stand still.
+// once as the chain of a turn gives it.
 #include <vector>
 
 #include "board/BoardTypes.h"
@@ -35,17 +34,30 @@ class PumpOf : public GamePump {
     PUMP_STATE State() const override { return S; }
 };
 
+// The player's step: hands over on flagged cells, runs the hint timer, shuffles a board without a
+// move and places waiting boosters.
 class IdlePump : public PumpOf<PUMP_STATE::IDLE> {
   public:
     GamePump* Next() override;
+    // Seconds left before the next hint; never reset by a level reset, so it carries over.
+    float idleTime = 0;
 };
+// Holds the chain after a combination: at least MinWaitTime, then until the board settles and no
+// long special routine holds PumpLock.
 class WaitStablePump : public PumpOf<PUMP_STATE::WAIT> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    float elapsedTime = 0;
+    float MinWaitTime = 0;
+    bool PumpLock = false;
 };
+// Starts the manager's shuffle and waits for it; then back to the idle step.
 class ShufflePump : public PumpOf<PUMP_STATE::SHUFFLE> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    bool shuffled = false;
 };
 class DropPump : public PumpOf<PUMP_STATE::DROP> {
   public:

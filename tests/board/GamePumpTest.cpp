@@ -19,9 +19,13 @@ using PS = PUMP_STATE;
 
 class GamePumpTest : public BoardTest {
   protected:
-    // A level that is neither won nor lost by settling: an open goal and moves left.
+    // A level that is neither won nor lost by settling: an open goal, moves left, and a move on
+    // the board (the yellow at (3,1) swapped left) so the idle step does not shuffle.
     void Start() {
-        Load("r g r b . . . . .");
+        Load(R"(
+            y y p y . . . . .
+            r g r b . . . . .
+        )");
         level->allowedMoves = 10;
         level->missionDatas = std::vector<Data::MissionData>{
             {static_cast<int>(PlayOverlayHandler::MISSION::ELIMINATE_GLASS), 0, 1}};

@@ -1,0 +1,72 @@
+#pragma once
+// Stand-in piece kinds and a stand-in cage for board tests of kinds not built yet (each kind takes
+// the normal piece's view and sets only the flags a test needs), and a board without a move.
+#include <memory>
+
+#include "board/Board.h"
+#include "board/GamePiece.h"
+#include "board/Layer.h"
+#include "board/NormalPiece.h"
+#include "board/PieceDefinition.h"
+#include "engine/core/GameObject.h"
+
+namespace support {
+
+// 17 normal pieces round a hole and no move. Its shuffle finds a move even when the colours come
+// round in turn (a board of two full rows of six would repeat the same colouring every try).
+inline constexpr const char* kWithoutMove = R"(
+    r o p o g y . . .
+    b # g r g y . . .
+    g p g y g r . . .
+)";
+
+class StandInKind : public PieceDefinition {
+  public:
+    // Combines with any filled piece when set.
+    bool combines = false;
+    bool special = false;
+    bool IsSpecial() const override { return special; }
+    bool IsCombinable(GamePiece*, GamePiece* other) override { return combines && other && other->PD(); }
+};
+
+// Registers the kinds the notation's letters name: H a matchable line piece the shuffle may take,
+// V a matchable piece marked ignoreShuffle, B a blocker that does not match, S a rainbow that
+// does not match and combines with anything. Call before the manager wakes.
+inline void AddStandInKinds(engine::GameObject& pieceManager) {
+    auto* normal = pieceManager.GetComponent<NormalPiece>();
+    auto add = [&](PieceDefinition::PieceType type, bool matchable, bool ignoreShuffle) {
+        auto* kind = pieceManager.AddComponent<StandInKind>();
+        kind->pieceType = type;
+        kind->isMatchable = matchable;
+        kind->ignoreShuffle = ignoreShuffle;
+        kind->isFallable = true;
+        kind->isDestroyable = true;
+        kind->isSwitchable = true;
+        if (normal) kind->viewTemplate = normal->viewTemplate;
+        return kind;
+    };
+    add(PieceDefinition::PieceType::HORIZONTAL, true, false)->special = true;
+    add(PieceDefinition::PieceType::VERTICAL, true, true)->special = true;
+    add(PieceDefinition::PieceType::BOMB, false, false);
+    StandInKind* rainbow = add(PieceDefinition::PieceType::SPECIAL_FIVE, false, false);
+    rainbow->combines = true;
+    rainbow->special = true;
+}
+
+// A cage with no view: enough for the cell to count as caged.
+class StandInCage : public Layer {
+  public:
+    engine::GameObject* GO() const override { return nullptr; }
+    void GO(engine::GameObject*) override {}
+    Board* Owner() const override { return owner; }
+    void Owner(Board* value) override { owner = value; }
+    void RemoveAll() override {}
+};
+
+inline void Cage(Board& bd) {
+    auto cage = std::make_shared<StandInCage>();
+    cage->Owner(&bd);
+    bd.SetLayer(Board::LAYER::CAGE, cage);
+}
+
+}  // namespace support
