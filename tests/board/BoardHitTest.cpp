@@ -59,6 +59,8 @@ class BoardHitTest : public BoardTest {
     PlayOverlayHandler& Overlay() { return *GM().playOverlayHandler.get_if(); }
 
     engine::GameObject* kinds = engine::GameObject::Create("stand-in kinds").get();
+    // Names the fixture's plain panel view.
+    engine::Ref<engine::GameObject> backView = engine::GameObject::Create("BackPanel")->ref();
     Journal journal;
 };
 
@@ -104,6 +106,17 @@ TEST_F(BoardHitTest, OneLayerTakesEachHitInTheDestroyOrderAndTheHitEndsOnce) {
              p.group = true;
              bd.RemovePiece();
              bd.ResetPanel(&p, 1, {}, 0);
+         },
+         false, false, "group,done", true, 0, 0},
+        {"a group panel whose plain view ends the group's destroy at once",
+         [](BoardHitTest& t, Board& bd) {
+             TestPanel& p = t.Panel(false);
+             p.group = true;
+             p.hasNoSkin = false;
+             p.viewTemplate = t.backView;
+             bd.RemovePiece();
+             bd.ResetPanel(&p, 1, {}, 0);
+             ASSERT_NE(bd.Panel()->GetPanel(), nullptr);
          },
          false, false, "group,done", true, 0, 0},
         {"a lava-cake plate",
