@@ -19,11 +19,39 @@ void GameManager::Resume() {
     canMove = true;
 }
 
-bool GameManager::IsCombinable(Board* bdA, Board* bdB) const {
-    auto ready = [](const Board* bd) { return bd && bd->IsFilled() && bd->IsStable() && bd->IsSwitchable(); };
-    if (!ready(bdA) || !ready(bdB)) return false;
+namespace {
+
+// A cell whose piece may take part in a combination.
+bool IsReadyToCombine(const Board* bd) {
+    return bd && bd->IsFilled() && bd->IsStable() && bd->IsSwitchable();
+}
+
+bool PiecesCombine(Board* bdA, Board* bdB) {
     return bdA->PD()->IsCombinable(bdA->Piece(), bdB->Piece()) ||
            bdB->PD()->IsCombinable(bdB->Piece(), bdA->Piece());
+}
+
+// IsMatchableBoardByColor's test, counting instead of listing the run cells: the idle step asks
+// it for every cell every frame, and the shuffle for every try.
+bool SwapMakesRun(const Board* n, int colorIndex, SLF_DIRECTION back) {
+    if (!n || !n->IsFilled() || !n->IsSwitchable()) return false;
+    auto count = [&](SLF_DIRECTION d) {
+        int k = 0;
+        if (d == back) return k;
+        // The colour first: it rules out most cells at once.
+        for (const Board* b = n->Item(d); b && k < 2 && b->ColorIndex() == colorIndex && b->IsMatchable();
+             b = b->Item(d))
+            ++k;
+        return k;
+    };
+    return count(SLF_DIRECTION::LEFT) + count(SLF_DIRECTION::RIGHT) >= 2 ||
+           count(SLF_DIRECTION::DOWN) + count(SLF_DIRECTION::UP) >= 2;
+}
+
+}  // namespace
+
+bool GameManager::IsCombinable(Board* bdA, Board* bdB) const {
+    return IsReadyToCombine(bdA) && IsReadyToCombine(bdB) && PiecesCombine(bdA, bdB);
 }
 
 // Calls visit(n) for each candidate of bd in order until it answers false; true when it stopped
@@ -39,16 +67,18 @@ bool GameManager::VisitCandidates(Board* bd, F&& visit) const {
                                                                   {bd->Right(), SLF_DIRECTION::LEFT}}};
     if (bd->IsMatchable()) {
         if (!bd->IsSwitchable()) return false;
+        const int color = bd->ColorIndex();
         bool found = false;
         for (const auto& [n, back] : around)
-            if (IsMatchableBoardByColor(n, bd->ColorIndex(), back)) {
+            if (SwapMakesRun(n, color, back)) {
                 found = true;
                 if (!visit(n)) return true;
             }
         if (found) return false;
     }
+    if (!IsReadyToCombine(bd)) return false;
     for (const auto& [n, back] : around)
-        if (IsCombinable(bd, n) && !visit(n)) return true;
+        if (IsReadyToCombine(n) && PiecesCombine(bd, n) && !visit(n)) return true;
     return false;
 }
 
