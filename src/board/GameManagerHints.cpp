@@ -31,10 +31,9 @@ bool PiecesCombine(Board* bdA, Board* bdB) {
            bdB->PD()->IsCombinable(bdB->Piece(), bdA->Piece());
 }
 
-// IsMatchableBoardByColor's test, counting instead of listing the run cells: the idle step asks
-// it for every cell every frame, and the shuffle for every try.
+// IsMatchableBoardByColor's walks for a switchable n, counting instead of listing the run cells:
+// the idle step asks it for every cell every frame, and the shuffle for every try.
 bool SwapMakesRun(const Board* n, int colorIndex, SLF_DIRECTION back) {
-    if (!n || !n->IsFilled() || !n->IsSwitchable()) return false;
     auto count = [&](SLF_DIRECTION d) {
         int k = 0;
         if (d == back) return k;
@@ -59,26 +58,31 @@ bool GameManager::IsCombinable(Board* bdA, Board* bdB) const {
 // neighbour makes a run.
 template <typename F>
 bool GameManager::VisitCandidates(Board* bd, F&& visit) const {
-    if (!bd) return false;
-    // Each neighbour with the direction from it back to bd, which its run search leaves out.
-    const std::array<std::pair<Board*, SLF_DIRECTION>, 4> around{{{bd->Top(), SLF_DIRECTION::DOWN},
-                                                                  {bd->Bottom(), SLF_DIRECTION::UP},
-                                                                  {bd->Left(), SLF_DIRECTION::RIGHT},
-                                                                  {bd->Right(), SLF_DIRECTION::LEFT}}};
+    // A cell that cannot be switched has neither: a run needs the swap, and so does a combination.
+    if (!bd || !bd->IsSwitchable()) return false;
+    struct Around {
+        Board* n;
+        SLF_DIRECTION back;  // from n back to bd, the side its run search leaves out
+        bool switchable;
+    };
+    std::array<Around, 4> around{{{bd->Top(), SLF_DIRECTION::DOWN, false},
+                                  {bd->Bottom(), SLF_DIRECTION::UP, false},
+                                  {bd->Left(), SLF_DIRECTION::RIGHT, false},
+                                  {bd->Right(), SLF_DIRECTION::LEFT, false}}};
+    for (Around& a : around) a.switchable = a.n && a.n->IsSwitchable();
     if (bd->IsMatchable()) {
-        if (!bd->IsSwitchable()) return false;
         const int color = bd->ColorIndex();
         bool found = false;
-        for (const auto& [n, back] : around)
-            if (SwapMakesRun(n, color, back)) {
+        for (const Around& a : around)
+            if (a.switchable && SwapMakesRun(a.n, color, a.back)) {
                 found = true;
-                if (!visit(n)) return true;
+                if (!visit(a.n)) return true;
             }
         if (found) return false;
     }
-    if (!IsReadyToCombine(bd)) return false;
-    for (const auto& [n, back] : around)
-        if (IsReadyToCombine(n) && PiecesCombine(bd, n) && !visit(n)) return true;
+    if (!bd->IsStable()) return false;
+    for (const Around& a : around)
+        if (a.switchable && a.n->IsStable() && PiecesCombine(bd, a.n) && !visit(a.n)) return true;
     return false;
 }
 
