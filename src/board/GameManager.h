@@ -322,8 +322,8 @@ class GameManager : public engine::Component {
 
 
     // ---- idle, shuffle and hints ----
-    // Pause remembers the state it interrupts (PLAY, or SHUFFLE while a shuffle runs) and Resume
-    // goes back to it, so a shuffle is never cut short or overrun by a pause.
+    // Pause remembers the state it interrupts and Resume goes back to it: a shuffle under way
+    // (SHUFFLE) goes on, and one that ended during the pause leaves play to come back to.
     void Pause();
     void Resume();
     // Starts the shuffle routine on the manager: the ordinary pieces are hidden one a frame,

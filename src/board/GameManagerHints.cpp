@@ -19,11 +19,38 @@ void GameManager::Resume() {
     canMove = true;
 }
 
-bool GameManager::IsCombinable(Board* bdA, Board* bdB) const {
-    auto ready = [](const Board* bd) { return bd && bd->IsFilled() && bd->IsStable() && bd->IsSwitchable(); };
-    if (!ready(bdA) || !ready(bdB)) return false;
+namespace {
+
+// A cell whose piece may take part in a combination.
+bool IsReadyToCombine(const Board* bd) {
+    return bd && bd->IsFilled() && bd->IsStable() && bd->IsSwitchable();
+}
+
+bool PiecesCombine(Board* bdA, Board* bdB) {
     return bdA->PD()->IsCombinable(bdA->Piece(), bdB->Piece()) ||
            bdB->PD()->IsCombinable(bdB->Piece(), bdA->Piece());
+}
+
+// IsMatchableBoardByColor's walks for a switchable n, counting instead of listing the run cells:
+// the idle step asks it for every cell every frame, and the shuffle for every try.
+bool SwapMakesRun(const Board* n, int colorIndex, SLF_DIRECTION back) {
+    auto count = [&](SLF_DIRECTION d) {
+        int k = 0;
+        if (d == back) return k;
+        // The colour first: it rules out most cells at once.
+        for (const Board* b = n->Item(d); b && k < 2 && b->ColorIndex() == colorIndex && b->IsMatchable();
+             b = b->Item(d))
+            ++k;
+        return k;
+    };
+    return count(SLF_DIRECTION::LEFT) + count(SLF_DIRECTION::RIGHT) >= 2 ||
+           count(SLF_DIRECTION::DOWN) + count(SLF_DIRECTION::UP) >= 2;
+}
+
+}  // namespace
+
+bool GameManager::IsCombinable(Board* bdA, Board* bdB) const {
+    return IsReadyToCombine(bdA) && IsReadyToCombine(bdB) && PiecesCombine(bdA, bdB);
 }
 
 // Calls visit(n) for each candidate of bd in order until it answers false; true when it stopped
@@ -31,24 +58,31 @@ bool GameManager::IsCombinable(Board* bdA, Board* bdB) const {
 // neighbour makes a run.
 template <typename F>
 bool GameManager::VisitCandidates(Board* bd, F&& visit) const {
-    if (!bd) return false;
-    // Each neighbour with the direction from it back to bd, which its run search leaves out.
-    const std::array<std::pair<Board*, SLF_DIRECTION>, 4> around{{{bd->Top(), SLF_DIRECTION::DOWN},
-                                                                  {bd->Bottom(), SLF_DIRECTION::UP},
-                                                                  {bd->Left(), SLF_DIRECTION::RIGHT},
-                                                                  {bd->Right(), SLF_DIRECTION::LEFT}}};
+    // A cell that cannot be switched has neither: a run needs the swap, and so does a combination.
+    if (!bd || !bd->IsSwitchable()) return false;
+    struct Around {
+        Board* n;
+        SLF_DIRECTION back;  // from n back to bd, the side its run search leaves out
+        bool switchable;
+    };
+    std::array<Around, 4> around{{{bd->Top(), SLF_DIRECTION::DOWN, false},
+                                  {bd->Bottom(), SLF_DIRECTION::UP, false},
+                                  {bd->Left(), SLF_DIRECTION::RIGHT, false},
+                                  {bd->Right(), SLF_DIRECTION::LEFT, false}}};
+    for (Around& a : around) a.switchable = a.n && a.n->IsSwitchable();
     if (bd->IsMatchable()) {
-        if (!bd->IsSwitchable()) return false;
+        const int color = bd->ColorIndex();
         bool found = false;
-        for (const auto& [n, back] : around)
-            if (IsMatchableBoardByColor(n, bd->ColorIndex(), back)) {
+        for (const Around& a : around)
+            if (a.switchable && SwapMakesRun(a.n, color, a.back)) {
                 found = true;
-                if (!visit(n)) return true;
+                if (!visit(a.n)) return true;
             }
         if (found) return false;
     }
-    for (const auto& [n, back] : around)
-        if (IsCombinable(bd, n) && !visit(n)) return true;
+    if (!bd->IsStable()) return false;
+    for (const Around& a : around)
+        if (a.switchable && a.n->IsStable() && PiecesCombine(bd, a.n) && !visit(a.n)) return true;
     return false;
 }
 

@@ -198,11 +198,14 @@ TEST_F(ShuffleTest, APauseDuringTheShuffleIsKeptAndResumeGoesBackToWhereItWas) {
     Frames(1);
     EXPECT_EQ(GM().pump, GM().idlePump.get());
 
-    // A plain pause in play comes back to play.
-    GM().Pause();
-    GM().Pause();
-    GM().Resume();
-    EXPECT_EQ(GM().State(), GS::PLAY);
+    // A plain pause comes back to the state it interrupted, also after a second pause.
+    for (GS state : {GS::PLAY, GS::BONUS}) {
+        GM().State(state);
+        GM().Pause();
+        GM().Pause();
+        GM().Resume();
+        EXPECT_EQ(GM().State(), state);
+    }
 }
 
 }  // namespace
