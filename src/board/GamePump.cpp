@@ -45,13 +45,6 @@ GamePump* IdlePump::Next() {
     return this;
 }
 
-GamePump* DropPump::Next() {
-    GameManager* gm = GM();
-    if (!gm->IsAllBoardStable()) return this;
-    ClearCells(*gm, &Board::IsNeedDropCheck);
-    return gm->matchPump.get();
-}
-
 GamePump* MatchPump::Next() {
     GameManager* gm = GM();
     if (!gm->IsAllBoardStable()) return this;

@@ -4,10 +4,13 @@
 // it waits, or another. The manager owns one of each for its whole life.
 //
 // The steps whose mechanisms are not on the board yet stand in their final places and hand over at
-// once as the chain of a turn gives it; the drop and match steps settle and clear the check flags
-// without moving or matching pieces, and the clear and fail steps stand still.
+// once as the chain of a turn gives it; the match step settles and clears the check flags without
+// matching pieces, and the clear and fail steps stand still.
+#include <vector>
+
 #include "board/BoardTypes.h"
 
+class Board;
 class GameManager;
 
 class GamePump {
@@ -43,9 +46,15 @@ class ShufflePump : public PumpOf<PUMP_STATE::SHUFFLE> {
   public:
     GamePump* Next() override;
 };
+// Gravity and refill: one pass over the cells a frame until every cell has come to rest.
 class DropPump : public PumpOf<PUMP_STATE::DROP> {
   public:
+    // The cells where new pieces enter, listed at every reset.
+    std::vector<Board*> spawnableTopBoards;
+    int retryCount = 0;
+
     GamePump* Next() override;
+    void ResetPump() override;
 };
 class MatchPump : public PumpOf<PUMP_STATE::MATCH> {
   public:

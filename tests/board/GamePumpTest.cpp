@@ -19,9 +19,20 @@ using PS = PUMP_STATE;
 
 class GamePumpTest : public BoardTest {
   protected:
-    // A level that is neither won nor lost by settling: an open goal and moves left.
+    // A full level without a run, so the first drop pass settles at once, that is neither won nor
+    // lost by settling: an open goal and moves left.
     void Start() {
-        Load("r g r b . . . . .");
+        Load(R"(
+            r y g b p o r y g
+            g b p o r y g b p
+            o r y g b p o r y
+            b p o r y g b p o
+            y g b p o r y g b
+            p o r y g b p o r
+            r y g b p o r y g
+            g b p o r y g b p
+            r g r b p o r y g
+        )");
         level->allowedMoves = 10;
         level->missionDatas = std::vector<Data::MissionData>{
             {static_cast<int>(PlayOverlayHandler::MISSION::ELIMINATE_GLASS), 0, 1}};
