@@ -416,6 +416,7 @@ TEST_F(DropPumpTest, RefillsReplayTheSameForTheSameSeeds) {
     engine::GameObject::DestroyImmediate(&gm->gameObject());
     gm = nullptr;
     const std::string second = run();
+    LSCommon::LSTool::UseSeed(false);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first.find(". "), std::string::npos) << first;
 }
