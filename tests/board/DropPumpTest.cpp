@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +48,6 @@ class DropPumpTest : public BoardTest {
   protected:
     DropPumpTest() { Board::tryRightFirst = false; }
 
-    // A full board with the given cells replaced by marks.
     using Marks = std::vector<std::pair<Point, std::string>>;
     // A full board without a run (colours step by one along a row and by two up a column), with
     // the given cells replaced by marks.
@@ -77,12 +75,6 @@ class DropPumpTest : public BoardTest {
         for (int i = 1; i <= maxPasses; ++i)
             if (Pass() != GM().dropPump.get()) return i;
         return -1;
-    }
-    // Column x, bottom row first.
-    std::string Column(int x) {
-        std::string out;
-        for (int y = 0; y < 9; ++y) out += Mark(x, y) + (y < 8 ? " " : "");
-        return out;
     }
     int RowOf(const GamePiece* gp) {
         for (Board* bd : GM().Boards())
