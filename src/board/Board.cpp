@@ -182,7 +182,8 @@ bool Board::IsSwitchable() const {
 }
 
 bool Board::IsStealable() const {
-    // A creator panel is always stealable; that kind comes with the special creators.
+    // A creator feeds the cell below whatever it holds.
+    if (IsCreator()) return true;
     BoardPanel* panel = Panel();
     if (!panel) return false;
     const bool holds = IsFilled() ? PD()->isFallable : state == STATE::WAIT_DESTROY;

@@ -163,7 +163,24 @@ class Board {
 
 
     // ---- drop ----
-
+    // Fills this cell if it can: from the feeding cell, a diagonal, a creator or as a column's entry.
+    // True when this cell holds, or will soon hold, a piece that may come down to a caller below.
+    bool StealPiece(bool flag);
+    // The cell that feeds this one from above; pieces fall through holes. None for a column's entry.
+    Board* GetTopBoard() const;
+    // The diagonal source for bd, alternating sides on every call.
+    Board* GetSideBoardToSteal(Board* bd) const;
+    // A new piece whose view starts one cell height above the cell.
+    void SpawnPiece(PieceDefinition* pd, int skinNum) { SpawnPiece(pd, skinNum, false); }
+    void SpawnPiece(PieceDefinition* pd, int skinNum, bool isMask);
+    // The plain creator's spawn into bd: the first spawnable definition, last registered first.
+    bool SpawnSpecial(Board* bd);
+    // The piece of a portal IN cell sinks out of the board and is removed with its view.
+    void MoveOutPiece();
+    // Starts the fall of the cell's new piece; the cell is pending until the leg ends.
+    void AfterStealPiece(bool isDropFromSide);
+    // The floor is a creator (CREATOR or SPECIAL_CREATOR): it feeds the cell below, never holds a piece.
+    bool IsCreator() const;
     // ---- end of drop ----
 
     BoardStateInfo GetStateInfo() const;

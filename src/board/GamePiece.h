@@ -105,7 +105,11 @@ class GamePiece : public Layer {
 
 
     // ---- drop ----
-
+    // One leg of a fall to the owner cell, speeding up by gravity each leg; a last straight leg
+    // ends in the landing bounce. onComplete runs once, also when the view is given back mid-leg.
+    void Drop(bool isEndOfDrop, bool isDropFromSide, std::function<void()> onComplete);
+    // Leaves the board through a portal: a linear move to target at the fall speed, then callback.
+    void MoveOut(engine::Vector3 target, std::function<void()> callback);
     // ---- end of drop ----
 
     std::string ToString() const;

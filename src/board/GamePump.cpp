@@ -32,18 +32,7 @@ bool AnyCell(const GameManager& gm, bool (Board::*flag)() const) {
     return false;
 }
 
-void ClearCells(const GameManager& gm, void (Board::*flag)(bool)) {
-    for (Board* bd : gm.Boards()) (bd->*flag)(false);
-}
-
 }  // namespace
-
-GamePump* DropPump::Next() {
-    GameManager* gm = GM();
-    if (!gm->IsAllBoardStable()) return this;
-    ClearCells(*gm, &Board::IsNeedDropCheck);
-    return gm->matchPump.get();
-}
 
 GamePump* TrailerPump::Next() {
     GameManager* gm = GM();

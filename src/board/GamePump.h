@@ -59,9 +59,15 @@ class ShufflePump : public PumpOf<PUMP_STATE::SHUFFLE> {
     void ResetPump() override;
     bool shuffled = false;
 };
+// Gravity and refill: one pass over the cells a frame until every cell has come to rest.
 class DropPump : public PumpOf<PUMP_STATE::DROP> {
   public:
+    // The cells where new pieces enter, listed at every reset.
+    std::vector<Board*> spawnableTopBoards;
+    int retryCount = 0;
+
     GamePump* Next() override;
+    void ResetPump() override;
 };
 // Clears the runs of the settled board: each flagged cell, with its row and column runs, is offered
 // to the rule objects that have a match condition, last registered first; an accepted run is hit,

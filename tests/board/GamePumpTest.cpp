@@ -19,12 +19,19 @@ using PS = PUMP_STATE;
 
 class GamePumpTest : public BoardTest {
   protected:
-    // A level that is neither won nor lost by settling: an open goal, moves left, and a move on
-    // the board (the yellow at (3,1) swapped left) so the idle step does not shuffle.
+    // A full level without a run, so the first drop pass settles at once, that is neither won nor
+    // lost by settling: an open goal and moves left.
     void Start() {
         Load(R"(
-            y y p y . . . . .
-            r g r b . . . . .
+            r y g b p o r y g
+            g b p o r y g b p
+            o r y g b p o r y
+            b p o r y g b p o
+            y g b p o r y g b
+            p o r y g b p o r
+            r y g b p o r y g
+            g b p o r y g b p
+            r g r b p o r y g
         )");
         level->allowedMoves = 10;
         level->missionDatas = std::vector<Data::MissionData>{
