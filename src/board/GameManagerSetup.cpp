@@ -133,9 +133,14 @@ void GameManager::FillColorBag(const std::array<int, Data::Level::kColorCount>& 
 }
 
 int GameManager::ColorOtherThan(int except) const {
+    std::vector<int> others;
     for (int c : colorIndices)
-        if (c != except) return c;
-    return (except + 1) % kColors;
+        if (c != except) others.push_back(c);
+    if (others.empty())
+        for (int c = 0; c < kColors; ++c)
+            if (c != except) others.push_back(c);
+    // Random, so that breaking up runs on a one-colour board does not cycle between two colours.
+    return others[static_cast<size_t>(engine::UniformRandom::Range(0, static_cast<int>(others.size())))];
 }
 
 int GameManager::GetRandomColorIndex(int except) {
