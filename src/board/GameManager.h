@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "board/Board.h"
 #include "board/BoardTypes.h"
 #include "board/GamePiece.h"
@@ -27,7 +29,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "leveldata/Level.h"
-#include <nlohmann/json_fwd.hpp>
 
 class DashBound;
 class PlayOverlayHandler;

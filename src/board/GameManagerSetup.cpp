@@ -76,6 +76,8 @@ void GameManager::Reset(const std::shared_ptr<Data::Level>& level, const std::ve
     PenguinMatchCount = 0;
     GameoverReason = GAMEOVER_REASON::NONE;
     ContinueCount = CrossHammerCount = HammerCount = RainbowCount = 0;
+    // The dispensers' shared counters start again here once dispensers exist; their presets are
+    // reported and skipped by the set-up until then.
 
     SetupBoard(CurrentLevel);
 
