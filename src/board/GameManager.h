@@ -354,6 +354,6 @@ class GameManager : public engine::Component {
     std::vector<int> colorIndices;
     std::vector<int> regenColors;
     int regenColorIndex = 0;
-    const Data::Level* colorBagLevel = nullptr;
+    bool inReset = false;  // Reset has built the bag SetupBoard draws from
     std::vector<engine::Ref<engine::GameObject>> triangles;
 };

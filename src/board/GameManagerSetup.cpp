@@ -79,7 +79,9 @@ void GameManager::Reset(const std::shared_ptr<Data::Level>& level, const std::ve
     // The dispensers' shared counters start again here once dispensers exist; their presets are
     // reported and skipped by the set-up until then.
 
+    inReset = true;
     SetupBoard(CurrentLevel);
+    inReset = false;
 
     for (GamePump* step : std::initializer_list<GamePump*>{
              idlePump.get(), waitStablePump.get(), shufflePump.get(), dropPump.get(), matchPump.get(),
@@ -98,7 +100,6 @@ std::vector<int> GameManager::GetColorIndices() {
 }
 
 std::vector<int> GameManager::BuildColorBag(Data::Level* level) {
-    colorBagLevel = level;
     std::array<int, kColors> weights{};
     if (level) {
         const int fails = level->StraightFailCount();
@@ -192,7 +193,7 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
         return;
     }
     // Set up without a reset (an editor or a test): the bag still follows this level's weights.
-    if (colorBagLevel != level.get()) colorIndices = BuildColorBag(level.get());
+    if (!inReset) colorIndices = BuildColorBag(level.get());
     TrailerAnimationCount = 0;
     trailerMoveCount.fill(0);
 
