@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "board/Board.h"
 #include "board/BoardTypes.h"
 #include "board/GamePiece.h"
@@ -27,7 +29,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "leveldata/Level.h"
-#include <nlohmann/json_fwd.hpp>
 
 class DashBound;
 class PlayOverlayHandler;
@@ -371,7 +372,7 @@ class GameManager : public engine::Component {
     std::vector<int> colorIndices;
     std::vector<int> regenColors;
     int regenColorIndex = 0;
-    const Data::Level* colorBagLevel = nullptr;
+    bool inReset = false;  // Reset has built the bag SetupBoard draws from
     std::vector<engine::Ref<engine::GameObject>> triangles;
     // idle, shuffle and hints
     SLF_GAMESTATE stateBeforePause = SLF_GAMESTATE::PLAY;

@@ -76,8 +76,12 @@ void GameManager::Reset(const std::shared_ptr<Data::Level>& level, const std::ve
     PenguinMatchCount = 0;
     GameoverReason = GAMEOVER_REASON::NONE;
     ContinueCount = CrossHammerCount = HammerCount = RainbowCount = 0;
+    // The dispensers' shared counters start again here once dispensers exist; their presets are
+    // reported and skipped by the set-up until then.
 
+    inReset = true;
     SetupBoard(CurrentLevel);
+    inReset = false;
 
     for (GamePump* step : std::initializer_list<GamePump*>{
              idlePump.get(), waitStablePump.get(), shufflePump.get(), dropPump.get(), matchPump.get(),
@@ -96,7 +100,6 @@ std::vector<int> GameManager::GetColorIndices() {
 }
 
 std::vector<int> GameManager::BuildColorBag(Data::Level* level) {
-    colorBagLevel = level;
     std::array<int, kColors> weights{};
     if (level) {
         const int fails = level->StraightFailCount();
@@ -133,9 +136,14 @@ void GameManager::FillColorBag(const std::array<int, Data::Level::kColorCount>& 
 }
 
 int GameManager::ColorOtherThan(int except) const {
+    std::vector<int> others;
     for (int c : colorIndices)
-        if (c != except) return c;
-    return (except + 1) % kColors;
+        if (c != except) others.push_back(c);
+    if (others.empty())
+        for (int c = 0; c < kColors; ++c)
+            if (c != except) others.push_back(c);
+    // Random, so that breaking up runs on a one-colour board does not cycle between two colours.
+    return others[static_cast<size_t>(engine::UniformRandom::Range(0, static_cast<int>(others.size())))];
 }
 
 int GameManager::GetRandomColorIndex(int except) {
@@ -185,7 +193,7 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
         return;
     }
     // Set up without a reset (an editor or a test): the bag still follows this level's weights.
-    if (colorBagLevel != level.get()) colorIndices = BuildColorBag(level.get());
+    if (!inReset) colorIndices = BuildColorBag(level.get());
     TrailerAnimationCount = 0;
     trailerMoveCount.fill(0);
 

@@ -299,6 +299,24 @@ TEST_F(LevelSetupTest, TheShippedFirstLevelSettles) {
         }
 }
 
+TEST_F(LevelSetupTest, AColourOnTheBoardComesFromAMatchablePiece) {
+    Load(". . . . . . . . .");
+    EXPECT_EQ(GM().GetExistColorIndex(), 0) << "no piece";
+    Load(". . . . b . . . .");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(GM().GetExistColorIndex(), 3);
+    GM().GetPieceDefinition(0)->isMatchable = false;
+    EXPECT_EQ(GM().GetExistColorIndex(), 0) << "only matchable kinds count";
+}
+
+TEST_F(LevelSetupTest, LeavingThePlaySceneMovesTheLevelGenerationOn) {
+    GM().Reset(support::MakeLevel("Level_Leave"));
+    const uint64_t generation = GameManager::LevelGeneration();
+    engine::GameObject::Destroy(&GM().gameObject());
+    Frames(1);
+    gm = nullptr;
+    EXPECT_EQ(GameManager::LevelGeneration(), generation + 1);
+}
+
 // ---- end of play ----
 
 class EndOfPlayTest : public LevelSetupTest {
