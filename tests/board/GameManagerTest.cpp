@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,11 @@
 #include "board/EmptyPanel.h"
 #include "board/LockedPanel.h"
 #include "board/NormalPiece.h"
+#include "board/SLFRelay.h"
 #include "board/SLFUtils.h"
+#include "engine/core/UniformRandom.h"
+#include "leveldata/DataBuilder.h"
+#include "modules/LSTool.h"
 #include "screens/Function.h"
 #include "support/BoardFixture.h"
 
@@ -143,6 +150,98 @@ TEST_F(GameManagerTest, QueriesOverTheBoard) {
     EXPECT_EQ(gm.SelectedItem(), GAME_ITEM::SWIPE);
     // Rows 8 down to 0: holes as 9, pieces as their colour digit, nothing for empty cells.
     EXPECT_EQ(gm.ToString(), std::string(7, '\n') + "99\n023\n");
+}
+
+// ---- a shipped level played through the test driver ----
+
+class PlayedLevelTest : public BoardTest {
+  protected:
+    ~PlayedLevelTest() override { LSCommon::LSTool::UseSeed(false); }
+
+    static std::shared_ptr<Data::Level> FirstShippedLevel() {
+        const std::string bytes =
+            support::ReadFile(std::filesystem::path(FLOE_GENERATED_ASSETS_DIR) / "Data.Root.MASTER.bin");
+        auto root = DataBuilder::ReadRoot(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        if (!root || !root->themes || root->themes->empty()) return nullptr;
+        return (*(*root->themes)[0]->levels)[0];
+    }
+    // The first cell in list order with a swap that makes a run, and its partner.
+    std::pair<Board*, Board*> FirstMove() {
+        for (Board* bd : GM().Boards()) {
+            if (!bd->IsMatchable()) continue;
+            std::vector<Board*> partners = GM().GetCandidatesOfMatch(bd);
+            if (!partners.empty()) return {bd, partners.front()};
+        }
+        return {nullptr, nullptr};
+    }
+    // Both seeds, a fresh level, play, and up to `moves` moves each played to the settled board or
+    // the end of the level;
+    // the board and the destroy and score events after each move.
+    std::string Replay(const std::shared_ptr<Data::Level>& level, int moves) {
+        engine::UniformRandom::Seed(2024);
+        LSCommon::LSTool::Seed(77);
+        GM().Reset(std::make_shared<Data::Level>(level->CopyForPlay()));
+        Play();
+        std::string out;
+        auto destroys =
+            SLFRelay::OnPieceDestroy.Subscribe([&out](GamePiece*, PieceDefinition*) { out += "d"; });
+        auto scores =
+            SLFRelay::OnChangeScore.Subscribe([&out](int64_t s) { out += " " + std::to_string(s); });
+        if (!RunUntilIdle()) return "not settled";
+        for (int i = 0; i < moves && GM().State() == SLF_GAMESTATE::PLAY; ++i) {
+            auto [from, to] = FirstMove();
+            if (!from) return out + " no move";
+            Move(from->PT(), to->PT());
+            // A long cascade may meet the goals, and the level then ends instead of settling.
+            for (int f = 0; f < 3000 && !(GM().IsStable() && GM().IsFinishDropAndMatch()); ++f) {
+                if (GM().State() == SLF_GAMESTATE::OVER) break;
+                Frames(1);
+            }
+            out += "\n" + GM().ToString();
+        }
+        return out;
+    }
+};
+
+TEST_F(PlayedLevelTest, TheFirstShippedLevelSettlesAndAMoveIsClearedDroppedAndRefilled) {
+    auto level = FirstShippedLevel();
+    ASSERT_TRUE(level);
+    engine::UniformRandom::Seed(7);
+    LSCommon::LSTool::Seed(7);
+    GM().Reset(std::make_shared<Data::Level>(level->CopyForPlay()));
+    Play();
+    ASSERT_TRUE(RunUntilIdle());
+    auto [from, to] = FirstMove();
+    ASSERT_TRUE(from) << GM().ToString();
+    int destroyed = 0;
+    auto counter =
+        SLFRelay::OnPieceDestroy.Subscribe([&destroyed](GamePiece*, PieceDefinition*) { ++destroyed; });
+    Move(from->PT(), to->PT());
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_GE(destroyed, 3);
+    EXPECT_GE(GM().Score(), 60);
+    EXPECT_EQ(GM().Moves(), 1);
+    for (Board* bd : GM().Boards()) {
+        if (bd->Panel() && bd->Panel()->IsFillable()) {
+            EXPECT_TRUE(bd->IsFilled()) << bd->ToString();
+        }
+        if (bd->IsMatchable()) {
+            EXPECT_LT(GM().GetRowMatchableBoards(bd, bd->ColorIndex(), SLF_DIRECTION::NONE).size(), 2u)
+                << bd->ToString();
+        }
+    }
+    EXPECT_EQ(Log().Count(engine::LogType::Exception), 0u);
+}
+
+TEST_F(PlayedLevelTest, TheSameSeedsAndMovesGiveTheSameBoardsAndEventsTwice) {
+    auto level = FirstShippedLevel();
+    ASSERT_TRUE(level);
+    const std::string first = Replay(level, 3);
+    const std::string second = Replay(level, 3);  // a restart of the same level
+    EXPECT_EQ(first, second);
+    EXPECT_GE(std::count(first.begin(), first.end(), '\n'), 1) << first;
+    EXPECT_EQ(first.find("no move"), std::string::npos) << first;
 }
 
 }  // namespace

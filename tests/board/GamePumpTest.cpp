@@ -20,8 +20,9 @@ using PS = PUMP_STATE;
 class GamePumpTest : public BoardTest {
   protected:
     // A full level without a run, so the first drop pass settles at once, that is neither won nor
-    // lost by settling: an open goal and moves left.
-    void Start() {
+    // lost by settling: an open goal and moves left. The red at (1,1) moved down makes the only
+    // runs' move of the bottom row.
+    void Start(bool refill = true) {
         Load(R"(
             r y g b p o r y g
             g b p o r y g b p
@@ -30,15 +31,28 @@ class GamePumpTest : public BoardTest {
             y g b p o r y g b
             p o r y g b p o r
             r y g b p o r y g
-            g b p o r y g b p
+            g r p o r y g b p
             r g r b p o r y g
         )");
         level->allowedMoves = 10;
+        // Without a refill the cleared run's column only falls, so no cascade can follow.
+        if (!refill) level->defaultSpawnColumn = std::vector<int>{};
         level->missionDatas = std::vector<Data::MissionData>{
             {static_cast<int>(PlayOverlayHandler::MISSION::ELIMINATE_GLASS), 0, 1}};
         GM().playOverlayHandler.get_if()->UpdateMission(*level);
         GM().State(SLF_GAMESTATE::PLAY);
         GM().StartRoutine(GM().CoPump());
+    }
+    // The kinds of the steps made current, a repeat of one kind counted once, up to the idle step
+    // that follows the once-per-move steps.
+    std::vector<PS> ChainToIdle() {
+        std::vector<PS> out{GM().pump->State()};
+        for (int i = 0; i < 600; ++i) {
+            Frames(1);
+            if (GM().pump->State() != out.back()) out.push_back(GM().pump->State());
+            if (out.size() > 1 && out.back() == PS::IDLE && out[out.size() - 2] == PS::CONVEYOR) break;
+        }
+        return out;
     }
     // The step current after each of n frames.
     std::vector<PS> Steps(int n) {
@@ -75,6 +89,51 @@ TEST_F(GamePumpTest, ALevelStartsWithADropAndMatchPassAndOneMoveRunsTheWholeChai
                                           PS::PENGUIN_SPAWN, PS::CONVEYOR, PS::IDLE, PS::IDLE}));
     EXPECT_FALSE(GM().PlayMoved());
     EXPECT_EQ(GM().prevState, PS::IDLE);
+}
+
+TEST_F(GamePumpTest, AMoveWithOneRunRunsMatchDropAndTheOncePerMoveStepsOnce) {
+    Start(false);
+    ASSERT_TRUE(RunUntilIdle());
+    BoardTest::Move({1, 1}, {1, 0});
+    EXPECT_EQ(ChainToIdle(),
+              (std::vector<PS>{PS::IDLE, PS::MATCH, PS::IDLE, PS::DROP, PS::MATCH, PS::TRAILER, PS::JAMJAR,
+                               PS::COOKIECUTTER, PS::TIMEBOMB, PS::SNOWMAN, PS::COLORCHANGER, PS::SWITCH,
+                               PS::PENGUIN_JUMP, PS::PENGUIN_SPAWN, PS::CONVEYOR, PS::IDLE}));
+    EXPECT_FALSE(GM().PlayMoved());
+    // The run's three columns fell by one; nothing refilled their top cells.
+    EXPECT_EQ(Mark(0, 0), "g");
+    EXPECT_EQ(Mark(1, 0), "g");
+    EXPECT_EQ(Mark(2, 0), "p");
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(Mark(x, 8), ".") << x;
+}
+
+TEST_F(GamePumpTest, OneRunRaisesTheRelayEventsInTheirOrder) {
+    Start(false);
+    level->scoreToReach = std::vector<int>{10, 5000, 9000};
+    level->missionDatas =
+        std::vector<Data::MissionData>{{static_cast<int>(PlayOverlayHandler::MISSION::REACH_SCORE), 0, 9000}};
+    GM().playOverlayHandler.get_if()->UpdateMission(*level);
+    ASSERT_TRUE(RunUntilIdle());
+    std::vector<std::string> seen;
+    auto note = [&seen](std::string name) { seen.push_back(std::move(name)); };
+    std::vector<engine::Subscription> subs;
+    subs.push_back(SLFRelay::OnChangeRemainMove.Subscribe(
+        [&](int left, int) { note("remain " + std::to_string(left)); }));
+    subs.push_back(SLFRelay::OnPlayerMove.Subscribe([&] { note("move"); }));
+    subs.push_back(
+        SLFRelay::OnPieceDestroy.Subscribe([&](GamePiece*, PieceDefinition*) { note("destroy"); }));
+    subs.push_back(
+        SLFRelay::OnChangeScore.Subscribe([&](int64_t score) { note("score " + std::to_string(score)); }));
+    subs.push_back(
+        SLFRelay::OnAchieveStar.Subscribe([&](int stars) { note("star " + std::to_string(stars)); }));
+    subs.push_back(SLFRelay::OnCombo.Subscribe([&](int combo) { note("combo " + std::to_string(combo)); }));
+    subs.push_back(SLFRelay::OnBoardStable.Subscribe([&] { note("stable"); }));
+    subs.push_back(
+        SLFRelay::OnFinishCombo.Subscribe([&](int combo) { note("finish " + std::to_string(combo)); }));
+    BoardTest::Move({1, 1}, {1, 0});
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(seen, (std::vector<std::string>{"remain 9", "move", "destroy", "destroy", "destroy", "score 60",
+                                              "star 1", "combo 2", "stable", "finish 1"}));
 }
 
 TEST_F(GamePumpTest, TheStepsStandStillOutsidePlayAndBonus) {

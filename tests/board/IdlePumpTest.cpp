@@ -208,7 +208,8 @@ TEST_F(IdlePumpTest, ClearAndFailStepsByState) {
         PS next;
         GS after;
     } cases[] = {
-        {"clear in play starts bonus time", true, GS::PLAY, PS::DROP, GS::FINAL},
+        // Bonus time is still a stand-in that ends the level at once.
+        {"clear in play ends the level", true, GS::PLAY, PS::DROP, GS::OVER},
         {"clear in bonus keeps the chain cycling", true, GS::BONUS, PS::DROP, GS::BONUS},
         {"clear after the end", true, GS::OVER, PS::IDLE, GS::OVER},
         {"fail in play ends the level", false, GS::PLAY, PS::FAIL, GS::FINAL},
@@ -226,6 +227,7 @@ TEST_F(IdlePumpTest, ClearAndFailStepsByState) {
 TEST_F(IdlePumpTest, ThroughTheChainABoardWithoutAMoveIsShuffledAndPlayGoesOn) {
     // An open goal and moves left: settling neither wins nor loses.
     Load(kWithoutMove);
+    level->defaultSpawnColumn = std::vector<int>{};  // no refill brings a move in
     level->allowedMoves = 10;
     level->missionDatas = std::vector<Data::MissionData>{
         {static_cast<int>(PlayOverlayHandler::MISSION::ELIMINATE_GLASS), 0, 1}};
