@@ -21,7 +21,8 @@
 
 namespace {
 
-// 81 basic cells of normal pieces without a run: colours step by one along a row, two up a column.
+// 81 basic cells of normal pieces without a run: colours step by one along a row, two up a column,
+// but for the one move, in the top right corner so the idle step's move search walks the whole board.
 std::shared_ptr<Data::Level> FullLevel() {
     auto level = std::make_shared<Data::Level>();
     level->key = "Level_Bench";
@@ -33,7 +34,8 @@ std::shared_ptr<Data::Level> FullLevel() {
     for (int k = 0; k < 81; ++k) {
         const int x = k % 9;
         const int y = 8 - k / 9;
-        const int color = (x + 2 * y) % 6 + 1;
+        const bool move = (x == 7 && y == 8) || (x == 6 && y == 7);
+        const int color = move ? 1 : (x + 2 * y) % 6 + 1;
         Data::BoardData cell;
         cell.entityDatas.emplace();
         cell.entityDatas->push_back({0, 0, false, std::string(R"({"s":1,"c":0})")});
