@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardBenchScene.h"
 #include "board/BoardTemplates.h"
 #include "board/GameManager.h"
 #include "board/RuleObjectSettings.h"
@@ -45,45 +46,19 @@ std::shared_ptr<Data::Level> FullLevel() {
     return level;
 }
 
-// The play scene of the board tests: manager, rule objects, views, goal overlay, fixed camera.
-struct SettledBoard {
-    engine::Engine engine{std::make_unique<engine::FixedClock>()};
-    GameManager* gm = nullptr;
-
+// The full level set up and played until the idle step is current.
+struct SettledBoard : BoardBenchScene {
     SettledBoard() {
-        OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
-        engine::Screen::SetResolution(540, 960);
-        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-        Function::InitScale();
-        BoardTemplates::RegisterAll();
-        auto* pieces = engine::GameObject::Create("PieceManager").get();
-        auto* panels = engine::GameObject::Create("PanelManager").get();
-        RuleObjectSettings::LoadPieces(*pieces);
-        RuleObjectSettings::LoadPanels(*panels);
-        auto object = engine::GameObject::Create("GameManager");
-        object->SetActive(false);
-        gm = object->AddComponent<GameManager>();
-        gm->pieceManager = pieces->ref();
-        gm->panelManager = panels->ref();
-        gm->bound = engine::Ref<DashBound>(
-            engine::GameObject::Create("Bound", object.get())->AddComponent<DashBound>());
-        auto overlayObject = engine::GameObject::Create("PlayOverlay");
-        auto* overlay = overlayObject->AddComponent<PlayOverlayHandler>();
-        overlay->itemHandler = engine::Ref<ItemHandler>(overlayObject->AddComponent<ItemHandler>());
-        gm->playOverlayHandler = engine::Ref<PlayOverlayHandler>(overlay);
-        object->SetActive(true);
-
         auto level = FullLevel();
         gm->CurrentLevel = level;
         gm->SetupBoard(level);
-        overlay->UpdateMission(*level);
+        board.overlay->UpdateMission(*level);
         gm->dropPump->ResetPump();
         gm->State(SLF_GAMESTATE::PLAY);
         gm->CanMove(true);
         gm->StartRoutine(gm->CoPump());
         for (int i = 0; i < 600 && !(gm->IsStable() && gm->IsFinishDropAndMatch()); ++i) engine.StepFrames(1);
     }
-    ~SettledBoard() { Function::ResetScale(); }
 };
 
 void BM_SettledBoardStep(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "BoardBenchScene.h"
 #include "board/BoardTemplates.h"
 #include "board/GameManager.h"
 #include "board/RuleObjectSettings.h"
@@ -44,45 +45,14 @@ std::shared_ptr<Data::Level> ShippedFirstLevel() {
 }
 
 // A play scene as the play screen builds it: rule objects and templates from assets/settings.
-struct PlayScene {
-    engine::Engine engine{std::make_unique<engine::FixedClock>()};
-    GameManager* gm = nullptr;
-
+struct PlayScene : BoardBenchScene {
     PlayScene() {
-        engine::Preferences::Install(nullptr);
-        Larkspire::Diagnostics::Debugger::SetDebuggerInstance(
-            std::make_shared<Larkspire::Diagnostics::DebuggerInstance>());
-        OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
-        engine::Screen::SetResolution(540, 960);
-        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-        Function::InitScale();
-        BoardTemplates::RegisterAll();
-        engine::GameObject* pieces = engine::GameObject::Create("PieceManager").get();
-        engine::GameObject* panels = engine::GameObject::Create("PanelManager").get();
-        RuleObjectSettings::LoadPieces(*pieces);
-        RuleObjectSettings::LoadPanels(*panels);
-        auto object = engine::GameObject::Create("GameManager");
-        object->SetActive(false);
-        gm = object->AddComponent<GameManager>();
-        gm->pieceManager = pieces->ref();
-        gm->panelManager = panels->ref();
-        gm->bound = engine::Ref<DashBound>(
-            engine::GameObject::Create("Bound", object.get())->AddComponent<DashBound>());
-        auto overlayObject = engine::GameObject::Create("PlayOverlay");
-        auto* overlay = overlayObject->AddComponent<PlayOverlayHandler>();
-        overlay->itemHandler = engine::Ref<ItemHandler>(overlayObject->AddComponent<ItemHandler>());
-        gm->playOverlayHandler = engine::Ref<PlayOverlayHandler>(overlay);
-        object->SetActive(true);
         gm->LoadTuning();
         engine::UniformRandom::Seed(1);
         LSCommon::LSTool::UseSeed(true);
         LSCommon::LSTool::Seed(1);
     }
-    ~PlayScene() {
-        LSCommon::LSTool::UseSeed(false);
-        SLFUtils::GM(nullptr);
-        Function::ResetScale();
-    }
+    ~PlayScene() { LSCommon::LSTool::UseSeed(false); }
 };
 
 void BM_LevelStart(benchmark::State& state) {

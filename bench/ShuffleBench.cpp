@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardBenchScene.h"
 #include "board/Board.h"
 #include "board/BoardTemplates.h"
 #include "board/GameManager.h"
@@ -26,29 +27,8 @@ namespace {
 
 // A play scene with one manager whose 81 cells hold basic floors and normal pieces coloured so
 // that no swap makes a run.
-struct Scene {
-    engine::Engine engine{std::make_unique<engine::FixedClock>()};
-    GameManager* gm = nullptr;
-
+struct Scene : BoardBenchScene {
     Scene() {
-        engine::Preferences::Install(nullptr);
-        OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
-        engine::Screen::SetResolution(540, 960);
-        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-        Function::InitScale();
-        BoardTemplates::RegisterAll();
-        auto* pieces = engine::GameObject::Create("PieceManager").get();
-        auto* panels = engine::GameObject::Create("PanelManager").get();
-        RuleObjectSettings::LoadPieces(*pieces);
-        RuleObjectSettings::LoadPanels(*panels);
-        auto object = engine::GameObject::Create("GameManager");
-        object->SetActive(false);
-        gm = object->AddComponent<GameManager>();
-        gm->pieceManager = pieces->ref();
-        gm->panelManager = panels->ref();
-        gm->bound = engine::Ref<DashBound>(
-            engine::GameObject::Create("Bound", object.get())->AddComponent<DashBound>());
-        object->SetActive(true);
         PanelDefinition* floor = gm->GetPanelDefinition(0);
         PieceDefinition* normal = gm->GetPieceDefinition(0);
         for (Board* bd : gm->Boards()) {

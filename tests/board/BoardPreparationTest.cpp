@@ -11,20 +11,11 @@
 #include "engine/core/UniformRandom.h"
 #include "modules/LSTool.h"
 #include "support/BoardFixture.h"
+#include "support/TestKinds.h"
 
 namespace {
 
 using PieceType = PieceDefinition::PieceType;
-
-// A stand-in for the layers whose mechanisms are not built: only its presence counts.
-class StandInLayer : public Layer {
-  public:
-    engine::GameObject* GO() const override { return nullptr; }
-    void GO(engine::GameObject*) override {}
-    Board* Owner() const override { return owner; }
-    void Owner(Board* o) override { owner = o; }
-    void RemoveAll() override {}
-};
 
 // Stand-in rule objects for kinds whose classes come later: normal pieces under their type numbers.
 void AddStandInKinds(engine::GameObject& pieceManager, const std::vector<int>& types) {
@@ -215,8 +206,8 @@ TEST_F(BoosterTest, PortalsCagesAndOtherFloorsNeverTakeABooster) {
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         engine::UniformRandom::Seed(seed);
         Load(UnderLocks(8, "L. #  r  g  b  .  L. L. L."));
-        At(2, 0).SetLayer(Board::LAYER::PORTAL, std::make_shared<StandInLayer>());
-        At(3, 0).SetLayer(Board::LAYER::CAGE, std::make_shared<StandInLayer>());
+        At(2, 0).SetLayer(Board::LAYER::PORTAL, std::make_shared<support::StandInLayer>());
+        At(3, 0).SetLayer(Board::LAYER::CAGE, std::make_shared<support::StandInLayer>());
         gm.boosterPieces = {3, 3};
         gm.needBoosterCheck = true;
         Log().Clear();

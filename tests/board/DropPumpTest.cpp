@@ -421,11 +421,7 @@ TEST_F(DropPumpTest, APlayedLevelWithHolesSettlesIntoAFullBoard) {
             if (!(y == 1 && (x == 2 || x == 6)) && !(y == 7 && (x == 0 || x == 8)))
                 marks.push_back({{x, y}, "."});
     LoadFullWith(marks);
-    // Neither won nor lost by settling: an open goal and moves left.
-    level->allowedMoves = 10;
-    level->missionDatas = std::vector<Data::MissionData>{
-        {static_cast<int>(PlayOverlayHandler::MISSION::ELIMINATE_GLASS), 0, 1}};
-    GM().playOverlayHandler.get_if()->UpdateMission(*level);
+    KeepPlaying();
     Play();
     ASSERT_TRUE(RunUntilIdle());
     for (Board* bd : GM().Boards())

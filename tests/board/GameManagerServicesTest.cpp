@@ -11,19 +11,11 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "support/BoardFixture.h"
+#include "support/TestKinds.h"
 
 namespace {
 
 using PieceType = PieceDefinition::PieceType;
-
-class StandInLayer : public Layer {
-  public:
-    engine::GameObject* GO() const override { return nullptr; }
-    void GO(engine::GameObject*) override {}
-    Board* Owner() const override { return owner; }
-    void Owner(Board* o) override { owner = o; }
-    void RemoveAll() override {}
-};
 
 class GameManagerServicesTest : public support::BoardTest {
   protected:
@@ -95,7 +87,8 @@ TEST_F(GameManagerServicesTest, PortalsAnswerTheirPartnerAndReportAMissingOne) {
     GameManager& gm = GM();
     gm.UpdatePortals();
     EXPECT_TRUE(gm.portalDict.empty()) << "no portal layer is built, nothing to pair";
-    for (int x : {0, 1, 2, 3}) At(x, 0).SetLayer(Board::LAYER::PORTAL, std::make_shared<StandInLayer>());
+    for (int x : {0, 1, 2, 3})
+        At(x, 0).SetLayer(Board::LAYER::PORTAL, std::make_shared<support::StandInLayer>());
     // Two OUT portals into one IN portal, one OUT portal without partner.
     gm.portalDict = {{&At(0, 0), &At(2, 0)}, {&At(1, 0), &At(2, 0)}};
     EXPECT_EQ(gm.GetPortalOfTheOtherSide(&At(0, 0)), &At(2, 0));

@@ -34,12 +34,9 @@ class GamePumpTest : public BoardTest {
             g r p o r y g b p
             r g r b p o r y g
         )");
-        level->allowedMoves = 10;
+        KeepPlaying();
         // Without a refill the cleared run's column only falls, so no cascade can follow.
         if (!refill) level->defaultSpawnColumn = std::vector<int>{};
-        level->missionDatas = std::vector<Data::MissionData>{
-            {static_cast<int>(PlayOverlayHandler::MISSION::ELIMINATE_GLASS), 0, 1}};
-        GM().playOverlayHandler.get_if()->UpdateMission(*level);
         GM().State(SLF_GAMESTATE::PLAY);
         GM().StartRoutine(GM().CoPump());
     }

@@ -228,10 +228,7 @@ TEST_F(IdlePumpTest, ThroughTheChainABoardWithoutAMoveIsShuffledAndPlayGoesOn) {
     // An open goal and moves left: settling neither wins nor loses.
     Load(kWithoutMove);
     level->defaultSpawnColumn = std::vector<int>{};  // no refill brings a move in
-    level->allowedMoves = 10;
-    level->missionDatas = std::vector<Data::MissionData>{
-        {static_cast<int>(PlayOverlayHandler::MISSION::ELIMINATE_GLASS), 0, 1}};
-    GM().playOverlayHandler.get_if()->UpdateMission(*level);
+    KeepPlaying();
     Play();
     ASSERT_TRUE(RunUntilIdle());
     // The idle step finds no move and hands over to the shuffle step, which starts the shuffle.

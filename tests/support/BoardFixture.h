@@ -14,6 +14,7 @@
 #include "board/Block.h"
 #include "board/Board.h"
 #include "board/BoardPanel.h"
+#include "board/BoardScene.h"
 #include "board/BoardTemplates.h"
 #include "board/DefaultPanel.h"
 #include "board/GameManager.h"
@@ -187,10 +188,9 @@ class BoardTest : public ServicesTest {
         // The game's own view templates first; stand-ins only for names they lack.
         standIns = BoardTemplates::RegisterAll();
         for (const std::string& name : RegisterTestTemplates()) standIns.push_back(name);
-        pieceManager = engine::GameObject::Create("PieceManager").get();
-        panelManager = engine::GameObject::Create("PanelManager").get();
-        RuleObjectSettings::LoadPieces(*pieceManager);
-        RuleObjectSettings::LoadPanels(*panelManager);
+        scene = BoardScene::CreateRuleObjects();
+        pieceManager = scene.pieceManager;
+        panelManager = scene.panelManager;
     }
     ~BoardTest() override {
         Function::ResetScale();
@@ -202,19 +202,10 @@ class BoardTest : public ServicesTest {
     // The manager wakes on the first use, after a test has had its say about the rule objects.
     GameManager& GM() {
         if (!gm) {
-            auto object = engine::GameObject::Create("GameManager");
-            object->SetActive(false);
-            gm = object->AddComponent<GameManager>();
-            gm->pieceManager = pieceManager->ref();
-            gm->panelManager = panelManager->ref();
-            outline = engine::GameObject::Create("Bound", object.get())->AddComponent<DashBound>();
-            gm->bound = engine::Ref<DashBound>(outline);
-            auto overlayObject = engine::GameObject::Create("PlayOverlay");
-            auto* overlay = overlayObject->AddComponent<PlayOverlayHandler>();
-            items = overlayObject->AddComponent<ItemHandler>();
-            overlay->itemHandler = engine::Ref<ItemHandler>(items);
-            gm->playOverlayHandler = engine::Ref<PlayOverlayHandler>(overlay);
-            object->SetActive(true);
+            scene.CreateManager();
+            gm = scene.gm;
+            outline = scene.bound;
+            items = scene.items;
         }
         return *gm;
     }
@@ -258,6 +249,13 @@ class BoardTest : public ServicesTest {
 
     float CellSize() { return GM().Size(); }
 
+    // A level neither won nor lost by settling: an open goal and moves left.
+    void KeepPlaying() {
+        level->allowedMoves = 10;
+        level->missionDatas = std::vector<Data::MissionData>{
+            {static_cast<int>(PlayOverlayHandler::MISSION::ELIMINATE_GLASS), 0, 1}};
+        GM().playOverlayHandler.get_if()->UpdateMission(*level);
+    }
     // The test driver of play until the play start lands: PLAY and the step routine.
     void Play() {
         GM().State(SLF_GAMESTATE::PLAY);
@@ -290,6 +288,7 @@ class BoardTest : public ServicesTest {
     }
 
     engine::Camera* camera = nullptr;
+    BoardScene scene;
     engine::GameObject* pieceManager = nullptr;
     engine::GameObject* panelManager = nullptr;
     GameManager* gm = nullptr;

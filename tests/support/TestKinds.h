@@ -53,8 +53,8 @@ inline void AddStandInKinds(engine::GameObject& pieceManager) {
     rainbow->special = true;
 }
 
-// A cage with no view: enough for the cell to count as caged.
-class StandInCage : public Layer {
+// A layer with no view: enough for a cell to count as caged, a portal and so on.
+class StandInLayer : public Layer {
   public:
     engine::GameObject* GO() const override { return nullptr; }
     void GO(engine::GameObject*) override {}
@@ -64,7 +64,7 @@ class StandInCage : public Layer {
 };
 
 inline void Cage(Board& bd) {
-    auto cage = std::make_shared<StandInCage>();
+    auto cage = std::make_shared<StandInLayer>();
     cage->Owner(&bd);
     bd.SetLayer(Board::LAYER::CAGE, cage);
 }
