@@ -53,20 +53,34 @@ DrawList RenderSystem::Collect() const {
 }
 
 void RenderSystem::OnDraw() {
-    list_ = Collect();
     ++frames_;
-    if (backend_) backend_->Draw(list_);
+    if (!backend_) {
+        stale_ = true;
+        return;
+    }
+    list_ = Collect();
+    stale_ = false;
+    backend_->Draw(list_);
+}
+
+const DrawList& RenderSystem::drawList() const {
+    if (stale_) {
+        list_ = Collect();
+        stale_ = false;
+    }
+    return list_;
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     if (backend_ && backend_->keepsPixels()) return backend_->SaveScreenshot(path);
-    if (!list_.hasCamera || list_.pixelWidth <= 0 || list_.pixelHeight <= 0) {
+    const DrawList& list = drawList();
+    if (!list.hasCamera || list.pixelWidth <= 0 || list.pixelHeight <= 0) {
         Log::Error("Screenshot not saved: " + path + " (no frame was drawn with a camera)");
         return false;
     }
-    auto offscreen = SdlRenderBackend::CreateOffscreen(list_.pixelWidth, list_.pixelHeight);
+    auto offscreen = SdlRenderBackend::CreateOffscreen(list.pixelWidth, list.pixelHeight);
     if (!offscreen) return false;
-    offscreen->Draw(list_);
+    offscreen->Draw(list);
     return offscreen->SaveScreenshot(path);
 }
 

@@ -17,8 +17,9 @@ class RenderSystem : public EngineSystem {
   public:
     void OnDraw() override;
 
-    // The list of the last draw phase.
-    const DrawList& drawList() const { return list_; }
+    // The list of the last draw phase. Headless, the list is gathered when first asked for after a
+    // frame rather than in every frame: nothing reads it but tests and the final screenshot.
+    const DrawList& drawList() const;
     // A list of what would be drawn now, outside the frame.
     DrawList Collect() const;
     int framesDrawn() const { return frames_; }
@@ -32,7 +33,8 @@ class RenderSystem : public EngineSystem {
     bool SaveScreenshot(const std::string& path);
 
   private:
-    DrawList list_;
+    mutable DrawList list_;
+    mutable bool stale_ = false;
     std::unique_ptr<RenderBackend> backend_;
     int frames_ = 0;
 };
