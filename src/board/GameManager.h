@@ -322,6 +322,24 @@ class GameManager : public engine::Component {
 
 
 
+    // ---- swap input ----
+
+    // ---- end of swap input ----
+
+
+
+    // ---- hint display ----
+
+    // ---- end of hint display ----
+
+
+
+    // ---- play start, bonus time and continue ----
+
+    // ---- end of play start, bonus time and continue ----
+
+
+
     // ---- idle, shuffle and hints ----
     // Pause remembers the state it interrupts and Resume goes back to it: a shuffle under way
     // (SHUFFLE) goes on, and one that ended during the pause leaves play to come back to.
