@@ -323,7 +323,24 @@ class GameManager : public engine::Component {
 
 
     // ---- swap input ----
-
+    // The highlight of the piece at pt, when the cell holds one.
+    void SelectBlock(Point pt, bool isSelect);
+    // The player's drag of the piece at pt1 onto pt2. Ignored, silently, unless the board is idle
+    // in play, input is allowed, moves are left, the tutorial allows the pair and both cells hold
+    // settled switchable pieces; then the selected booster decides (none: combine or swap, the
+    // swipe: exchange with it, any other: nothing).
+    void DragFromHere(Point pt1, Point pt2);
+    // The swipe booster's exchange: no run needed, no move counted.
+    void DragWithSwipeItem(Board* bdA, Board* bdB);
+    // The combination motion: from's piece flies onto to's; the move is counted at the end, then
+    // onComplete.
+    void Merge(Board* from, Board* to, std::function<void()> onComplete);
+    // The plain swap: the pieces trade cells when a run forms, else they go there and back.
+    void Switch(Board* bdA, Board* bdB);
+    // Exchanges the two cells' piece layers.
+    void SwapPiece(Board* bdA, Board* bdB);
+    // An accepted exchange whose pieces are still on their way.
+    bool IsSwapping() const { return swapsInFlight > 0 && swapGeneration == LevelGeneration(); }
     // ---- end of swap input ----
 
 
@@ -396,4 +413,9 @@ class GameManager : public engine::Component {
     SLF_GAMESTATE stateBeforePause = SLF_GAMESTATE::PLAY;
     template <typename F>
     bool VisitCandidates(Board* bd, F&& visit) const;
+    // swap input
+    void PlayStarDust(Board* bd);
+    void ExchangeViews(Board* bdA, Board* bdB, std::function<void()> onExchanged);
+    int swapsInFlight = 0;
+    uint64_t swapGeneration = 0;
 };

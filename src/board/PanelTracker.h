@@ -11,6 +11,8 @@ class PanelTracker : public engine::Component {
 
     // Fits the view to one cell each time it comes into play.
     void OnEnable() override;
+    void OnTap();
+    void OnPointerClick(const engine::PointerEventData&) override { OnTap(); }
 
     std::string TypeName() const override { return "PanelTracker"; }
 };

@@ -1,17 +1,46 @@
 #pragma once
-// The in-level booster bar, as far as the board asks it: which booster is chosen. Selection, use
-// and the bar's animations come with the play screen.
+// The in-level booster bar, as far as the board asks it: which booster is chosen, and the swipe
+// booster's use on two cells. The buttons, the wallet and the boosters' animations come with the
+// play screen; until then a booster is chosen with SetSelectedItem and spending one is counted.
+#include <array>
+#include <functional>
+
 #include "board/BoardTypes.h"
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+class Board;
 
 class ItemHandler : public engine::Component {
   public:
+    // The swipe's flight starts this long after the use, and lasts this long.
+    static constexpr float kSwipeDelay = 0.7f;
+    static constexpr float kSwipeFlight = 0.5f;
+
     // Set while the hammer booster is being applied.
     static inline bool IsHammerUsing = false;
+    // Clear while a spent booster plays out: no other may be used meanwhile.
+    static inline bool possible2useItem = true;
+
+    // A fresh bar allows use again, whatever a bar of an earlier scene left behind.
+    void Awake() override { possible2useItem = true; }
 
     GAME_ITEM SelectedItem() const { return selectedItem; }
     void SetSelectedItem(GAME_ITEM item) { selectedItem = item; }
 
+    // Spends one booster of the kind.
+    void UseItem(GAME_ITEM item);
+    // Boosters of the kind spent on this bar.
+    int UsedCount(GAME_ITEM item) const;
+
+    // With a booster selected and use allowed: spends a swipe, calls `callback` when the flight
+    // toward bdB starts and clears the selection when it ends. Otherwise nothing, and `callback`
+    // never runs.
+    void OnUseSwipeItem(Board* bdA, Board* bdB, std::function<void()> callback);
+
   private:
+    engine::Routine CoSwipe(std::function<void()> callback);
+
     GAME_ITEM selectedItem = GAME_ITEM::NONE;
+    std::array<int, static_cast<size_t>(GAME_ITEM::NONE)> used{};
 };

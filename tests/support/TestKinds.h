@@ -2,6 +2,9 @@
 // Stand-in piece kinds and a stand-in cage for board tests of kinds not built yet (each kind takes
 // the normal piece's view and sets only the flags a test needs), and a board without a move.
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/GamePiece.h"
@@ -19,6 +22,38 @@ inline constexpr const char* kWithoutMove = R"(
     b # g r g y . . .
     g p g y g r . . .
 )";
+
+// A full board without a run. Two moves make one: (1,1) with (1,0), and (0,1) with (1,1); (4,4)
+// with (5,4) makes none.
+inline constexpr const char* kFullWithoutRun = R"(
+    r y g b p o r y g
+    g b p o r y g b p
+    o r y g b p o r y
+    b p o r y g b p o
+    y g b p o r y g b
+    p o r y g b p o r
+    r y g b p o r y g
+    g r p o r y g b p
+    r g r b p o r y g
+)";
+
+// The picture with the mark of one cell replaced.
+inline std::string WithMark(const std::string& picture, Point pt, const std::string& mark) {
+    std::istringstream in(picture);
+    std::ostringstream out;
+    int row = 8;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream marks(line);
+        std::vector<std::string> cells;
+        for (std::string m; marks >> m;) cells.push_back(m);
+        if (cells.empty()) continue;
+        if (row == pt.y) cells[static_cast<size_t>(pt.x)] = mark;
+        for (const auto& m : cells) out << m << ' ';
+        out << '\n';
+        --row;
+    }
+    return out.str();
+}
 
 class StandInKind : public PieceDefinition {
   public:
