@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -28,6 +29,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "leveldata/Level.h"
 
 class DashBound;
@@ -125,8 +127,6 @@ class GameManager : public engine::Component {
     bool IsStable() const { return pump == idlePump.get(); }
     bool PlayMoved() const { return playMoved; }
     void PlayMoved(bool value) { playMoved = value; }
-    // Hits every destroyable special piece; none stand on the board until the special pieces land.
-    bool DestroyAllSpecialPiece() { return false; }
     void Update() override;
 
     // Creation steps 1-7.
@@ -352,7 +352,28 @@ class GameManager : public engine::Component {
 
 
     // ---- play start, bonus time and continue ----
+    // Set while a clear waits for an open popup to close before its banner shows.
+    bool need2ShowClearAnimation = false;
+    // Runs from the start of play.
+    engine::Stopwatch sw;
 
+    // PENDING -> PLAY: the step routine starts and the play stopwatch runs.
+    void StartGame();
+    // The play screen calls it when its pause popup closes without quitting.
+    void CheckClearAnimation();
+    // The player skips bonus time: the moves left are paid at once and the level ends as won.
+    void StopBonusTime();
+    // Moves are left or a destroyable special piece stands on the board.
+    bool ExistBonusTime() const;
+    // Filled cells, in list order, whose panel lets a special piece on them be destroyed.
+    std::vector<Board*> GetDestroyableSpecialPieces() const;
+    Board* GetDestroyableSpecialPiece() const;
+    // Hits every destroyable special piece, last to first; false when there was none.
+    bool DestroyAllSpecialPiece();
+    // One bonus conversion: a random NORMAL piece becomes a line piece worth bonusScore.
+    bool ConvertNormalToSpecial(int remainTimeOrMove);
+    // A random destroyable NORMAL piece's cell; none when there is none.
+    Board* GetBonusTargetBoard() const;
     // ---- end of play start, bonus time and continue ----
 
 
@@ -418,4 +439,16 @@ class GameManager : public engine::Component {
     void ExchangeViews(Board* bdA, Board* bdB, std::function<void()> onExchanged);
     int swapsInFlight = 0;
     uint64_t swapGeneration = 0;
+    // play start, bonus time and continue
+    engine::Routine CoBonusTime();
+    engine::Routine CoDestroySpecialPieces();
+    void RaiseToOneStar();
+    bool IsBonusPrepared() const;
+    void ShowClearAnimation();
+    void StartPreparedBonusTime();
+    void ForgetBonusTime();
+    std::optional<engine::Routine> preparedBonus;  // prepared, not started yet
+    engine::RoutineHandle bonusRoutine;
+    uint64_t bonusGeneration = 0;
+    bool bonusPrepared = false;
 };

@@ -1,5 +1,4 @@
-// The end of play: the game is stopped, continued after a loss, or handed to the end of a cleared or
-// lost level.
+// The end of play: the game is stopped, continued after a loss, or a lost level ends.
 #include "board/GameManager.h"
 #include "board/SLFRelay.h"
 #include "engine/core/UniformRandom.h"
@@ -12,6 +11,7 @@ void GameManager::EndGame(GAMEOVER_REASON reason) {
     // Every routine of the manager ends here: the step routine, bonus time and the waits. The
     // board stays as it is, so a continue resumes it; the level generation therefore stays too.
     StopAllRoutines();
+    ForgetBonusTime();
     enabledPump = false;
     GameoverReason = reason;
     State(SLF_GAMESTATE::OVER);
@@ -40,18 +40,6 @@ bool GameManager::DidGameOverByTimeBomb() const {
     return false;
 }
 
-void GameManager::ExecuteBonusTime() {
-    // A cleared level always earns at least one star.
-    if (CurrentLevel && CurrentLevel->scoreToReach && !CurrentLevel->scoreToReach->empty()) {
-        const int64_t oneStar = (*CurrentLevel->scoreToReach)[0];
-        if (score < oneStar) Score(oneStar);
-    }
-    // Bonus time itself comes with the special pieces: the level ends as cleared at once.
-    const int grade = GetStarGrade();
-    EndGame(GAMEOVER_REASON::NONE);
-    SLFRelay::FireOnGameOver(true, grade, score);
-}
-
 engine::Routine GameManager::CoFailAfterMoves() {
     // The goal flights of the last move land first.
     co_await engine::WaitSeconds(0.5);
@@ -69,5 +57,10 @@ void GameManager::ExecuteFail() {
         // The bombs' large explosion comes with the time bomb kind.
         EndGame(GAMEOVER_REASON::TIMEBOMB);
         SLFRelay::FireOnGameOver(false, 0, score);
+        return;
     }
+    // Nothing lost the level: left as the current step in PLAY, the fail step would end it again.
+    Debugger::Assert(false, "GameManager.ExecuteFail : moves are left and no bomb went off; play goes on.");
+    pump = idlePump.get();
+    State(SLF_GAMESTATE::PLAY);
 }

@@ -96,5 +96,6 @@ GamePump* FailPump::Next() {
     if (gm->State() == SLF_GAMESTATE::OVER) return gm->idlePump.get();
     gm->State(SLF_GAMESTATE::FINAL);
     gm->ExecuteFail();
-    return this;
+    // Back in PLAY when nothing had lost the level: the manager has made its next step current.
+    return gm->State() == SLF_GAMESTATE::PLAY ? gm->pump : this;
 }

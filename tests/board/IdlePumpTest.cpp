@@ -208,8 +208,8 @@ TEST_F(IdlePumpTest, ClearAndFailStepsByState) {
         PS next;
         GS after;
     } cases[] = {
-        // Bonus time is still a stand-in that ends the level at once.
-        {"clear in play ends the level", true, GS::PLAY, PS::DROP, GS::OVER},
+        // Bonus time takes over from FINAL.
+        {"clear in play hands over to bonus time", true, GS::PLAY, PS::DROP, GS::FINAL},
         {"clear in bonus keeps the chain cycling", true, GS::BONUS, PS::DROP, GS::BONUS},
         {"clear after the end", true, GS::OVER, PS::IDLE, GS::OVER},
         {"fail in play ends the level", false, GS::PLAY, PS::FAIL, GS::FINAL},
@@ -218,6 +218,7 @@ TEST_F(IdlePumpTest, ClearAndFailStepsByState) {
     };
     for (const Case& c : cases) {
         Ready(kWithMove, c.state);
+        GM().moves = GM().AllowedMoves();  // the fail step ends only a lost level
         GamePump* step = c.clear ? static_cast<GamePump*>(GM().clearPump.get()) : GM().failPump.get();
         EXPECT_EQ(step->Next()->State(), c.next) << c.name;
         EXPECT_EQ(GM().State(), c.after) << c.name;

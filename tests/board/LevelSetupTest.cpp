@@ -274,6 +274,7 @@ TEST_F(LevelSetupTest, ABoardOfTheWrongSizeIsReportedAndTheRestStaysEmpty) {
     // A level without star scores still ends.
     Play();
     GM().ExecuteBonusTime();
+    for (int i = 0; i < 600 && GM().State() != SLF_GAMESTATE::OVER; ++i) Frames(1);
     EXPECT_EQ(GM().State(), SLF_GAMESTATE::OVER);
 }
 
@@ -325,6 +326,10 @@ class EndOfPlayTest : public LevelSetupTest {
         token = SLFRelay::OnGameOver.Subscribe([this](bool win, int grade, int score) {
             overs.push_back({win ? 1 : 0, grade, score});
         });
+    }
+    // Bonus time runs to its end: without line piece kinds it only uses the moves up.
+    void RunBonusTime() {
+        for (int i = 0; i < 600 && GM().State() != SLF_GAMESTATE::OVER; ++i) Frames(1);
     }
     engine::Subscription token;
     std::vector<std::vector<int>> overs;
@@ -401,6 +406,7 @@ TEST_F(EndOfPlayTest, AClearedLevelEndsWithAtLeastOneStar) {
     gm.Score(400);
     gm.ExecuteBonusTime();
     EXPECT_EQ(gm.Score(), 1000);
+    RunBonusTime();
     EXPECT_EQ(gm.State(), SLF_GAMESTATE::OVER);
     EXPECT_EQ(overs, (std::vector<std::vector<int>>{{1, 1, 1000}}));
     overs.clear();
@@ -408,6 +414,7 @@ TEST_F(EndOfPlayTest, AClearedLevelEndsWithAtLeastOneStar) {
     Play();
     gm.Score(2500);
     gm.ExecuteBonusTime();
+    RunBonusTime();
     EXPECT_EQ(overs, (std::vector<std::vector<int>>{{1, 2, 2500}}));
 }
 

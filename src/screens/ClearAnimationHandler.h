@@ -1,0 +1,26 @@
+#pragma once
+// "ClearAnimationPopup": the short banner of a won level. It fades the play music out, shows for
+// 0.7 s and closes itself; bonus time goes on in the close callback of whoever opened it.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "screenfw/PopupHandler.h"
+
+class ClearAnimationHandler : public PopupHandler {
+  public:
+    static inline const std::string NAME = "ClearAnimationPopup";
+    static constexpr float SHOW_TIME = 0.7f;
+
+    void OnWillEnter(const engine::Value& param) override;
+    void OnDidEnter(const engine::Value& param) override;
+    std::string TypeName() const override { return "ClearAnimationHandler"; }
+
+    // A popup parent holding the banner, under `parent` (none: at the scene's root); registered
+    // once the returned object is active.
+    static engine::Ref<engine::GameObject> CreateParent(engine::GameObject* parent = nullptr);
+
+  private:
+    engine::Routine CoCloseSelf();
+};
