@@ -119,6 +119,16 @@ void PushPointer(engine::PlatformEvent::Kind kind, const GameManager& gm, Point 
     engine::PlatformEvents::Push(std::move(event));
 }
 
+// The camera over the middle cell, the nine columns and a little margin across the screen.
+void FrameBoard(engine::Camera& camera, const GameManager& gm) {
+    const Board* middle = gm.Item(GameManager::WIDTH / 2, GameManager::HEIGHT / 2);
+    if (!middle) return;
+    const engine::Vector3 centre = middle->Position();
+    camera.transform().SetPosition({centre.x, centre.y, camera.transform().position().z});
+    const float aspect = camera.aspect() > 0 ? camera.aspect() : 1.f;
+    camera.orthographicSize = gm.Size() * (GameManager::WIDTH + 0.6f) / (2 * aspect);
+}
+
 }  // namespace
 
 std::optional<std::vector<PlayMove>> ParsePlayMoves(std::string_view text, std::string* error) {
@@ -253,8 +263,17 @@ void PlayDriver::Emit() {
     if (output) output(StateLine());
 }
 
+void PlayDriver::ReportFreeMove() {
+    GameManager* gm = Gm();
+    if (mode != Mode::Free || !gm || gm->Moves() == reportedMoves) return;
+    reportedMoves = gm->Moves();
+    Emit();
+}
+
 void PlayDriver::Finish() {
     if (finished) return;
+    // The last move's line first, when the end came before the driver's own frame saw it settle.
+    ReportFreeMove();
     Emit();
     finished = true;
 }
@@ -333,10 +352,7 @@ void PlayDriver::Update() {
     }
     if (mode == Mode::Free) {
         TrackMouse();
-        if (Settled() && gm->Moves() != reportedMoves) {
-            reportedMoves = gm->Moves();
-            Emit();
-        }
+        if (Settled()) ReportFreeMove();
         return;
     }
     if (settleDelay > 0) {
@@ -365,13 +381,15 @@ void PlayScene::Register() {
 
 void PlayScene::Build(engine::Scene&) {
     Setup& setup = PendingSetup();
-    engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    auto cameraObject = engine::GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
     Function::InitScale();
     BoardTemplates::RegisterAll();
     BoardScene& scene = Built();
     scene = BoardScene::Create();
     GameManager& gm = *scene.gm;
     gm.LoadTuning();
+    FrameBoard(*camera, gm);
 
     auto driverObject = engine::GameObject::Create("PlayDriver");
     PlayDriver* driver = driverObject->AddComponent<PlayDriver>();

@@ -74,6 +74,8 @@ class PlayDriver : public engine::Component {
     bool NextMove(PlayMove& move);
     void Perform(const PlayMove& move);
     void Emit();
+    // Free play: the line of a move made since the last one.
+    void ReportFreeMove();
     void TrackMouse();
 
     size_t nextMove = 0;

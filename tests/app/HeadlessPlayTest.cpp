@@ -137,6 +137,25 @@ TEST(HeadlessPlay, AutoplayPlaysTheLevelToItsEndTheSameWayTwice) {
     EXPECT_TRUE(logged) << first.err;
 }
 
+TEST(HeadlessPlay, AScriptedGameEndsOnceItsScriptHasPlayedWithTheSameLinesTwice) {
+    support::TempDir dir("floe-app");
+    const std::string script = (dir.Path() / "swipes.txt").string();
+    std::ofstream(script) << "# slides over the middle of the board, down, right and up\n"
+                             "30 down 360 640\n32 move 360 570\n34 up 360 570\n"
+                             "150 down 360 640\n152 move 430 640\n154 up 430 640\n"
+                             "270 down 290 500\n272 move 290 570\n274 up 290 570\n";
+    const std::string args = "--headless --level 1 --seed 3 --script '" + script + "'";
+    const FloeRun first = Floe(dir, args);
+    const FloeRun second = Floe(dir, args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    auto lines = Lines(first.out);
+    ASSERT_GE(lines.size(), 1u);
+    for (const auto& line : lines) ExpectLine(line);
+    // One line per move made, then the end's.
+    EXPECT_EQ(lines.size(), static_cast<size_t>(lines.back()["moves"].get<int>()) + 1) << first.out;
+}
+
 TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
     const struct {
         const char* args;
