@@ -21,9 +21,13 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SqlitePreferences.h"
+#include "leveldata/Level.h"
+#include "leveldata/Theme.h"
+#include "modules/LSTool.h"
 #include "modules/locator/DependencyResolverManager.h"
 #include "platform/DebuggerInstance.h"
 #include "screens/Function.h"
+#include "screens/PlayScene.h"
 
 namespace floe {
 namespace {
@@ -72,6 +76,65 @@ void BuildLoadingScene(engine::Scene&) {
     loading->sortingLayerName = "UI";
 }
 
+// A level played headless ends by itself; this many frames (an hour of play) is a hang.
+constexpr int kPlayFrameCap = 60 * 60 * 60;
+
+// The chosen level of the first theme as a copy for play; none (with the reason printed) otherwise.
+std::shared_ptr<Data::Level> ChooseLevel(const std::shared_ptr<Data::Root>& root, int index) {
+    Data::Theme* theme = root ? root->ThemeAt(0) : nullptr;
+    if (!theme) {
+        std::fprintf(stderr, "floe: --level: the level data has no theme\n");
+        return nullptr;
+    }
+    Data::Level* level = theme->LevelAt(index);
+    if (!level) {
+        std::fprintf(stderr, "floe: --level wants 0..%d (the first theme's levels), not %d\n",
+                     theme->LevelCount() - 1, index);
+        return nullptr;
+    }
+    return std::make_shared<Data::Level>(level->CopyForPlay());
+}
+
+// The level's driver from the flags.
+PlayScene::Setup PlaySetup(const AppOptions& options, std::shared_ptr<Data::Level> level) {
+    PlayScene::Setup setup;
+    setup.level = std::move(level);
+    if (options.seedGiven) setup.seed = options.seed;
+    if (options.autoplay) {
+        setup.mode = PlayDriver::Mode::Autoplay;
+    } else if (!options.moves.empty()) {
+        setup.mode = PlayDriver::Mode::Moves;
+        setup.moves = *ParsePlayMoves(options.moves, nullptr);
+    }
+    setup.output = [](const std::string& line) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    return setup;
+}
+
+// Headless play of the level: until it ends, its moves are made, or its script has played and the
+// board settled. Answers the exit code.
+int RunLevelHeadless(engine::Engine& engine, const AppOptions& options) {
+    const bool scripted = !options.script.empty();
+    const int cap = options.frames >= 0 ? options.frames : kPlayFrameCap;
+    for (int i = 0; i < cap && !engine.QuitRequested(); ++i) {
+        engine.StepFrames(1);
+        PlayDriver* driver = PlayScene::Driver();
+        if (!driver) return 1;
+        if (scripted && !driver->Finished() && !engine::InputScript::Playing() && driver->Settled())
+            driver->Finish();
+        if (driver->Finished()) return 0;
+    }
+    PlayDriver* driver = PlayScene::Driver();
+    if (!driver) return 1;
+    driver->Finish();
+    if (options.frames >= 0) return 0;
+    std::fprintf(stderr, "floe: the level did not end in %d frames\n", cap);
+    return 1;
+}
+
 void PrintNoWindow(const std::string& why) {
     std::fprintf(stderr,
                  "floe: cannot open a window (%s).\n"
@@ -85,8 +148,13 @@ void PrintNoWindow(const std::string& why) {
 int RunGame(const AppOptions& options) {
     engine::Log::SetEcho(true);
     if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);
-    engine::UniformRandom::Seed(options.seed ? options.seed : static_cast<uint32_t>(std::time(nullptr)));
-    if (options.headless && options.frames < 0) {
+    if (options.seedGiven) {
+        engine::UniformRandom::Seed(options.seed);
+        LSCommon::LSTool::Seed(static_cast<int32_t>(options.seed));
+    } else {
+        engine::UniformRandom::Seed(static_cast<uint32_t>(std::time(nullptr)));
+    }
+    if (options.headless && options.frames < 0 && options.level < 0) {
         std::fprintf(stderr, "floe: --headless needs --frames N\n");
         return 2;
     }
@@ -124,10 +192,18 @@ int RunGame(const AppOptions& options) {
     OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
     Larkspire::Diagnostics::DebuggerInstance::RegisterStartupHooks();
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
-    Function::InitLevelData();
+    auto root = Function::InitLevelData();
 
     engine::Engine::RegisterScene("Loading", BuildLoadingScene);
-    engine.LoadScene("Loading");
+    if (options.level >= 0) {
+        auto level = ChooseLevel(root, options.level);
+        if (!level) return 2;
+        PlayScene::Configure(PlaySetup(options, std::move(level)));
+        PlayScene::Register();
+        engine.LoadScene(PlayScene::kName);
+    } else {
+        engine.LoadScene("Loading");
+    }
     engine::StartupHooks::Run(engine::StartupPhase::AfterSceneLoad);
     if (!options.script.empty()) {
         auto script = engine::InputScript::Load(options.script);
@@ -135,7 +211,10 @@ int RunGame(const AppOptions& options) {
         script->Play();
     }
 
-    if (options.headless) {
+    int status = 0;
+    if (options.headless && options.level >= 0) {
+        status = RunLevelHeadless(engine, options);
+    } else if (options.headless) {
         for (int i = 0; i < options.frames && !engine.QuitRequested(); ++i) engine.StepFrames(1);
     } else {
         int frame = 0;
@@ -148,7 +227,6 @@ int RunGame(const AppOptions& options) {
         });
     }
 
-    int status = 0;
     if (!options.screenshot.empty()) {
         if (renderSystem.SaveScreenshot(options.screenshot))
             std::fprintf(stderr, "floe: screenshot written to %s\n", options.screenshot.c_str());

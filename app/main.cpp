@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/GameApp.h"
+#include "screens/PlayScene.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ void Usage() {
     std::puts(
         "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE] [--script "
         "FILE]\n"
-        "            [--size WxH] [--software]\n"
+        "            [--size WxH] [--software] [--level N [--moves LIST | --autoplay]]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -21,7 +22,12 @@ void Usage() {
         "  --screenshot FILE  write the last frame as PNG at exit (works headless)\n"
         "  --script FILE      replay the timed input events of FILE\n"
         "  --size WxH         window or headless screen size in pixels (default 720x1280)\n"
-        "  --software         draw the window with SDL's software renderer");
+        "  --software         draw the window with SDL's software renderer\n"
+        "  --level N          play level N (0-based) of the first theme; prints a JSON line after each\n"
+        "                     move and at the end (headless: runs until the level ends)\n"
+        "  --moves LIST       headless moves \"x1,y1-x2,y2 x3,y3-x4,y4 ...\" (x column, y row from the "
+        "bottom)\n"
+        "  --autoplay         each turn makes the hint move, until the level ends");
 }
 
 }  // namespace
@@ -44,7 +50,33 @@ int main(int argc, char** argv) {
         } else if (a == "--data-dir") {
             options.dataDir = next();
         } else if (a == "--seed") {
-            options.seed = static_cast<uint32_t>(std::strtoul(next(), nullptr, 10));
+            const char* value = next();
+            char* end = nullptr;
+            const unsigned long seed = std::strtoul(value, &end, 10);
+            if (end == value || *end != '\0' || seed > 0xFFFFFFFFul) {
+                std::fprintf(stderr, "floe: --seed wants a number 0..4294967295, not %s\n", value);
+                return 2;
+            }
+            options.seed = static_cast<uint32_t>(seed);
+            options.seedGiven = true;
+        } else if (a == "--level") {
+            const char* value = next();
+            char* end = nullptr;
+            const long level = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || level < 0 || level > 100000) {
+                std::fprintf(stderr, "floe: --level wants a level index (0, 1, ...), not %s\n", value);
+                return 2;
+            }
+            options.level = static_cast<int>(level);
+        } else if (a == "--moves") {
+            options.moves = next();
+            std::string error;
+            if (!ParsePlayMoves(options.moves, &error)) {
+                std::fprintf(stderr, "floe: --moves: %s\n", error.c_str());
+                return 2;
+            }
+        } else if (a == "--autoplay") {
+            options.autoplay = true;
         } else if (a == "--screenshot") {
             options.screenshot = next();
         } else if (a == "--script") {
@@ -68,6 +100,15 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
+    }
+    const int drivers = !options.moves.empty() + options.autoplay + !options.script.empty();
+    if ((!options.moves.empty() || options.autoplay) && options.level < 0) {
+        std::fprintf(stderr, "floe: --moves and --autoplay need --level N\n");
+        return 2;
+    }
+    if (options.level >= 0 && drivers > 1) {
+        std::fprintf(stderr, "floe: --level takes one of --moves, --autoplay and --script\n");
+        return 2;
     }
     return floe::RunGame(options);
 }

@@ -1,0 +1,417 @@
+#include "screens/PlayScene.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Board.h"
+#include "board/BoardTemplates.h"
+#include "board/GameManager.h"
+#include "board/GamePiece.h"
+#include "board/PanelDefinition.h"
+#include "board/PieceDefinition.h"
+#include "board/SLFRelay.h"
+#include "board/SLFUtils.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlatformEvents.h"
+#include "engine/core/UniformRandom.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "leveldata/Level.h"
+#include "modules/LSTool.h"
+#include "screens/Function.h"
+#include "screens/PlayOverlayHandler.h"
+
+namespace {
+
+constexpr std::string_view kColorLetters = "rygbpo";
+
+bool ReadInt(std::string_view& text, int& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end == text.data()) return false;
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
+    return true;
+}
+
+bool ReadChar(std::string_view& text, char c) {
+    if (text.empty() || text.front() != c) return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+bool ReadPoint(std::string_view& text, Point& pt) {
+    return ReadInt(text, pt.x) && ReadChar(text, ',') && ReadInt(text, pt.y);
+}
+
+bool OnBoard(Point pt) {
+    return pt.x >= 0 && pt.x < GameManager::WIDTH && pt.y >= 0 && pt.y < GameManager::HEIGHT;
+}
+
+char PieceMark(const Board& bd) {
+    using PieceType = PieceDefinition::PieceType;
+    switch (bd.PD()->pieceType) {
+        case PieceType::NORMAL: {
+            const int color = bd.ColorIndex();
+            return color >= 0 && color < 6 ? kColorLetters[static_cast<size_t>(color)] : '*';
+        }
+        case PieceType::HORIZONTAL:
+            return 'H';
+        case PieceType::VERTICAL:
+            return 'V';
+        case PieceType::BOMB:
+            return 'B';
+        case PieceType::SPECIAL_FIVE:
+            return 'S';
+        case PieceType::X:
+            return 'X';
+        default:
+            return '*';
+    }
+}
+
+char CellMark(const Board& bd) {
+    if (const PanelDefinition* pnd = bd.PND()) {
+        if (pnd->panelType == PanelDefinition::PanelType::EMPTY) return '#';
+        if (pnd->panelType == PanelDefinition::PanelType::INVISIBLE_OBSTRUCTION) return '_';
+    }
+    return bd.IsFilled() ? PieceMark(bd) : '.';
+}
+
+PlayScene::Setup& PendingSetup() {
+    static PlayScene::Setup setup;
+    return setup;
+}
+
+BoardScene& Built() {
+    static BoardScene scene;
+    return scene;
+}
+
+engine::Ref<PlayDriver>& BuiltDriver() {
+    static engine::Ref<PlayDriver> driver;
+    return driver;
+}
+
+// The cell whose square holds a world point; none between or outside the cells.
+Board* CellAt(const GameManager& gm, engine::Vector3 world) {
+    const float half = gm.Size() / 2;
+    for (Board* bd : gm.Boards()) {
+        const engine::Vector3 at = bd->Position();
+        if (std::fabs(world.x - at.x) <= half && std::fabs(world.y - at.y) <= half) return bd;
+    }
+    return nullptr;
+}
+
+void PushPointer(engine::PlatformEvent::Kind kind, const GameManager& gm, Point pt) {
+    engine::Camera* camera = engine::Camera::main();
+    Board* bd = gm.Item(pt);
+    if (!camera || !bd) return;
+    const engine::Vector3 screen = camera->WorldToScreenPoint(bd->Position());
+    engine::PlatformEvent event;
+    event.kind = kind;
+    event.position = {screen.x, screen.y};
+    engine::PlatformEvents::Push(std::move(event));
+}
+
+// The camera over the middle cell, the nine columns and a little margin across the screen.
+void FrameBoard(engine::Camera& camera, const GameManager& gm) {
+    const Board* middle = gm.Item(GameManager::WIDTH / 2, GameManager::HEIGHT / 2);
+    if (!middle) return;
+    const engine::Vector3 centre = middle->Position();
+    camera.transform().SetPosition({centre.x, centre.y, camera.transform().position().z});
+    const float aspect = camera.aspect() > 0 ? camera.aspect() : 1.f;
+    camera.orthographicSize = gm.Size() * (GameManager::WIDTH + 0.6f) / (2 * aspect);
+}
+
+}  // namespace
+
+std::optional<std::vector<PlayMove>> ParsePlayMoves(std::string_view text, std::string* error) {
+    std::vector<PlayMove> out;
+    auto fail = [&](const std::string& why) -> std::optional<std::vector<PlayMove>> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view token = text.substr(at, end - at);
+        std::string_view rest = token;
+        PlayMove move;
+        if (!ReadPoint(rest, move.from) || !ReadChar(rest, '-') || !ReadPoint(rest, move.to) || !rest.empty())
+            return fail("\"" + std::string(token) + "\" is not x1,y1-x2,y2");
+        if (!OnBoard(move.from) || !OnBoard(move.to))
+            return fail("\"" + std::string(token) + "\" leaves the board (0..8)");
+        if (std::abs(move.from.x - move.to.x) + std::abs(move.from.y - move.to.y) != 1)
+            return fail("\"" + std::string(token) + "\" is not a drag to a neighbouring cell");
+        out.push_back(move);
+        at = end;
+    }
+    if (out.empty()) return fail("no moves given");
+    return out;
+}
+
+std::vector<std::string> BoardRows(const GameManager& gm) {
+    std::vector<std::string> rows;
+    for (int y = GameManager::HEIGHT - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < GameManager::WIDTH; ++x) {
+            const Board* bd = gm.Item(x, y);
+            row += bd ? CellMark(*bd) : '#';
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string GameStateName(const GameManager& gm) {
+    static constexpr std::array<const char*, 7> kNames = {"PENDING", "PLAY",  "PAUSE", "SHUFFLE",
+                                                          "FINAL",   "BONUS", "OVER"};
+    const auto index = static_cast<size_t>(gm.State());
+    return index < kNames.size() ? kNames[index] : std::to_string(static_cast<int>(gm.State()));
+}
+
+void StartPlay(GameManager& gm) {
+    gm.State(SLF_GAMESTATE::PLAY);
+    gm.CanMove(true);
+    gm.StartRoutine(gm.CoPump());
+}
+
+bool ExchangePieces(GameManager& gm, Board& from, Board& to) {
+    if (!gm.CanMove() || !gm.IsStable() || !from.IsFilled() || !to.IsFilled()) return false;
+    // Candidates answer for the cell's own piece, so the swap is asked from both ends.
+    auto makesRun = [&gm](Board& a, Board& b) {
+        const std::vector<Board*> partners = gm.GetCandidatesOfMatch(&a);
+        return std::find(partners.begin(), partners.end(), &b) != partners.end();
+    };
+    if (!makesRun(from, to) && !makesRun(to, from)) return false;
+    std::shared_ptr<GamePiece> pa = from.PieceShared();
+    std::shared_ptr<GamePiece> pb = to.PieceShared();
+    from.Piece(pb);
+    to.Piece(pa);
+    pa->Position(to.Position());
+    pb->Position(from.Position());
+    from.IsNeedMatchCheck(true);
+    to.IsNeedMatchCheck(true);
+    gm.OnPlayerMove();
+    return true;
+}
+
+bool SuggestedMove(GameManager& gm, Board*& from, Board*& to) {
+    for (Board* bd : gm.Boards()) {
+        std::vector<Board*> partners = gm.GetCandidatesOfMatch(bd);
+        if (partners.empty()) continue;
+        from = bd;
+        to = partners.front();
+        return true;
+    }
+    from = to = nullptr;
+    return false;
+}
+
+GameManager* PlayDriver::Gm() const {
+    return SLFUtils::GM();
+}
+
+void PlayDriver::OnEnable() {
+    gameOver = SLFRelay::OnGameOver.Subscribe([this](bool won, int grade, int score) {
+        GameManager* gm = Gm();
+        const std::string key = gm && gm->CurrentLevel && gm->CurrentLevel->key ? *gm->CurrentLevel->key : "";
+        engine::Log::Info("Play: " + key + (won ? " cleared" : " failed") + ", score " +
+                          std::to_string(score) + ", grade " + std::to_string(grade));
+        // A continue offer is declined: the level stays over.
+        ended = true;
+    });
+}
+
+void PlayDriver::OnDisable() {
+    gameOver.Reset();
+}
+
+bool PlayDriver::Settled() const {
+    GameManager* gm = Gm();
+    return gm && gm->State() == SLF_GAMESTATE::PLAY && gm->IsStable() && gm->IsFinishDropAndMatch() &&
+           gm->IsAllBoardStable();
+}
+
+std::string PlayDriver::StateLine() const {
+    GameManager* gm = Gm();
+    if (!gm) return "{}";
+    nlohmann::ordered_json line;
+    line["moves"] = gm->Moves();
+    line["score"] = gm->Score();
+    line["state"] = GameStateName(*gm);
+    nlohmann::ordered_json goals = nlohmann::ordered_json::object();
+    if (PlayOverlayHandler* overlay = gm->playOverlayHandler.get_if())
+        for (const PlayOverlayHandler::Goal& goal : overlay->Goals()) goals[goal.key] = goal.remain;
+    line["goals"] = std::move(goals);
+    line["board"] = BoardRows(*gm);
+    return line.dump();
+}
+
+void PlayDriver::Emit() {
+    if (output) output(StateLine());
+}
+
+void PlayDriver::ReportFreeMove() {
+    GameManager* gm = Gm();
+    if (mode != Mode::Free || !gm || gm->Moves() == reportedMoves) return;
+    reportedMoves = gm->Moves();
+    Emit();
+}
+
+void PlayDriver::Finish() {
+    if (finished) return;
+    // The last move's line first, when the end came before the driver's own frame saw it settle.
+    ReportFreeMove();
+    Emit();
+    finished = true;
+}
+
+bool PlayDriver::NextMove(PlayMove& move) {
+    if (mode == Mode::Moves) {
+        if (nextMove >= moves.size()) return false;
+        move = moves[nextMove++];
+        return true;
+    }
+    Board* from = nullptr;
+    Board* to = nullptr;
+    if (!SuggestedMove(*Gm(), from, to)) return false;
+    move = {from->PT(), to->PT()};
+    return true;
+}
+
+void PlayDriver::Perform(const PlayMove& move) {
+    ++turns;
+    awaitingSettle = true;
+    if (UsePointerInput()) {
+        // Press, drag to the neighbour and release, a frame apart, as a finger would.
+        queued.push_back(move);
+        gestureStep = 0;
+        settleDelay = 4;
+        return;
+    }
+    GameManager& gm = *Gm();
+    if (Board* from = gm.Item(move.from), *to = gm.Item(move.to); from && to) ExchangePieces(gm, *from, *to);
+    settleDelay = 1;
+}
+
+void PlayDriver::TrackMouse() {
+    // Until the piece views take the pointer themselves: press on a piece, slide to a neighbour.
+    if (UsePointerInput() || !engine::Engine::Exists()) return;
+    auto& input = engine::Engine::Get().System<engine::InputSystem>();
+    engine::Camera* camera = engine::Camera::main();
+    GameManager* gm = Gm();
+    if (!camera || !gm) return;
+    if (!input.GetMouseButton(0)) {
+        mouseFrom.reset();
+        return;
+    }
+    const engine::Vector2 screen = input.mousePosition();
+    Board* bd = CellAt(*gm, camera->ScreenToWorldPoint({screen.x, screen.y, 10}));
+    if (input.GetMouseButtonDown(0)) {
+        if (bd) mouseFrom = bd->PT();
+        return;
+    }
+    if (!mouseFrom || !bd || bd->PT() == *mouseFrom) return;
+    const Point from = *mouseFrom;
+    mouseFrom.reset();
+    if (std::abs(from.x - bd->X()) + std::abs(from.y - bd->Y()) != 1) return;  // not a neighbour: no drag
+    if (Board* origin = gm->Item(from); origin && Settled()) ExchangePieces(*gm, *origin, *bd);
+}
+
+void PlayDriver::Update() {
+    GameManager* gm = Gm();
+    if (!gm || finished) return;
+    if (!queued.empty()) {
+        const PlayMove& move = queued.front();
+        using Kind = engine::PlatformEvent::Kind;
+        const Kind kinds[] = {Kind::PointerDown, Kind::PointerMove, Kind::PointerUp};
+        PushPointer(kinds[gestureStep], *gm, gestureStep == 0 ? move.from : move.to);
+        if (++gestureStep == 3) queued.erase(queued.begin());
+        return;
+    }
+    if (ended) {
+        // The move that ended the level gets its line too, so every move has one.
+        if (awaitingSettle) {
+            awaitingSettle = false;
+            Emit();
+        }
+        if (mode != Mode::Free || output) Finish();
+        return;
+    }
+    if (mode == Mode::Free) {
+        TrackMouse();
+        if (Settled()) ReportFreeMove();
+        return;
+    }
+    if (settleDelay > 0) {
+        --settleDelay;
+        return;
+    }
+    if (!Settled()) return;
+    if (awaitingSettle) {
+        awaitingSettle = false;
+        Emit();
+    }
+    PlayMove move;
+    if (NextMove(move))
+        Perform(move);
+    else if (mode == Mode::Moves)
+        Finish();
+}
+
+void PlayScene::Configure(Setup setup) {
+    PendingSetup() = std::move(setup);
+}
+
+void PlayScene::Register() {
+    engine::Engine::RegisterScene(kName, Build);
+}
+
+void PlayScene::Build(engine::Scene&) {
+    Setup& setup = PendingSetup();
+    auto cameraObject = engine::GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    Function::InitScale();
+    BoardTemplates::RegisterAll();
+    BoardScene& scene = Built();
+    scene = BoardScene::Create();
+    GameManager& gm = *scene.gm;
+    gm.LoadTuning();
+    FrameBoard(*camera, gm);
+
+    auto driverObject = engine::GameObject::Create("PlayDriver");
+    PlayDriver* driver = driverObject->AddComponent<PlayDriver>();
+    driver->mode = setup.mode;
+    driver->moves = setup.moves;
+    driver->output = setup.output;
+    BuiltDriver() = engine::Ref<PlayDriver>(driver);
+    if (!setup.level) return;
+
+    if (setup.seed) {
+        LSCommon::LSTool::Seed(static_cast<int32_t>(*setup.seed));
+        engine::UniformRandom::Seed(*setup.seed);
+    }
+    gm.Reset(setup.level);
+    scene.overlay->UpdateMission(*setup.level);
+    StartPlay(gm);
+}
+
+BoardScene& PlayScene::Current() {
+    return Built();
+}
+
+PlayDriver* PlayScene::Driver() {
+    return BuiltDriver().get_if();
+}

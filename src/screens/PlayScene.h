@@ -1,0 +1,125 @@
+#pragma once
+// The "Play" scene until the play page exists: one level's board (camera, game manager, views,
+// nothing else) and a driver that plays it with the mouse, a list of moves, the hint move each turn
+// (autoplay) or timed input, printing one JSON line after each move settles and one at the end.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/BoardScene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "modules/tools/Point.h"
+
+namespace Data {
+struct Level;
+}
+namespace engine {
+class Scene;
+}
+class Board;
+class GameManager;
+
+struct PlayMove {
+    Point from;
+    Point to;
+};
+
+// "x1,y1-x2,y2 x3,y3-x4,y4 ...": board coordinates (x the column, y the row from the bottom), each a
+// drag to a neighbouring cell. None, with the reason in `error`, for anything else.
+std::optional<std::vector<PlayMove>> ParsePlayMoves(std::string_view text, std::string* error);
+
+// The board as the JSON lines show it: 9 strings, top row first (the marks are listed in README.md).
+std::vector<std::string> BoardRows(const GameManager& gm);
+// The SLF_GAMESTATE name of the manager's state.
+std::string GameStateName(const GameManager& gm);
+
+class PlayDriver : public engine::Component {
+  public:
+    enum class Mode { Free, Moves, Autoplay };
+
+    Mode mode = Mode::Free;
+    std::vector<PlayMove> moves;
+    // Receives each JSON line; none prints nothing.
+    std::function<void(const std::string&)> output;
+
+    // The line of the board as it stands: "moves", "score", "state", "goals", "board".
+    std::string StateLine() const;
+    // The level ended, or a move list ran out and the board settled.
+    bool Finished() const { return finished; }
+    bool Ended() const { return ended; }
+    int Turns() const { return turns; }
+    // Prints the end line once and stops the driver.
+    void Finish();
+    // PLAY on the idle step, every cell settled: the board takes a move.
+    bool Settled() const;
+
+    // Which way a move reaches the board. Pointer events at the cells go through the piece views'
+    // swap input; until that lands, the pieces are exchanged directly.
+    static bool UsePointerInput() { return false; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    std::string TypeName() const override { return "PlayDriver"; }
+
+  private:
+    GameManager* Gm() const;
+    // The next move of the mode; false when there is none to make now.
+    bool NextMove(PlayMove& move);
+    void Perform(const PlayMove& move);
+    void Emit();
+    // Free play: the line of a move made since the last one.
+    void ReportFreeMove();
+    void TrackMouse();
+
+    size_t nextMove = 0;
+    int turns = 0;
+    bool awaitingSettle = false;
+    int settleDelay = 0;           // frames before a made move may count as settled
+    std::vector<PlayMove> queued;  // pointer gestures not yet injected
+    int gestureStep = 0;
+    int reportedMoves = 0;  // free play: the move count of the last line
+    bool ended = false;
+    bool finished = false;
+    std::optional<Point> mouseFrom;
+    engine::Subscription gameOver;
+};
+
+// Until the game manager's own play start lands: PLAY, moves allowed, the step routine.
+void StartPlay(GameManager& gm);
+// The swap of two neighbouring cells without the swap input: only a swap that makes a run (or
+// combines) is made, as the real swap would play back any other.
+bool ExchangePieces(GameManager& gm, Board& from, Board& to);
+// The move the hint search would show; until it is public, the first cell in list order with a
+// candidate and its first candidate.
+bool SuggestedMove(GameManager& gm, Board*& from, Board*& to);
+
+class PlayScene {
+  public:
+    static constexpr const char* kName = "Play";
+
+    struct Setup {
+        std::shared_ptr<Data::Level> level;  // a copy for play
+        std::optional<uint32_t> seed;        // seeds both random sources before the level is built
+        PlayDriver::Mode mode = PlayDriver::Mode::Free;
+        std::vector<PlayMove> moves;
+        std::function<void(const std::string&)> output;
+    };
+
+    // The setup the next build of the scene uses.
+    static void Configure(Setup setup);
+    // Registers the builder under "Play".
+    static void Register();
+    static void Build(engine::Scene& scene);
+
+    // The objects of the scene built last; valid while that scene lives.
+    static BoardScene& Current();
+    // The driver of the live scene; none once it is gone.
+    static PlayDriver* Driver();
+};

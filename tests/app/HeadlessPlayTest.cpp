@@ -1,0 +1,185 @@
+// The built floe binary played headless: the same arguments give the same JSON lines, and bad
+// arguments stop it with a message and exit code 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct FloeRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game on a data folder; runs on the same folder play the same data set (the folder keeps it).
+FloeRun Floe(const support::TempDir& dir, const std::string& args) {
+    const std::string out = (dir.Path() / "out").string();
+    const std::string err = (dir.Path() / "err").string();
+    const std::string command = std::string("'") + FLOE_BINARY + "' --data-dir '" + dir.Path().string() +
+                                "' " + args + " >'" + out + "' 2>'" + err + "'";
+    FloeRun run;
+    const int status = std::system(command.c_str());
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadAll(out);
+    run.err = ReadAll(err);
+    return run;
+}
+
+std::vector<nlohmann::json> Lines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+// A swap of two ordinary pieces on the printed board that makes a run of three, as "x1,y1-x2,y2".
+std::string FindMove(const nlohmann::json& board) {
+    std::vector<std::string> rows;
+    for (const auto& row : board) rows.push_back(row.get<std::string>());
+    auto at = [&rows](int x, int y) -> char {
+        if (x < 0 || x > 8 || y < 0 || y > 8) return '#';
+        return rows[static_cast<size_t>(8 - y)][static_cast<size_t>(x)];
+    };
+    auto ordinary = [](char c) { return std::string_view("rygbpo").find(c) != std::string_view::npos; };
+    auto runThrough = [&](int x, int y, auto get) {
+        const char c = get(x, y);
+        auto count = [&](int dx, int dy) {
+            int n = 0;
+            for (int k = 1; get(x + dx * k, y + dy * k) == c; ++k) ++n;
+            return n;
+        };
+        return count(1, 0) + count(-1, 0) >= 2 || count(0, 1) + count(0, -1) >= 2;
+    };
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                const int x2 = x + dx, y2 = y + dy;
+                if (!ordinary(at(x, y)) || !ordinary(at(x2, y2)) || at(x, y) == at(x2, y2)) continue;
+                auto swapped = [&](int px, int py) {
+                    if (px == x && py == y) return at(x2, y2);
+                    if (px == x2 && py == y2) return at(x, y);
+                    return at(px, py);
+                };
+                if (runThrough(x, y, swapped) || runThrough(x2, y2, swapped))
+                    return std::to_string(x) + "," + std::to_string(y) + "-" + std::to_string(x2) + "," +
+                           std::to_string(y2);
+            }
+        }
+    }
+    return {};
+}
+
+void ExpectLine(const nlohmann::json& line) {
+    ASSERT_TRUE(line.is_object()) << line;
+    for (const char* member : {"moves", "score", "state", "goals", "board"})
+        EXPECT_TRUE(line.contains(member)) << member << " in " << line;
+    ASSERT_TRUE(line["board"].is_array());
+    ASSERT_EQ(line["board"].size(), 9u) << line;
+    for (const auto& row : line["board"]) EXPECT_EQ(row.get<std::string>().size(), 9u) << line;
+}
+
+TEST(HeadlessPlay, TheSameMovesGiveTheSameLinesTwiceAndEachMoveIsCounted) {
+    support::TempDir dir("floe-app");
+    // A first run shows the board the seed deals, to find moves that make runs on it.
+    const FloeRun probe = Floe(dir, "--headless --level 0 --seed 11 --moves '0,0-1,0'");
+    ASSERT_EQ(probe.code, 0) << probe.err;
+    auto probeLines = Lines(probe.out);
+    ASSERT_EQ(probeLines.size(), 2u) << probe.out;
+    const std::string move = FindMove(probeLines[0]["board"]);
+    ASSERT_FALSE(move.empty()) << probe.out;
+
+    const std::string args = "--headless --level 0 --seed 11 --moves '" + move + "'";
+    const FloeRun first = Floe(dir, args);
+    const FloeRun second = Floe(dir, args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    auto lines = Lines(first.out);
+    ASSERT_EQ(lines.size(), 2u) << first.out;  // after the move, and at the end
+    for (const auto& line : lines) ExpectLine(line);
+    EXPECT_EQ(lines[0]["moves"].get<int>(), 1) << move << "\n" << probe.out;
+    EXPECT_GT(lines[0]["score"].get<int>(), 0);
+}
+
+TEST(HeadlessPlay, AutoplayPlaysTheLevelToItsEndTheSameWayTwice) {
+    support::TempDir dir("floe-app");
+    const std::string args = "--headless --level 0 --seed 5 --autoplay";
+    const FloeRun first = Floe(dir, args);
+    const FloeRun second = Floe(dir, args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    auto lines = Lines(first.out);
+    ASSERT_GE(lines.size(), 2u) << first.out;
+    for (const auto& line : lines) ExpectLine(line);
+    EXPECT_EQ(lines.back()["state"], "OVER") << first.out;
+    // Every turn counts one move, and the level ends on its result line.
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["moves"].get<int>(), static_cast<int>(i) + 1);
+    const bool logged = first.err.find(" cleared, score") != std::string::npos ||
+                        first.err.find(" failed, score") != std::string::npos;
+    EXPECT_TRUE(logged) << first.err;
+}
+
+TEST(HeadlessPlay, AScriptedGameEndsOnceItsScriptHasPlayedWithTheSameLinesTwice) {
+    support::TempDir dir("floe-app");
+    const std::string script = (dir.Path() / "swipes.txt").string();
+    std::ofstream(script) << "# slides over the middle of the board, down, right and up\n"
+                             "30 down 360 640\n32 move 360 570\n34 up 360 570\n"
+                             "150 down 360 640\n152 move 430 640\n154 up 430 640\n"
+                             "270 down 290 500\n272 move 290 570\n274 up 290 570\n";
+    const std::string args = "--headless --level 1 --seed 3 --script '" + script + "'";
+    const FloeRun first = Floe(dir, args);
+    const FloeRun second = Floe(dir, args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    auto lines = Lines(first.out);
+    ASSERT_GE(lines.size(), 1u);
+    for (const auto& line : lines) ExpectLine(line);
+    // One line per move made, then the end's.
+    EXPECT_EQ(lines.size(), static_cast<size_t>(lines.back()["moves"].get<int>()) + 1) << first.out;
+}
+
+TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--headless --level 999 --autoplay", "--level wants 0.."},
+        {"--headless --level two --autoplay", "--level wants a level index"},
+        {"--headless --level -1 --autoplay", "--level wants a level index"},
+        {"--headless --level 0 --moves '1,1-3,1'", "not a drag to a neighbouring cell"},
+        {"--headless --level 0 --moves '1,1-1,9'", "leaves the board"},
+        {"--headless --level 0 --moves '1,1 2,1'", "is not x1,y1-x2,y2"},
+        {"--headless --level 0 --moves '1,1-2,1x'", "is not x1,y1-x2,y2"},
+        {"--headless --level 0 --moves ''", "no moves given"},
+        {"--headless --autoplay", "need --level"},
+        {"--headless --level 0 --autoplay --moves '1,1-2,1'", "one of --moves, --autoplay and --script"},
+        {"--headless --level 0 --seed x --autoplay", "--seed wants a number"},
+    };
+    for (const auto& c : cases) {
+        support::TempDir dir("floe-app");
+        const FloeRun run = Floe(dir, c.args);
+        EXPECT_EQ(run.code, 2) << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.args;
+    }
+}
+
+}  // namespace
