@@ -306,6 +306,27 @@ TEST_F(PlayTest, ASkipDuringBonusTimeEndsItAndEndGameForgetsIt) {
     EXPECT_EQ(GM().GameoverReason, GAMEOVER_REASON::QUIT);
 }
 
+TEST_F(PlayTest, WithNoNormalPieceLeftTheSpecialsFireForAMoveAndTheConversionsGoOnAfterwards) {
+    // Line pieces only, in colours that make no run.
+    std::string picture;
+    for (int y = 8; y >= 0; --y) {
+        for (int x = 0; x < 9; ++x)
+            picture += std::string((x + y) % 2 ? "H:" : "V:") + support::kColorLetters[(x + 2 * y) % 4] + " ";
+        picture += "\n";
+    }
+    Ready(3, 3, picture.c_str());
+    GM().StartGame();
+    GM().State(GS::FINAL);
+    GM().ExecuteBonusTime();
+    ASSERT_TRUE(RunUntilOver());
+    EXPECT_EQ(startBonusCount, 1);
+    // The first move went to the clean-up; the refill brought normal pieces for the other two.
+    EXPECT_EQ(bonusPaid.size(), 2u);
+    EXPECT_EQ(GM().Moves(), 3);
+    EXPECT_EQ(LineCount(), 0) << GM().ToString();
+    EXPECT_EQ(gameOvers.size(), 1u);
+}
+
 TEST_F(PlayTest, AFailStepThatFindsNothingLostGoesBackToPlayOnTheIdleStep) {
     Ready(5, 3);
     GM().StartGame();
