@@ -225,6 +225,8 @@ int RunGame(const AppOptions& options) {
             }
             return options.frames < 0 || ++frame < options.frames;
         });
+        // A level left before its end still gets its end line.
+        if (PlayDriver* driver = options.level >= 0 ? PlayScene::Driver() : nullptr) driver->Finish();
     }
 
     if (!options.screenshot.empty()) {

@@ -302,8 +302,17 @@ void PlayDriver::Perform(const PlayMove& move) {
         return;
     }
     GameManager& gm = *Gm();
-    if (Board* from = gm.Item(move.from), *to = gm.Item(move.to); from && to) ExchangePieces(gm, *from, *to);
+    Board* from = gm.Item(move.from);
+    Board* to = gm.Item(move.to);
+    const bool made = from && to && ExchangePieces(gm, *from, *to);
     settleDelay = 1;
+    if (!made && mode == Mode::Autoplay) {
+        // The same board would suggest the same move again, for ever.
+        engine::Log::Error("Play: the suggested move " + move.from.ToString() + "-" + move.to.ToString() +
+                           " was refused; autoplay stops");
+        awaitingSettle = false;
+        Finish();
+    }
 }
 
 void PlayDriver::TrackMouse() {
