@@ -23,6 +23,8 @@
 #include "engine/core/UniformRandom.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "screens/ClearAnimationHandler.h"
+#include "screens/PlaySceneHandler.h"
 #include "leveldata/Level.h"
 #include "modules/LSTool.h"
 #include "screens/Function.h"
@@ -124,7 +126,8 @@ void FrameBoard(engine::Camera& camera, const GameManager& gm) {
     const Board* middle = gm.Item(GameManager::WIDTH / 2, GameManager::HEIGHT / 2);
     if (!middle) return;
     const engine::Vector3 centre = middle->Position();
-    camera.transform().SetPosition({centre.x, centre.y, camera.transform().position().z});
+    // In front of the board, so pointer rays reach the piece views before their floors.
+    camera.transform().SetPosition({centre.x, centre.y, -10});
     const float aspect = camera.aspect() > 0 ? camera.aspect() : 1.f;
     camera.orthographicSize = gm.Size() * (GameManager::WIDTH + 0.6f) / (2 * aspect);
 }
@@ -182,9 +185,7 @@ std::string GameStateName(const GameManager& gm) {
 }
 
 void StartPlay(GameManager& gm) {
-    gm.State(SLF_GAMESTATE::PLAY);
-    gm.CanMove(true);
-    gm.StartRoutine(gm.CoPump());
+    gm.StartGame();
 }
 
 bool ExchangePieces(GameManager& gm, Board& from, Board& to) {
@@ -240,8 +241,9 @@ void PlayDriver::OnDisable() {
 
 bool PlayDriver::Settled() const {
     GameManager* gm = Gm();
+    // Cells stay STABLE while an accepted swap's pieces travel, so the swap is asked for too.
     return gm && gm->State() == SLF_GAMESTATE::PLAY && gm->IsStable() && gm->IsFinishDropAndMatch() &&
-           gm->IsAllBoardStable();
+           gm->IsAllBoardStable() && !gm->IsSwapping();
 }
 
 std::string PlayDriver::StateLine() const {
@@ -399,6 +401,10 @@ void PlayScene::Build(engine::Scene&) {
     GameManager& gm = *scene.gm;
     gm.LoadTuning();
     FrameBoard(*camera, gm);
+    // The play page's parts the level's end reaches: the clear banner and the clear character.
+    ClearAnimationHandler::CreateParent();
+    auto pageObject = engine::GameObject::Create("PlayScene");
+    gm.playScenehandler = engine::Ref<PlaySceneHandler>(pageObject->AddComponent<PlaySceneHandler>());
 
     auto driverObject = engine::GameObject::Create("PlayDriver");
     PlayDriver* driver = driverObject->AddComponent<PlayDriver>();

@@ -60,7 +60,7 @@ class PlayDriver : public engine::Component {
 
     // Which way a move reaches the board. Pointer events at the cells go through the piece views'
     // swap input; until that lands, the pieces are exchanged directly.
-    static bool UsePointerInput() { return false; }
+    static bool UsePointerInput() { return true; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -129,9 +129,11 @@ TEST(HeadlessPlay, AutoplayPlaysTheLevelToItsEndTheSameWayTwice) {
     ASSERT_GE(lines.size(), 2u) << first.out;
     for (const auto& line : lines) ExpectLine(line);
     EXPECT_EQ(lines.back()["state"], "OVER") << first.out;
-    // Every turn counts one move, and the level ends on its result line.
-    for (size_t i = 0; i + 1 < lines.size(); ++i)
+    // Every turn counts one move; the move that ends the level reports after bonus time, which
+    // spends the moves left, and the end line follows it.
+    for (size_t i = 0; i + 2 < lines.size(); ++i)
         EXPECT_EQ(lines[i]["moves"].get<int>(), static_cast<int>(i) + 1);
+    EXPECT_GE(lines.back()["moves"].get<int>(), static_cast<int>(lines.size()) - 1);
     const bool logged = first.err.find(" cleared, score") != std::string::npos ||
                         first.err.find(" failed, score") != std::string::npos;
     EXPECT_TRUE(logged) << first.err;
