@@ -14,6 +14,7 @@
 #include "leveldata/ExtraData.h"
 #include "modules/LSTool.h"
 #include "platform/Debugger.h"
+#include "screens/TutorialHandler.h"
 #include "specials/DashBound.h"
 
 using Larkspire::Diagnostics::Debugger;
@@ -93,6 +94,8 @@ void GameManager::Reset(const std::shared_ptr<Data::Level>& level, const std::ve
     SLFRelay::FireOnGameReady();
     pump = dropPump.get();
     State(SLF_GAMESTATE::PENDING);
+    if (TutorialHandler* tutorial = tutorialHandler.get_if())
+        tutorial->SetTutorialLevel(CurrentLevel ? CurrentLevel->Index : 0);
 }
 
 std::vector<int> GameManager::GetColorIndices() {

@@ -4,6 +4,7 @@
 #include "board/GameManager.h"
 #include "board/SLFRelay.h"
 #include "board/SLFUtils.h"
+#include "screens/TutorialHandler.h"
 
 GameManager* GamePump::GM() {
     return SLFUtils::GM();
@@ -20,7 +21,7 @@ GamePump* GamePump::GetNextPhaseOfEnd() {
     if (gm->IsClearedAllMission()) return gm->clearPump.get();
     if (gm->IsOverMoveInScoreMission() && gm->DestroyAllSpecialPiece()) return gm->dropPump.get();
     if (gm->IsFailLevel()) return gm->failPump.get();
-    // No tutorial is queued until the tutorials land.
+    if (TutorialHandler* tutorial = gm->tutorialHandler.get_if()) tutorial->NextTutorial();
     return gm->idlePump.get();
 }
 

@@ -4,12 +4,14 @@
 #include "board/GameManager.h"
 #include "board/GamePump.h"
 #include "engine/core/Time.h"
+#include "screens/TutorialHandler.h"
 
 namespace {
 
-// The hint timer stands while a tutorial runs; no tutorial is queued until the tutorials land.
-bool IsTutorial(const GameManager&) {
-    return false;
+// The hint timer stands while a tutorial runs.
+bool IsTutorial(const GameManager& gm) {
+    const TutorialHandler* tutorial = gm.tutorialHandler.get_if();
+    return tutorial && tutorial->IsTutorial();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "board/GameManager.h"
 #include "board/GamePump.h"
 #include "screens/PlayOverlayHandler.h"
+#include "screens/TutorialHandler.h"
 #include "support/BoardFixture.h"
 #include "support/TestKinds.h"
 
@@ -127,6 +128,13 @@ TEST_F(IdlePumpTest, TheHintTimerRunsInPlayAndTheFirstIdleFrameHintsAtOnce) {
     Idle().idleTime = frame / 2;
     EXPECT_EQ(Idle().Next(), &Idle());
     EXPECT_FLOAT_EQ(Idle().idleTime, GM().suggestionTimer);
+    // While a tutorial step runs the timer stands.
+    auto* tutorial = GM().gameObject().AddComponent<TutorialHandler>();
+    GM().tutorialHandler = engine::Ref<TutorialHandler>(tutorial);
+    tutorial->ShowStep({Point(0, 0), Point(1, 0)});
+    Idle().idleTime = 1;
+    EXPECT_EQ(Idle().Next(), &Idle());
+    EXPECT_FLOAT_EQ(Idle().idleTime, 1);
 }
 
 TEST_F(IdlePumpTest, WaitingBoostersArePlacedOnlyOnceTheIdleStepHasStood) {
