@@ -315,10 +315,6 @@ bool GameManager::CollectTreasure() {
     return removed;
 }
 
-void GameManager::StopSuggestPiece() {}
-
-void GameManager::StopSuggestSpecialToSpecialPiece() {}
-
 bool GameManager::HasMissionItem(const std::string& key) const {
     const PlayOverlayHandler* overlay = playOverlayHandler.get_if();
     return overlay && overlay->HasMissionItem(key);

@@ -237,10 +237,6 @@ class GameManager : public engine::Component {
     bool IsClearedAllMission() const;
     bool IsContainScoreMission() const;
 
-    // Hints come later; ending one that is not shown does nothing.
-    void StopSuggestPiece();
-    void StopSuggestSpecialToSpecialPiece();
-
     // Level generation: bumped by every Reset and when the play scene is left. Delayed hits,
     // destroys and completions capture it and do nothing once it has moved on.
     static uint64_t LevelGeneration() { return levelGeneration; }
@@ -346,7 +342,46 @@ class GameManager : public engine::Component {
 
 
     // ---- hint display ----
+    // The order of preference of the move search: the move that makes the biggest special piece.
+    std::array<int, 5> suggestablePieceTypes{
+        static_cast<int>(PieceDefinition::PieceType::SPECIAL_FIVE),
+        static_cast<int>(PieceDefinition::PieceType::BOMB),
+        static_cast<int>(PieceDefinition::PieceType::VERTICAL),
+        static_cast<int>(PieceDefinition::PieceType::HORIZONTAL),
+        static_cast<int>(PieceDefinition::PieceType::NORMAL),
+    };
+    // Where the last hinted piece nudges: toward the cell it should be swapped with.
+    SLF_DIRECTION suggestDirection = SLF_DIRECTION::NONE;
 
+    // The best swap partner of bd: "row" and "col" hold the runs it would make (each empty or two
+    // cells and more), "target" the partner alone; no "target" when no swap of bd makes a run.
+    // Ties go to the first of bottom, top, right, left.
+    std::map<std::string, std::vector<Board*>> GetCandidatesOfMatch2(Board* bd) const;
+    // The move to show: the run cells of the most wanted piece type, first cell in index order,
+    // with the piece to move last; else a combination, the partner last. Sets suggestDirection.
+    std::vector<Board*> GetBigSuggestablePieces();
+    // Starts the looping hint tween on the move's pieces; a hint of the same pieces keeps running.
+    // False when there is no move to show.
+    bool SuggestPiece();
+    // Ends the move hint; pieces destroyed since are skipped. Nothing when none shows.
+    void StopSuggestPiece();
+    // The switchable cells holding a special piece, in index order.
+    std::vector<Board*> GetSpecialPieces() const;
+    // Marks the first two neighbouring special pieces with "SpecialMatchNoticeEffect"; the same
+    // pair at the same places keeps its marks. False when no two specials are neighbours.
+    bool SuggestSpecialToSpecialPiece();
+    // Gives the two marks back to the pool. Nothing when none shows.
+    void StopSuggestSpecialToSpecialPiece();
+    // Every cell with its candidates (GetCandidatesOfMatch).
+    std::map<Board*, std::vector<Board*>> GetSuggestablePieces() const;
+    // The move the hints would show, without showing it: the first neighbouring special pair when
+    // its pieces combine, else the hinted piece and its partner along suggestDirection. False when
+    // there is none. suggestDirection is left as it was.
+    bool GetSuggestedMove(Board*& from, Board*& to);
+    // The pieces of the move hint now showing (those still alive), and the two marks of the special
+    // pair (empty when none shows).
+    std::vector<GamePiece*> SuggestedPieces() const;
+    std::vector<engine::GameObject*> SuggestedSpecialPieceEffects() const;
     // ---- end of hint display ----
 
 
@@ -401,9 +436,6 @@ class GameManager : public engine::Component {
     bool HasCandidatesOfMatch(Board* bd) const;
     // Some cell, in index order, has a candidate.
     bool IsSuggestablePieces() const;
-    // The hints come later: they show nothing and answer true.
-    bool SuggestSpecialToSpecialPiece();
-    bool SuggestPiece();
     // ---- end of idle, shuffle and hints ----
 
     // Rows 8 down to 0: "9" for an EMPTY panel, the colour digit for a filled cell.
@@ -451,4 +483,17 @@ class GameManager : public engine::Component {
     engine::RoutineHandle bonusRoutine;
     uint64_t bonusGeneration = 0;
     bool bonusPrepared = false;
+    // hint display
+    // Either piece's rule object combines them; both cells filled.
+    static bool PiecesCombine(Board* bdA, Board* bdB);
+    struct HintCells;
+    struct SwapRuns;
+    SwapRuns FindSwapRuns(const HintCells& cells, Board* bd) const;
+    bool FindSpecialPair(Board*& first, Board*& second) const;
+    struct HintedPiece {
+        std::weak_ptr<GamePiece> piece;
+        engine::Ref<engine::GameObject> view;  // the view the tween runs on
+    };
+    std::optional<std::vector<HintedPiece>> suggestedPieces;
+    std::optional<std::array<engine::Ref<engine::GameObject>, 2>> suggestedSpecialPieceEffects;
 };

@@ -26,11 +26,6 @@ bool IsReadyToCombine(const Board* bd) {
     return bd && bd->IsFilled() && bd->IsStable() && bd->IsSwitchable();
 }
 
-bool PiecesCombine(Board* bdA, Board* bdB) {
-    return bdA->PD()->IsCombinable(bdA->Piece(), bdB->Piece()) ||
-           bdB->PD()->IsCombinable(bdB->Piece(), bdA->Piece());
-}
-
 // IsMatchableBoardByColor's walks for a switchable n, counting instead of listing the run cells:
 // the idle step asks it for every cell every frame, and the shuffle for every try.
 bool SwapMakesRun(const Board* n, int colorIndex, SLF_DIRECTION back) {
@@ -48,6 +43,11 @@ bool SwapMakesRun(const Board* n, int colorIndex, SLF_DIRECTION back) {
 }
 
 }  // namespace
+
+bool GameManager::PiecesCombine(Board* bdA, Board* bdB) {
+    return bdA->PD()->IsCombinable(bdA->Piece(), bdB->Piece()) ||
+           bdB->PD()->IsCombinable(bdB->Piece(), bdA->Piece());
+}
 
 bool GameManager::IsCombinable(Board* bdA, Board* bdB) const {
     return IsReadyToCombine(bdA) && IsReadyToCombine(bdB) && PiecesCombine(bdA, bdB);
@@ -103,12 +103,4 @@ bool GameManager::IsSuggestablePieces() const {
     for (Board* bd : boardList)
         if (HasCandidatesOfMatch(bd)) return true;
     return false;
-}
-
-bool GameManager::SuggestSpecialToSpecialPiece() {
-    return true;
-}
-
-bool GameManager::SuggestPiece() {
-    return true;
 }
