@@ -23,12 +23,12 @@
 #include "engine/core/UniformRandom.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
-#include "screens/ClearAnimationHandler.h"
-#include "screens/PlaySceneHandler.h"
 #include "leveldata/Level.h"
 #include "modules/LSTool.h"
+#include "screens/ClearAnimationHandler.h"
 #include "screens/Function.h"
 #include "screens/PlayOverlayHandler.h"
+#include "screens/PlaySceneHandler.h"
 
 namespace {
 
@@ -98,16 +98,6 @@ BoardScene& Built() {
 engine::Ref<PlayDriver>& BuiltDriver() {
     static engine::Ref<PlayDriver> driver;
     return driver;
-}
-
-// The cell whose square holds a world point; none between or outside the cells.
-Board* CellAt(const GameManager& gm, engine::Vector3 world) {
-    const float half = gm.Size() / 2;
-    for (Board* bd : gm.Boards()) {
-        const engine::Vector3 at = bd->Position();
-        if (std::fabs(world.x - at.x) <= half && std::fabs(world.y - at.y) <= half) return bd;
-    }
-    return nullptr;
 }
 
 void PushPointer(engine::PlatformEvent::Kind kind, const GameManager& gm, Point pt) {
@@ -184,42 +174,6 @@ std::string GameStateName(const GameManager& gm) {
     return index < kNames.size() ? kNames[index] : std::to_string(static_cast<int>(gm.State()));
 }
 
-void StartPlay(GameManager& gm) {
-    gm.StartGame();
-}
-
-bool ExchangePieces(GameManager& gm, Board& from, Board& to) {
-    if (!gm.CanMove() || !gm.IsStable() || !from.IsFilled() || !to.IsFilled()) return false;
-    // Candidates answer for the cell's own piece, so the swap is asked from both ends.
-    auto makesRun = [&gm](Board& a, Board& b) {
-        const std::vector<Board*> partners = gm.GetCandidatesOfMatch(&a);
-        return std::find(partners.begin(), partners.end(), &b) != partners.end();
-    };
-    if (!makesRun(from, to) && !makesRun(to, from)) return false;
-    std::shared_ptr<GamePiece> pa = from.PieceShared();
-    std::shared_ptr<GamePiece> pb = to.PieceShared();
-    from.Piece(pb);
-    to.Piece(pa);
-    pa->Position(to.Position());
-    pb->Position(from.Position());
-    from.IsNeedMatchCheck(true);
-    to.IsNeedMatchCheck(true);
-    gm.OnPlayerMove();
-    return true;
-}
-
-bool SuggestedMove(GameManager& gm, Board*& from, Board*& to) {
-    for (Board* bd : gm.Boards()) {
-        std::vector<Board*> partners = gm.GetCandidatesOfMatch(bd);
-        if (partners.empty()) continue;
-        from = bd;
-        to = partners.front();
-        return true;
-    }
-    from = to = nullptr;
-    return false;
-}
-
 GameManager* PlayDriver::Gm() const {
     return SLFUtils::GM();
 }
@@ -288,7 +242,7 @@ bool PlayDriver::NextMove(PlayMove& move) {
     }
     Board* from = nullptr;
     Board* to = nullptr;
-    if (!SuggestedMove(*Gm(), from, to)) return false;
+    if (!Gm()->GetSuggestedMove(from, to)) return false;
     move = {from->PT(), to->PT()};
     return true;
 }
@@ -296,49 +250,11 @@ bool PlayDriver::NextMove(PlayMove& move) {
 void PlayDriver::Perform(const PlayMove& move) {
     ++turns;
     awaitingSettle = true;
-    if (UsePointerInput()) {
-        // Press, drag to the neighbour and release, a frame apart, as a finger would.
-        queued.push_back(move);
-        gestureStep = 0;
-        settleDelay = 4;
-        return;
-    }
-    GameManager& gm = *Gm();
-    Board* from = gm.Item(move.from);
-    Board* to = gm.Item(move.to);
-    const bool made = from && to && ExchangePieces(gm, *from, *to);
-    settleDelay = 1;
-    if (!made && mode == Mode::Autoplay) {
-        // The same board would suggest the same move again, for ever.
-        engine::Log::Error("Play: the suggested move " + move.from.ToString() + "-" + move.to.ToString() +
-                           " was refused; autoplay stops");
-        awaitingSettle = false;
-        Finish();
-    }
-}
-
-void PlayDriver::TrackMouse() {
-    // Until the piece views take the pointer themselves: press on a piece, slide to a neighbour.
-    if (UsePointerInput() || !engine::Engine::Exists()) return;
-    auto& input = engine::Engine::Get().System<engine::InputSystem>();
-    engine::Camera* camera = engine::Camera::main();
-    GameManager* gm = Gm();
-    if (!camera || !gm) return;
-    if (!input.GetMouseButton(0)) {
-        mouseFrom.reset();
-        return;
-    }
-    const engine::Vector2 screen = input.mousePosition();
-    Board* bd = CellAt(*gm, camera->ScreenToWorldPoint({screen.x, screen.y, 10}));
-    if (input.GetMouseButtonDown(0)) {
-        if (bd) mouseFrom = bd->PT();
-        return;
-    }
-    if (!mouseFrom || !bd || bd->PT() == *mouseFrom) return;
-    const Point from = *mouseFrom;
-    mouseFrom.reset();
-    if (std::abs(from.x - bd->X()) + std::abs(from.y - bd->Y()) != 1) return;  // not a neighbour: no drag
-    if (Board* origin = gm->Item(from); origin && Settled()) ExchangePieces(*gm, *origin, *bd);
+    movesBefore = Gm()->Moves();
+    // Press, drag to the neighbour and release, a frame apart, as a finger would.
+    queued.push_back(move);
+    gestureStep = 0;
+    settleDelay = 4;
 }
 
 void PlayDriver::Update() {
@@ -362,7 +278,6 @@ void PlayDriver::Update() {
         return;
     }
     if (mode == Mode::Free) {
-        TrackMouse();
         if (Settled()) ReportFreeMove();
         return;
     }
@@ -374,6 +289,12 @@ void PlayDriver::Update() {
     if (awaitingSettle) {
         awaitingSettle = false;
         Emit();
+        if (mode == Mode::Autoplay && Gm()->Moves() == movesBefore) {
+            // The same board would suggest the same move again, for ever.
+            engine::Log::Error("Play: the suggested move was refused; autoplay stops");
+            Finish();
+            return;
+        }
     }
     PlayMove move;
     if (NextMove(move))
@@ -420,7 +341,7 @@ void PlayScene::Build(engine::Scene&) {
     }
     gm.Reset(setup.level);
     scene.overlay->UpdateMission(*setup.level);
-    StartPlay(gm);
+    gm.StartGame();
 }
 
 BoardScene& PlayScene::Current() {

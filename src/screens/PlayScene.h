@@ -58,10 +58,6 @@ class PlayDriver : public engine::Component {
     // PLAY on the idle step, every cell settled: the board takes a move.
     bool Settled() const;
 
-    // Which way a move reaches the board. Pointer events at the cells go through the piece views'
-    // swap input; until that lands, the pieces are exchanged directly.
-    static bool UsePointerInput() { return true; }
-
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -76,29 +72,19 @@ class PlayDriver : public engine::Component {
     void Emit();
     // Free play: the line of a move made since the last one.
     void ReportFreeMove();
-    void TrackMouse();
 
     size_t nextMove = 0;
     int turns = 0;
     bool awaitingSettle = false;
+    int movesBefore = 0;           // the moves counted when the last gesture began
     int settleDelay = 0;           // frames before a made move may count as settled
     std::vector<PlayMove> queued;  // pointer gestures not yet injected
     int gestureStep = 0;
     int reportedMoves = 0;  // free play: the move count of the last line
     bool ended = false;
     bool finished = false;
-    std::optional<Point> mouseFrom;
     engine::Subscription gameOver;
 };
-
-// Until the game manager's own play start lands: PLAY, moves allowed, the step routine.
-void StartPlay(GameManager& gm);
-// The swap of two neighbouring cells without the swap input: only a swap that makes a run (or
-// combines) is made, as the real swap would play back any other.
-bool ExchangePieces(GameManager& gm, Board& from, Board& to);
-// The move the hint search would show; until it is public, the first cell in list order with a
-// candidate and its first candidate.
-bool SuggestedMove(GameManager& gm, Board*& from, Board*& to);
 
 class PlayScene {
   public:

@@ -55,40 +55,4 @@ TEST(PlayMoves, AListOfDragsBetweenNeighboursIsReadAndAnythingElseRefused) {
     }
 }
 
-TEST_F(PlaySceneTest, TheDirectExchangeMakesOnlyASwapWithARunAndCountsIt) {
-    Load(R"(
-        r y g b p o r y g
-        g b p o r y g b p
-        p o r y g b p o r
-        y g b p o r y g b
-        o r y g b p o r y
-        b p o r y g b p o
-        r y g b p o r y g
-        g b p r r y g b p
-        y r r g b p o r y
-    )");
-    KeepPlaying();
-    Play();
-    ASSERT_TRUE(RunUntilIdle());
-    // Two red pairs a swap apart, at (1,0),(2,0) and (3,1),(4,1); (0,0)-(1,0) makes no run.
-    EXPECT_FALSE(ExchangePieces(GM(), At(0, 0), At(1, 0)));
-    EXPECT_EQ(GM().Moves(), 0);
-    EXPECT_EQ(Mark(0, 0), "y");
-
-    Board* from = nullptr;
-    Board* to = nullptr;
-    ASSERT_TRUE(SuggestedMove(GM(), from, to)) << GM().ToString();
-    // The first cell in list order with a candidate: the bottom row's red up beside (3,1) and (4,1).
-    EXPECT_EQ(from->PT(), Point(2, 0));
-    EXPECT_EQ(to->PT(), Point(2, 1));
-    // Dragged from the other end: the run is the partner's, and the swap is made all the same.
-    EXPECT_TRUE(ExchangePieces(GM(), At(3, 0), At(3, 1)));
-    EXPECT_EQ(GM().Moves(), 1);
-    // Not again before the board has settled.
-    EXPECT_FALSE(ExchangePieces(GM(), At(3, 0), At(3, 1)));
-    ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(GM().Moves(), 1);
-    EXPECT_GT(GM().Score(), 0);
-}
-
 }  // namespace
