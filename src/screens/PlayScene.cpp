@@ -313,6 +313,8 @@ void PlayScene::Register() {
 
 void PlayScene::Build(engine::Scene&) {
     Setup& setup = PendingSetup();
+    // The piece views take the pointer through the input system.
+    engine::Engine::Get().System<engine::InputSystem>();
     auto cameraObject = engine::GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     Function::InitScale();
