@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 
 #include "leveldata/DataBuilder.h"
 #include "leveldata/LevelJson.h"
@@ -232,17 +234,45 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
     auto b = DataBuilder::ReadRoot(std::vector<uint8_t>(bBytes.begin(), bBytes.end()));
     ASSERT_GE(master->ThemeCount(), 1);
     const Data::Theme& first = *(*master->themes)[0];
-    ASSERT_GE(first.LevelCount(), 20);
+    // Twenty plain levels, then six that teach the line, bomb and X pieces.
+    ASSERT_GE(first.LevelCount(), 26);
     ASSERT_EQ(b->TotalLevelCount(), master->TotalLevelCount());
+    const std::set<int> pieceKinds = {0, 1, 2, 3, 5};    // normal, horizontal, vertical, bomb, X
+    const std::set<int> specialGoals = {0, 1, 2, 4, 5};  // line, line+line, line+bomb, bomb, bomb+bomb
     for (int i = 0; i < first.LevelCount(); ++i) {
         const Data::Level& level = *(*first.levels)[i];
-        EXPECT_EQ(level.key, (*(*b->themes)[0]->levels)[i]->key);
-        // Only ordinary pieces and goals that need no obstacle: collect a colour, reach a score.
+        const Data::Level& levelB = *(*(*b->themes)[0]->levels)[i];
+        EXPECT_EQ(level.key, levelB.key);
+        // Ordinary pieces and those special pieces, and goals that need no obstacle: collect a
+        // colour or a special piece, reach a score.
+        bool special = false;
         for (const auto& cell : *level.boardDatas)
-            for (const auto& entity : *cell.entityDatas)
-                EXPECT_TRUE(entity.layer == 0 ? entity.index <= 1 : entity.layer == 4 && entity.index == 0);
-        for (const auto& goal : *level.missionDatas)
-            EXPECT_TRUE(goal.missionIndex == 0 || goal.missionIndex == 17);
+            for (const auto& entity : *cell.entityDatas) {
+                EXPECT_TRUE(entity.layer == 0 ? entity.index <= 1
+                                              : entity.layer == 4 && pieceKinds.count(entity.index))
+                    << *level.key;
+                special = special || (entity.layer == 4 && entity.index != 0);
+            }
+        for (const auto& goal : *level.missionDatas) {
+            EXPECT_TRUE(goal.missionIndex == 0 || goal.missionIndex == 1 || goal.missionIndex == 17)
+                << *level.key;
+            if (goal.missionIndex == 1) {
+                EXPECT_TRUE(specialGoals.count(goal.missionType)) << *level.key;
+                special = true;
+            }
+        }
+        if (i < 20) {
+            EXPECT_FALSE(special) << *level.key;
+            continue;
+        }
+        // The special-piece levels draw five colours in every mode: with four, cascades run so long
+        // that the level clears itself.
+        for (const auto* weights :
+             {&level.easyProbability, &level.normalProbability, &level.hardProbability,
+              &levelB.easyProbability, &levelB.normalProbability, &levelB.hardProbability})
+            EXPECT_EQ(std::count_if((*weights)->begin(), (*weights)->end(), [](int w) { return w > 0; }), 5)
+                << *level.key;
+        EXPECT_NE(level.allowedMoves, levelB.allowedMoves) << *level.key;
     }
 }
 
