@@ -87,17 +87,7 @@ std::shared_ptr<std::vector<Board*>> BombPiece::GetMatchedBoards(std::shared_ptr
 }
 
 bool BombPiece::Match(Board*& bd, std::vector<Board*>& linkX, std::vector<Board*>& linkY, int& score) {
-    if (linkX.size() >= 2 && linkY.size() >= 2) {
-        SwapMysteryPiece(bd, linkX, linkY);
-        Board* cell = bd;
-        PieceDefinition* old = cell->PD();
-        const int color = cell->ColorIndex();
-        score = createScore;
-        score += cell->Hit(true, true, 0, false, nullptr, !IsMergeEffect(cell), -1, [this, cell, old, color] {
-            if (!old || old->pieceType != PieceType::MYSTERY) cell->ResetPiece(this, color);
-        });
-        return true;
-    }
+    if (linkX.size() >= 2 && linkY.size() >= 2) return SpecialBirth(bd, linkX, linkY, score);
     score = 0;
     return false;
 }

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/GameManager.h"
+#include "board/NormalPiece.h"
+#include "specials/BombPiece.h"
+#include "support/BoardFixture.h"
+#include "support/TestKinds.h"
+
+namespace {
+
+using support::BoardTest;
+using PT = PieceDefinition::PieceType;
+using Cells = std::set<std::pair<int, int>>;
+
+// A full 9 x 9 board of normal pieces without a run, so every emptied cell shows a hit.
+constexpr const char* kFull = support::kFullWithoutRun;
+
+class BombPieceTest : public BoardTest {
+  protected:
+    BombPiece* bomb = nullptr;
+    support::StandInKind* horizontal = nullptr;
+    BombPieceTest() {
+        auto* normal = pieceManager->GetComponent<NormalPiece>();
+        bomb = pieceManager->AddComponent<BombPiece>();
+        bomb->pieceType = PT::BOMB;
+        bomb->createScore = 120;
+        bomb->destroyScore = 60;
+        bomb->hasMatchCondition = true;
+        bomb->hasPerformPower = true;
+        horizontal = pieceManager->AddComponent<support::StandInKind>();
+        horizontal->pieceType = PT::HORIZONTAL;
+        horizontal->special = true;
+        for (PieceDefinition* pd : std::vector<PieceDefinition*>{bomb, horizontal}) {
+            pd->isFallable = pd->isMatchable = pd->isDestroyable = true;
+            pd->viewTemplate = normal->viewTemplate;
+        }
+    }
+    Cells Emptied() {
+        Cells out;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                if (!At(x, y).IsFilled()) out.insert({x, y});
+        return out;
+    }
+    Cells Waiting() {
+        Cells out;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                if (At(x, y).State() == Board::STATE::WAIT_DESTROY) out.insert({x, y});
+        return out;
+    }
+    static Cells Rhombus(Point c, int r, bool withCentre) {
+        Cells out;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const int d = std::abs(x - c.x) + std::abs(y - c.y);
+                if ((d >= 1 || withCentre) && d <= r) out.insert({x, y});
+            }
+        return out;
+    }
+    static Cells Square(Point c) {
+        Cells out;
+        for (int y = c.y - 2; y <= c.y + 2; ++y)
+            for (int x = c.x - 2; x <= c.x + 2; ++x)
+                if (x >= 0 && x < 9 && y >= 0 && y < 9) out.insert({x, y});
+        return out;
+    }
+};
+
+// The blast waits 0.13 s, then hits the 12 cells round the bomb at once (fewer at an edge); the
+// bomb's own cell goes by its own hit and is not hit again.
+TEST_F(BombPieceTest, ThePowerHitsTheRhombusRoundTheBombAfterItsDelay) {
+    struct Case {
+        Point at;
+        size_t cells;
+    };
+    for (const Case& c : {Case{{4, 4}, 12}, Case{{0, 0}, 5}, Case{{8, 4}, 8}}) {
+        SCOPED_TRACE(c.at.ToString());
+        Load(support::WithMark(kFull, c.at, "B:r"));
+        At(c.at.x, c.at.y).Hit(false, true, 0, false, nullptr, false, -1, nullptr);
+        Frames(7);  // 0.117 s: nothing has gone yet but the bomb
+        EXPECT_EQ(Emptied(), (Cells{{c.at.x, c.at.y}}));
+        Frames(60);
+        Cells expected = Rhombus(c.at, 2, true);
+        EXPECT_EQ(expected.size(), c.cells + 1);
+        EXPECT_EQ(Emptied(), expected);
+    }
+}
+
+// The booster hits the same rhombus and its own cell, with no goal and no sound of the power.
+TEST_F(BombPieceTest, TheBoosterHitsItsOwnCellToo) {
+    Load(kFull);
+    bomb->PerformItemPower(&At(3, 3));
+    Frames(7);
+    EXPECT_TRUE(Emptied().empty());
+    Frames(60);
+    EXPECT_EQ(Emptied(), Rhombus({3, 3}, 2, true));
+}
+
+// An L, T or plus of runs of three or more makes a bomb; the offered cell takes it.
+TEST_F(BombPieceTest, CrossingRunsMakeABomb) {
+    std::vector<Board*> linkX, linkY;
+    Load(kFull);
+    Board* bd = &At(4, 4);
+    std::vector<Board*> two = {&At(5, 4), &At(6, 4)}, one = {&At(4, 5)}, up = {&At(4, 5), &At(4, 6)};
+    int score = -1;
+    EXPECT_FALSE(bomb->Match(bd, two, one, score));
+    EXPECT_EQ(score, 0);
+    EXPECT_TRUE(bomb->Match(bd, two, up, score));
+    EXPECT_EQ(score, 120 + 20);
+    EXPECT_EQ(bd, &At(4, 4));
+    Frames(60);
+    EXPECT_EQ(Mark(4, 4).substr(0, 2), "3:");
+}
+
+// Through play: an L whose corner is completed by the move.
+TEST_F(BombPieceTest, AnLWithItsCornerOfferedBecomesABomb) {
+    Load(R"(
+        o b p y g o b p y
+        r r y r o p g y b
+        b p r y g o b p o
+        p o r b p y g o r
+    )");
+    KeepPlaying();
+    Play();
+    Move({2, 2}, {3, 2});  // the red at (3,2) goes to (2,2): row (0..2,2) and column (2,0..2)
+    bool born = false;
+    for (int i = 0; i < 60 && !born; ++i) {
+        Frames(1);
+        born = Mark(2, 2) == "3:r";
+    }
+    EXPECT_TRUE(born) << Mark(2, 2);
+    // The arms went with the birth.
+    EXPECT_TRUE(RunUntilIdle());
+}
+
+// Both combinations, whichever piece was dragged: the bomb's rule object acts, the wait it
+// returns, the cells hit, the goals counted and the 50 points at the target.
+TEST_F(BombPieceTest, CombinationsWithALineOrABomb) {
+    struct Case {
+        const char* partner;
+        bool bombDragged;
+        float wait;
+    };
+    for (const Case& c : {Case{"H:g", true, 1.63f}, Case{"H:g", false, 1.63f}, Case{"B:g", true, 0.13f},
+                          Case{"B:g", false, 0.13f}}) {
+        SCOPED_TRACE(std::string(c.partner) + (c.bombDragged ? " bomb dragged" : " partner dragged"));
+        const Point from{4, 4}, to{5, 4};
+        std::string picture = support::WithMark(kFull, c.bombDragged ? from : to, "B:r");
+        picture = support::WithMark(picture, c.bombDragged ? to : from, c.partner);
+        Load(picture);
+        Board& a = At(from.x, from.y);
+        Board& b = At(to.x, to.y);
+        PieceDefinition* dragged = a.PD();
+        PieceDefinition* target = b.PD();
+        // The swap input asks the dragged piece first: only the bomb's rule object says yes to a line.
+        const bool draggedActs = dragged->IsCombinable(a.Piece(), b.Piece());
+        EXPECT_EQ(draggedActs ? dragged : target, bomb);
+        Board* owner = draggedActs ? &a : &b;
+        Board* partner = draggedActs ? &b : &a;
+        const int64_t before = GM().Score();
+        EXPECT_FLOAT_EQ(bomb->PerformCombinationPower(&a, &b, owner->Piece(), partner->Piece()), c.wait);
+        Frames(150);
+        const Cells emptied = Emptied();
+        if (c.wait > 1) {
+            // A band three wide across the board both ways round the target.
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 9; ++x) {
+                    const bool band = std::abs(x - to.x) <= 1 || std::abs(y - to.y) <= 1;
+                    EXPECT_EQ(emptied.count({x, y}) == 1, band) << Point(x, y).ToString();
+                }
+        } else {
+            EXPECT_EQ(emptied, Square(to));
+        }
+        EXPECT_GE(GM().Score() - before, 50);
+    }
+}
+
+}  // namespace
