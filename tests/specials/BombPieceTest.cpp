@@ -180,4 +180,54 @@ TEST_F(BombPieceTest, CombinationsWithALineOrABomb) {
     }
 }
 
+// A bomb in the blast fires once: its own rhombus goes too, and each bomb is destroyed once.
+TEST_F(BombPieceTest, ABombReachedByABlastFiresOnce) {
+    Load(support::WithMark(support::WithMark(kFull, {4, 4}, "B:r"), {4, 6}, "B:b"));
+    int destroyed = 0;
+    BombPiece::OnAchieveQuest = [&destroyed](int item) {
+        EXPECT_EQ(item, BombPiece::kBoosterBomb);
+        ++destroyed;
+    };
+    At(4, 4).Hit(false, true, 0, false, nullptr, false, -1, nullptr);
+    Frames(120);
+    BombPiece::OnAchieveQuest = nullptr;
+    Cells expected = Rhombus({4, 4}, 2, true);
+    for (const auto& c : Rhombus({4, 6}, 2, true)) expected.insert(c);
+    EXPECT_EQ(Emptied(), expected);
+    EXPECT_EQ(destroyed, 2);
+}
+
+// Line + bomb: the ring round the target at 0.13 s, three rows at 0.63 s on, three columns at
+// 1.63 s on; a reset in between leaves the new level alone.
+TEST_F(BombPieceTest, LineBombClearsRowsThenColumnsAndStopsWithTheLevel) {
+    const Point from{4, 4}, to{4, 3};
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset at 0.33 s" : "played out");
+        Load(support::WithMark(support::WithMark(kFull, from, "H:g"), to, "B:r"));
+        bomb->PerformCombinationPower(&At(from.x, from.y), &At(to.x, to.y), At(to.x, to.y).Piece(),
+                                      At(from.x, from.y).Piece());
+        Cells ring;
+        for (int y = to.y - 1; y <= to.y + 1; ++y)
+            for (int x = to.x - 1; x <= to.x + 1; ++x) ring.insert({x, y});
+        Frames(20);
+        EXPECT_EQ(Emptied(), ring);
+        if (reset) {
+            GameManager::NextLevelGeneration();
+            Frames(150);
+            EXPECT_EQ(Emptied(), ring);
+            continue;
+        }
+        Frames(30);  // 0.83 s: the rows have been hit from 0.63 s on, the ends 0.03 s a step later
+        Cells rows = ring;
+        for (int y = to.y - 1; y <= to.y + 1; ++y)
+            for (int x = 0; x < 9; ++x) rows.insert({x, y});
+        EXPECT_EQ(Emptied(), rows);
+        Frames(80);
+        Cells band = rows;
+        for (int x = to.x - 1; x <= to.x + 1; ++x)
+            for (int y = 0; y < 9; ++y) band.insert({x, y});
+        EXPECT_EQ(Emptied(), band);
+    }
+}
+
 }  // namespace
