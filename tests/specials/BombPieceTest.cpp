@@ -6,6 +6,7 @@
 
 #include "board/GameManager.h"
 #include "board/NormalPiece.h"
+#include "screens/PlayOverlayHandler.h"
 #include "specials/BombPiece.h"
 #include "support/BoardFixture.h"
 #include "support/TestKinds.h"
@@ -227,6 +228,36 @@ TEST_F(BombPieceTest, LineBombClearsRowsThenColumnsAndStopsWithTheLevel) {
         for (int x = to.x - 1; x <= to.x + 1; ++x)
             for (int y = 0; y < 9; ++y) band.insert({x, y});
         EXPECT_EQ(Emptied(), band);
+    }
+}
+
+// Each goal a combination counts earns 50 more where the level shows it: line + bomb counts
+// LINE_BOMB, BOMB and LINE, bomb + bomb BOMB_BOMB and BOMB twice.
+TEST_F(BombPieceTest, CombinationGoalsScoreWhereTheLevelShowsThem) {
+    using MISSION = PlayOverlayHandler::MISSION;
+    struct Case {
+        const char* partner;
+        std::vector<int> kinds;
+        int64_t extra;
+    };
+    for (const Case& c : {Case{"H:g", {2, 4, 0}, 150}, Case{"B:g", {5, 4}, 150}, Case{"B:g", {5}, 50}}) {
+        SCOPED_TRACE(c.partner);
+        int64_t gained[2] = {0, 0};
+        for (int shown = 0; shown < 2; ++shown) {
+            Load(support::WithMark(support::WithMark(kFull, {4, 4}, "B:r"), {5, 4}, c.partner));
+            KeepPlaying();
+            if (shown) {
+                for (int kind : c.kinds)
+                    level->missionDatas->push_back(
+                        {static_cast<int>(MISSION::COLLECT_SPECIALJEWEL), kind, 9});
+                GM().playOverlayHandler.get_if()->UpdateMission(*level);
+            }
+            const int64_t before = GM().Score();
+            bomb->PerformCombinationPower(&At(4, 4), &At(5, 4), At(4, 4).Piece(), At(5, 4).Piece());
+            Frames(150);
+            gained[shown] = GM().Score() - before;
+        }
+        EXPECT_EQ(gained[1] - gained[0], c.extra);
     }
 }
 
