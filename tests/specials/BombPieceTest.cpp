@@ -104,18 +104,34 @@ TEST_F(BombPieceTest, TheBoosterHitsItsOwnCellToo) {
 
 // An L, T or plus of runs of three or more makes a bomb; the offered cell takes it.
 TEST_F(BombPieceTest, CrossingRunsMakeABomb) {
-    std::vector<Board*> linkX, linkY;
-    Load(kFull);
-    Board* bd = &At(4, 4);
-    std::vector<Board*> two = {&At(5, 4), &At(6, 4)}, one = {&At(4, 5)}, up = {&At(4, 5), &At(4, 6)};
-    int score = -1;
-    EXPECT_FALSE(bomb->Match(bd, two, one, score));
-    EXPECT_EQ(score, 0);
-    EXPECT_TRUE(bomb->Match(bd, two, up, score));
-    EXPECT_EQ(score, 120 + 20);
-    EXPECT_EQ(bd, &At(4, 4));
-    Frames(60);
-    EXPECT_EQ(Mark(4, 4).substr(0, 2), "3:");
+    // The other cells of the row run and of the column run through (4,4), as offsets.
+    struct Case {
+        const char* shape;
+        std::vector<int> row, column;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"L", {1, 2}, {1, 2}, true},
+        {"T", {-1, 1}, {-1, -2}, true},
+        {"plus", {-1, 1}, {-1, 1}, true},
+        {"T with a run of five", {-2, -1, 1, 2}, {1, 2}, true},
+        {"row and a pair", {1, 2}, {1}, false},
+        {"column only", {}, {1, 2, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Load(kFull);
+        Board* bd = &At(4, 4);
+        std::vector<Board*> linkX, linkY;
+        for (int dx : c.row) linkX.push_back(&At(4 + dx, 4));
+        for (int dy : c.column) linkY.push_back(&At(4, 4 + dy));
+        int score = -1;
+        EXPECT_EQ(bomb->Match(bd, linkX, linkY, score), c.accepted);
+        EXPECT_EQ(score, c.accepted ? 120 + 20 : 0);  // the birth, and the normal piece it replaces
+        EXPECT_EQ(bd, &At(4, 4));
+        Frames(60);
+        EXPECT_EQ(Mark(4, 4).substr(0, 2) == "3:", c.accepted) << Mark(4, 4);
+    }
 }
 
 // Through play: an L whose corner is completed by the move.
