@@ -130,12 +130,11 @@ void BombPiece::PerformVerticalPower(Board* c, bool performPower) {
     DestroyBySequencial(c->GetBoardsInDirection(SLF_DIRECTION::DOWN, 0), startDelay(), kLineWalkStep);
 }
 
-engine::Routine BombPiece::CoPerformLineBombPower(Board* from, Board* to, GamePiece* gp, GamePiece* other) {
+engine::Routine BombPiece::CoPerformLineBombPower(Board* from, Board* to, GamePiece*, GamePiece* other) {
     const uint64_t generation = GameManager::LevelGeneration();
     // The pieces are gone before the routine ends: read what it needs of them now.
     const int lineColor = IsLineType(TypeOf(from->Piece())) ? from->ColorIndex() : to->ColorIndex();
     const int otherColor = ColorOf(other);
-    (void)gp;
     from->RemovePiece(true, startDelay(), nullptr);
     to->RemovePiece(true, startDelay(), nullptr);
     co_await PerformLineBombPower(to, lineColor, generation);
