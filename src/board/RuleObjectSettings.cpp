@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
+#include "specials/XPiece.h"
 
 using ordered_json = nlohmann::ordered_json;
 
@@ -26,6 +27,7 @@ std::function<T*(engine::GameObject&)> Adder() {
 std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
     static std::map<std::string, RuleObjectSettings::PieceFactory> kinds = {
         {"NormalPiece", Adder<NormalPiece>()},
+        {"XPiece", Adder<XPiece>()},
     };
     return kinds;
 }
