@@ -74,9 +74,22 @@ bool PieceDefinition::SearchAndSwap(Board*& bd, std::vector<Board*>& link) {
     return false;
 }
 
-bool PieceDefinition::IsSpecialPiece(Board*) {
-    // True for the rainbow, bomb, line and X pieces, which come with the special pieces.
-    return false;
+bool PieceDefinition::IsSpecialPiece(Board* bd) {
+    // The rainbow, bomb, line and X kinds, the rainbow's mixed kinds among them.
+    PieceDefinition* pd = bd && bd->IsFilled() ? bd->PD() : nullptr;
+    if (!pd) return false;
+    switch (pd->pieceType) {
+        case PieceType::HORIZONTAL:
+        case PieceType::VERTICAL:
+        case PieceType::BOMB:
+        case PieceType::SPECIAL_FIVE:
+        case PieceType::X:
+        case PieceType::RAINBOW_X:
+        case PieceType::RAINBOW_BOMB:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool PieceDefinition::IsMergeEffect(Board* bd) {

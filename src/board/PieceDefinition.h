@@ -125,6 +125,12 @@ class PieceDefinition : public engine::Component {
     static bool IsMergeEffect(Board* bd);
     static bool IsSpecialPiece(Board* bd);
     void GainMissionBlock(GamePiece* gp, SPEPCIAL_JEWEL_TYPE mType, int colorIndex);
+    // The accepting branch of a special piece's match: the birth cell is hit (its special, if any,
+    // fires) and, once its old piece is gone, takes this kind in the remembered colour. `bd` may
+    // move off a mystery piece. Always true.
+    bool SpecialBirth(Board*& bd, std::vector<Board*>& linkX, std::vector<Board*>& linkY, int& score);
+    // The piece view swells to 1.5 times and back, then the making sound plays.
+    static void AnimationNormalToSpecial(Board* bd);
 
     std::string TypeName() const override { return "PieceDefinition"; }
 };
