@@ -12,6 +12,30 @@
 
 using OrvModule::LSSound::LSSoundHelper;
 
+namespace {
+
+bool IsShortRun(const std::vector<Board*>& link) {
+    return link.size() == 2 || link.size() == 3;
+}
+
+// Whether the run's other cells lie on both sides of bd along one axis.
+template <typename Coordinate>
+bool ReachesBothSides(const Board* bd, const std::vector<Board*>& link, Coordinate of) {
+    const int at = of(bd->PT());
+    const bool before = std::any_of(link.begin(), link.end(), [&](Board* r) { return of(r->PT()) < at; });
+    const bool after = std::any_of(link.begin(), link.end(), [&](Board* r) { return of(r->PT()) > at; });
+    return before && after;
+}
+
+// A T or plus with bd at the junction: both runs three or four long, one of them through bd.
+bool IsShortCross(const Board* bd, const std::vector<Board*>& linkX, const std::vector<Board*>& linkY) {
+    if (!bd || !IsShortRun(linkX) || !IsShortRun(linkY)) return false;
+    return ReachesBothSides(bd, linkX, [](Point pt) { return pt.x; }) ||
+           ReachesBothSides(bd, linkY, [](Point pt) { return pt.y; });
+}
+
+}  // namespace
+
 int XPiece::OnPieceDestroy(GamePiece*, bool, PieceDefinition*) {
     return destroyScore;
 }
@@ -35,6 +59,23 @@ bool XPiece::IsPartnerKind(const PieceDefinition* pd) {
 
 bool XPiece::IsCombinable(GamePiece*, GamePiece* other) {
     return other && IsPartnerKind(other->PD());
+}
+
+std::shared_ptr<std::vector<Board*>> XPiece::GetMatchedBoards(std::shared_ptr<std::vector<Board*>> linkX,
+                                                              std::shared_ptr<std::vector<Board*>> linkY) {
+    auto out = std::make_shared<std::vector<Board*>>();
+    if (!linkX || !linkY || !IsShortRun(*linkX) || !IsShortRun(*linkY)) return out;
+    out->insert(out->end(), linkX->begin(), linkX->end());
+    out->insert(out->end(), linkY->begin(), linkY->end());
+    return out;
+}
+
+bool XPiece::Match(Board*& bd, std::vector<Board*>& linkX, std::vector<Board*>& linkY, int& score) {
+    if (!IsShortCross(bd, linkX, linkY)) {
+        score = 0;
+        return false;
+    }
+    return SpecialBirth(bd, linkX, linkY, score);
 }
 
 void XPiece::DestroyBySequencial(const std::vector<Board*>& boards, float start, float step) {

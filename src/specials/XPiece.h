@@ -21,6 +21,9 @@ class XPiece : public PieceDefinition {
     void PerformPower(GamePiece* gp) override;
     bool IsCombinable(GamePiece* gp, GamePiece* other) override;
     float PerformCombinationPower(Board* from, Board* to, GamePiece* gp, GamePiece* other) override;
+    std::shared_ptr<std::vector<Board*>> GetMatchedBoards(
+        std::shared_ptr<std::vector<Board*>> linkX, std::shared_ptr<std::vector<Board*>> linkY) override;
+    bool Match(Board*& bd, std::vector<Board*>& linkX, std::vector<Board*>& linkY, int& score) override;
 
     // The four diagonals from bd, bd itself not hit.
     void PerformXPower(Board* bd, bool showEffect);

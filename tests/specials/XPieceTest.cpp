@@ -63,6 +63,21 @@ class XPieceTest : public support::BoardTest {
                 if (d.hitPD == pd) out[pt] = static_cast<float>(d.frame + 1) * kFrame;
         return out;
     }
+    std::string Row(int y) {
+        std::string out;
+        for (int x = 0; x < 9; ++x) out += (x ? " " : "") + Mark(x, y);
+        return out;
+    }
+    // The match step on a board whose only flagged cell is `offered`, then the hits played out with
+    // no step running, so nothing falls.
+    void MatchAt(const char* picture, Point offered) {
+        Load(picture);
+        for (Board* bd : GM().Boards()) bd->IsNeedMatchCheck(false);
+        At(offered.x, offered.y).IsNeedMatchCheck(true);
+        GM().matchPump->Next();
+        Step(40);
+    }
+
     engine::Subscription destroys;
     std::map<Point, std::vector<Destroyed>, ByCell> journal;
     int frame = 0;  // frames played; an event is seen during frame + 1
@@ -86,6 +101,70 @@ void ExpectWalk(const std::map<Point, float, ByCell>& hits, const std::vector<Po
         // A delayed hit lands in the first frame at or after its time.
         EXPECT_GE(it->second + 1e-4f, due) << ray[k].ToString();
         EXPECT_LT(it->second, due + kFrame + 1e-4f) << ray[k].ToString();
+    }
+}
+
+TEST_F(XPieceTest, ATOrPlusWithTheJunctionOfferedMakesAnXThereAndAnArmEndMakesAPlainRun) {
+    struct Case {
+        const char* name;
+        const char* picture;  // rows 3..0
+        Point offered;
+        std::vector<std::string> rows;  // rows 3..0 after the match
+    } cases[] = {
+        {"a T, the row through the junction",
+         "g b r b g b g b g\n"
+         "b g r g b g b g b\n"
+         "g r r r g b g b g\n"
+         "b g b g b g b g b",
+         {2, 1},
+         {"g b . b g b g b g", "b g . g b g b g b", "g . 5:r . g b g b g", "b g b g b g b g b"}},
+        {"a T, the column through the junction",
+         "g b g b g b g b g\n"
+         "b r g b g b g b g\n"
+         "g r r r b g b g b\n"
+         "b r g b g b g b g",
+         {1, 1},
+         {"g b g b g b g b g", "b . g b g b g b g", "g 5:r . . b g b g b", "b . g b g b g b g"}},
+        {"a plus of four and four",
+         "g b r b g b g b g\n"
+         "r r r r b g b g b\n"
+         "g b r b g b g b g\n"
+         "b g r g b g b g b",
+         {2, 2},
+         {"g b . b g b g b g", ". . 5:r . b g b g b", "g b . b g b g b g", "b g . g b g b g b"}},
+        {"a T whose stem end is offered: only the stem's run",
+         "g b r b g b g b g\n"
+         "b g r g b g b g b\n"
+         "g r r r g b g b g\n"
+         "b g b g b g b g b",
+         {2, 3},
+         {"g b . b g b g b g", "b g . g b g b g b", "g r . r g b g b g", "b g b g b g b g b"}},
+        {"a T whose arm end is offered: only the row's run",
+         "g b g b g b g b g\n"
+         "b r g b g b g b g\n"
+         "g r r r b g b g b\n"
+         "b r g b g b g b g",
+         {3, 1},
+         {"g b g b g b g b g", "b r g b g b g b g", "g . . . b g b g b", "b r g b g b g b g"}},
+        {"an L with its corner offered",
+         "g b g b g b g b g\n"
+         "r g b g b g b g b\n"
+         "r g b g b g b g b\n"
+         "r r r g b g b g b",
+         {0, 0},
+         {"g b g b g b g b g", ". g b g b g b g b", ". g b g b g b g b", ". . . g b g b g b"}},
+        {"a row of five through the junction",
+         "g b g b g b g b g\n"
+         "b g r g b g b g b\n"
+         "g b r b g b g b g\n"
+         "r r r r r g b g b",
+         {2, 0},
+         {"g b g b g b g b g", "b g . g b g b g b", "g b . b g b g b g", ". . . . . g b g b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchAt(c.picture, c.offered);
+        for (int y = 3; y >= 0; --y) EXPECT_EQ(Row(y), c.rows[static_cast<size_t>(3 - y)]) << "row " << y;
     }
 }
 
