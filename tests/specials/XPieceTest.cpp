@@ -236,6 +236,14 @@ TEST_F(XPieceTest, ACombinationClearsEightWaysFromTheTargetAndScoresTheTwoDestro
             picture += '\n';
         }
         Load(picture);
+        // The level shows special-piece goals: an X combination counts none of them.
+        using MISSION = PlayOverlayHandler::MISSION;
+        level->missionDatas =
+            std::vector<Data::MissionData>{{static_cast<int>(MISSION::COLLECT_SPECIALJEWEL), 0, 5},
+                                           {static_cast<int>(MISSION::COLLECT_SPECIALJEWEL), 2, 5},
+                                           {static_cast<int>(MISSION::COLLECT_SPECIALJEWEL), 4, 5}};
+        GM().playOverlayHandler.get_if()->UpdateMission(*level);
+        ASSERT_TRUE(GM().HasMissionItem("COLLECT_SPECIALJEWEL_0"));
         GM().Score(0);
         Board& bdFrom = At(from.x, from.y);
         Board& bdTo = At(to.x, to.y);
@@ -329,6 +337,21 @@ TEST_F(XPieceTest, TheSwapInputLetsTheXActWhicheverPieceWasDraggedAndTheBoardSet
             for (const Destroyed& d : list)
                 EXPECT_NE(d.kind, PT::X) << "the combined X fired at " << pt.ToString();
     }
+}
+
+TEST_F(XPieceTest, ARunThroughAnXFiresItsDiagonals) {
+    Load(support::WithMark(support::WithMark(support::kFullWithoutRun, {3, 4}, "r"), {5, 4}, "r"));
+    Board& x = At(4, 4);
+    x.ResetPiece(&X(), 0);
+    for (Board* bd : GM().Boards()) bd->IsNeedMatchCheck(false);
+    At(3, 4).IsNeedMatchCheck(true);
+    GM().matchPump->Next();
+    Step(60);
+    std::map<Point, float, ByCell> hits = HitBy(&X());
+    for (auto [dx, dy] : {std::pair{1, 1}, {-1, 1}, {-1, -1}, {1, -1}})
+        ExpectWalk(hits, Ray({4, 4}, dx, dy), 0.15f, 0.1f);
+    ASSERT_EQ(journal.count({4, 4}), 1u);
+    EXPECT_EQ(journal.at({4, 4})[0].kind, PT::X);
 }
 
 TEST_F(XPieceTest, NothingOfTheCombinationOutlivesAReset) {
