@@ -14,6 +14,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
 #include "specials/BombPiece.h"
+#include "specials/XPiece.h"
 
 using ordered_json = nlohmann::ordered_json;
 
@@ -28,6 +29,7 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
     static std::map<std::string, RuleObjectSettings::PieceFactory> kinds = {
         {"NormalPiece", Adder<NormalPiece>()},
         {"BombPiece", Adder<BombPiece>()},
+        {"XPiece", Adder<XPiece>()},
     };
     return kinds;
 }

@@ -143,7 +143,7 @@ TEST_F(MatchPumpTest, RuleObjectsAreAskedLastRegisteredFirstAndAShapeTakenIsNotO
     five->takes = 5;
     five->journal = &journal;
     auto* none = pieceManager->AddComponent<ShapeKind>();
-    none->pieceType = PieceDefinition::PieceType::X;
+    none->pieceType = PieceDefinition::PieceType::RAINBOW_X;
     none->hasMatchCondition = true;
     none->journal = &journal;
     auto* silent = pieceManager->AddComponent<ShapeKind>();
@@ -154,9 +154,9 @@ TEST_F(MatchPumpTest, RuleObjectsAreAskedLastRegisteredFirstAndAShapeTakenIsNotO
     At(0, 0).IsNeedMatchCheck(true);
     At(3, 0).IsNeedMatchCheck(true);
     EXPECT_EQ(Step().Next(), GM().idlePump.get());
-    // The X kind sees both flagged cells; the five-in-a-row kind takes the row at the first, and the
+    // The kind that takes nothing sees both flagged cells; the five-in-a-row kind takes the row at the first, and the
     // second, already hit, is no longer matchable when its turn comes.
-    EXPECT_EQ(journal, (std::vector<std::string>{"5@[0,0]", "5@[3,0]", "4@[0,0]"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"35@[0,0]", "35@[3,0]", "4@[0,0]"}));
     EXPECT_EQ(Row(0), ". . . . . . . . .");
     EXPECT_EQ(GM().Score(), 100);
     EXPECT_FALSE(AnyFlag());
