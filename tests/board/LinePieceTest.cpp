@@ -13,24 +13,14 @@ namespace {
 
 using support::BoardTest;
 
-// The line pieces as the scene sets them, after the normal piece.
+// The line pieces come from the scene settings, after the normal piece.
 class LinePieceTest : public BoardTest {
   protected:
     HorizontalPiece* horizontal = nullptr;
     VerticalPiece* vertical = nullptr;
     LinePieceTest() {
-        auto* normal = pieceManager->GetComponent<NormalPiece>();
-        auto set = [normal](LinePiece* pd, PieceDefinition::PieceType type) {
-            pd->pieceType = type;
-            pd->createScore = 120;
-            pd->destroyScore = 60;
-            pd->isFallable = pd->isMatchable = pd->isDestroyable = pd->hasMatchCondition = true;
-            pd->ignoreShuffle = true;
-            pd->viewTemplate = normal->viewTemplate;
-        };
-        set(horizontal = pieceManager->AddComponent<HorizontalPiece>(),
-            PieceDefinition::PieceType::HORIZONTAL);
-        set(vertical = pieceManager->AddComponent<VerticalPiece>(), PieceDefinition::PieceType::VERTICAL);
+        horizontal = pieceManager->GetComponent<HorizontalPiece>();
+        vertical = pieceManager->GetComponent<VerticalPiece>();
     }
     std::string Row(int y) {
         std::string out;
