@@ -6,6 +6,7 @@
 #include "board/BasicPanel.h"
 #include "board/EmptyPanel.h"
 #include "board/InvisibleObstructionPanel.h"
+#include "board/LinePiece.h"
 #include "board/LockedPanel.h"
 #include "board/NormalPiece.h"
 #include "board/PanelDefinition.h"
@@ -28,6 +29,8 @@ std::function<T*(engine::GameObject&)> Adder() {
 std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
     static std::map<std::string, RuleObjectSettings::PieceFactory> kinds = {
         {"NormalPiece", Adder<NormalPiece>()},
+        {"HorizontalPiece", Adder<HorizontalPiece>()},
+        {"VerticalPiece", Adder<VerticalPiece>()},
         {"BombPiece", Adder<BombPiece>()},
         {"XPiece", Adder<XPiece>()},
     };

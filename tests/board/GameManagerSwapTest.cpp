@@ -56,6 +56,7 @@ class Combiner : public PieceDefinition {
 class GameManagerSwapTest : public support::BoardTest {
   protected:
     GameManagerSwapTest() {
+        support::OnlyNormalKind(*pieceManager);
         auto* normal = pieceManager->GetComponent<NormalPiece>();
         auto add = [&](PieceDefinition::PieceType type, const char* letter, bool combines) {
             auto* kind = pieceManager->AddComponent<Combiner>();

@@ -15,6 +15,7 @@
 #include "leveldata/LevelWriter.h"
 #include "modules/LSTool.h"
 #include "support/BoardFixture.h"
+#include "support/TestKinds.h"
 
 namespace {
 
@@ -323,6 +324,7 @@ TEST_F(LevelSetupTest, LeavingThePlaySceneMovesTheLevelGenerationOn) {
 class EndOfPlayTest : public LevelSetupTest {
   protected:
     EndOfPlayTest() {
+        support::OnlyNormalKind(*pieceManager);
         token = SLFRelay::OnGameOver.Subscribe([this](bool win, int grade, int score) {
             overs.push_back({win ? 1 : 0, grade, score});
         });

@@ -15,6 +15,7 @@
 #include "board/PanelDefinition.h"
 #include "support/BoardFixture.h"
 #include "support/HitStandIns.h"
+#include "support/TestKinds.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ class StandStill : public PieceDefinition {
 
 class MatchPumpTest : public BoardTest {
   protected:
+    // Plain runs only: a four or five would make a line piece.
+    MatchPumpTest() { support::OnlyNormalKind(*pieceManager); }
     MatchPump& Step() { return *GM().matchPump; }
     // The picture's pieces all flagged, as after a drop.
     void LoadFlagged(std::string_view picture) {

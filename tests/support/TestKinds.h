@@ -55,6 +55,13 @@ inline std::string WithMark(const std::string& picture, Point pt, const std::str
     return out.str();
 }
 
+// Drops the kinds the settings register after the normal piece, for tests of plain runs or of their
+// own stand-ins. Call before the manager wakes.
+inline void OnlyNormalKind(engine::GameObject& pieceManager) {
+    for (auto* pd : pieceManager.GetComponents<PieceDefinition>())
+        if (pd->pieceType != PieceDefinition::PieceType::NORMAL) engine::GameObject::DestroyImmediate(pd);
+}
+
 class StandInKind : public PieceDefinition {
   public:
     // Combines with any filled piece when set.
@@ -68,6 +75,7 @@ class StandInKind : public PieceDefinition {
 // V a matchable piece marked ignoreShuffle, B a blocker that does not match, S a rainbow that
 // does not match and combines with anything. Call before the manager wakes.
 inline void AddStandInKinds(engine::GameObject& pieceManager) {
+    OnlyNormalKind(pieceManager);
     auto* normal = pieceManager.GetComponent<NormalPiece>();
     auto add = [&](PieceDefinition::PieceType type, bool matchable, bool ignoreShuffle) {
         auto* kind = pieceManager.AddComponent<StandInKind>();
