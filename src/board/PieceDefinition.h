@@ -131,6 +131,8 @@ class PieceDefinition : public engine::Component {
     bool SpecialBirth(Board*& bd, std::vector<Board*>& linkX, std::vector<Board*>& linkY, int& score);
     // The piece view swells to 1.5 times and back, then the making sound plays.
     static void AnimationNormalToSpecial(Board* bd);
+    // The sound that ends a match-made special's birth animation.
+    virtual const char* BirthSound() const { return "special_make"; }
 
     std::string TypeName() const override { return "PieceDefinition"; }
 };

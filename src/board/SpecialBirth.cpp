@@ -1,6 +1,8 @@
 // The birth every match-made special piece goes through.
 #include <vector>
 
+#include <string>
+
 #include "board/Block.h"
 #include "board/Board.h"
 #include "board/GameManager.h"
@@ -46,8 +48,9 @@ bool PieceDefinition::SpecialBirth(Board*& bd, std::vector<Board*>& linkX, std::
 void PieceDefinition::AnimationNormalToSpecial(Board* bd) {
     GamePiece* gp = bd ? bd->Piece() : nullptr;
     ::Block* view = gp ? gp->Block() : nullptr;
+    const std::string sound = gp && gp->PD() ? gp->PD()->BirthSound() : "special_make";
     if (!view) {
-        OrvModule::LSSound::LSSoundHelper::Play("special_make");
+        OrvModule::LSSound::LSSoundHelper::Play(sound);
         return;
     }
     engine::Transform& t = view->transform();
@@ -55,5 +58,5 @@ void PieceDefinition::AnimationNormalToSpecial(Board* bd) {
     auto seq = engine::tween::NewSequence();
     seq->Append(engine::tween::Scale(t, start * 1.5f, 0.2f)->SetEase(engine::Ease::Linear));
     seq->Append(engine::tween::Scale(t, start, 0.2f)->SetEase(engine::Ease::Linear));
-    seq->OnComplete([] { OrvModule::LSSound::LSSoundHelper::Play("special_make"); });
+    seq->OnComplete([sound] { OrvModule::LSSound::LSSoundHelper::Play(sound); });
 }

@@ -42,6 +42,7 @@ class BombPiece : public PieceDefinition {
     void PerformHorizontalPower(Board* c, bool performPower);
     void PerformVerticalPower(Board* c, bool performPower);
 
+    const char* BirthSound() const override { return "special_make_bomb"; }
     std::string TypeName() const override { return "BombPiece"; }
 
   private:

@@ -37,6 +37,7 @@ class XPiece : public PieceDefinition {
     // The partner kinds an X combines with, by type number.
     static bool IsPartnerKind(const PieceDefinition* pd);
 
+    const char* BirthSound() const override { return "special"; }
     std::string TypeName() const override { return "XPiece"; }
 
   private:

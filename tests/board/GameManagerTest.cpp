@@ -36,7 +36,7 @@ TEST_F(GameManagerTest, CreationStoresTheHandleAndRegistersTheSettingsInOrder) {
     std::vector<int> panels;
     for (const auto& [type, pnd] : gm.PanelDictionary) panels.push_back(type);
     EXPECT_EQ(panels, (std::vector<int>{0, 1, 2, 8}));
-    EXPECT_EQ(gm.GetPieceDefinition(PieceDefinition::PieceType::BOMB), nullptr);
+    EXPECT_EQ(gm.GetPieceDefinition(PieceDefinition::PieceType::SPECIAL_FIVE), nullptr);
     EXPECT_FALSE(Log().ContainsSubstring("[ASSERT]_"));
 }
 
@@ -118,14 +118,14 @@ TEST_F(GameManagerTest, APieceOnAHoleOrWithoutParametersLeavesTheCellEmptyAndUnf
 TEST_F(GameManagerTest, AnUnregisteredTypeIsReportedAndSkipped) {
     auto level = support::BoardLevel(". . . . . . . . .");
     (*(*level->boardDatas)[72].entityDatas)[0].index = 42;  // no panel kind 42
-    (*level->boardDatas)[73].entityDatas->push_back({4, 3, true, std::string(R"({"c":1})")});  // no bomb yet
+    (*level->boardDatas)[73].entityDatas->push_back({4, 99, true, std::string(R"({"c":1})")});  // no kind 99
     GM().SetupBoard(level);
     EXPECT_EQ(At(0, 0).Panel(), nullptr);
     EXPECT_FALSE(At(1, 0).IsFilled());
     EXPECT_TRUE(Log().ContainsSubstring(
         "[ASSERT]_GameManager.SetupBoard_:_panel_type_42_is_not_registered;_[0,0]_skips_it."));
     EXPECT_TRUE(Log().ContainsSubstring(
-        "[ASSERT]_GameManager.SetupBoard_:_piece_type_3_is_not_registered;_[1,0]_skips_it."));
+        "[ASSERT]_GameManager.SetupBoard_:_piece_type_99_is_not_registered;_[1,0]_skips_it."));
 }
 
 TEST_F(GameManagerTest, QueriesOverTheBoard) {

@@ -155,7 +155,7 @@ TEST_F(LevelSetupTest, ResetBuildsTheBoardOfABinaryLevel) {
     auto& entries = *source->boardDatas;
     (*entries[76].entityDatas).push_back({4, 0, true, std::string()});  // (4, 0): empty param
     (*entries[77].entityDatas)[0].index = 42;                           // (5, 0): no panel kind 42
-    (*entries[78].entityDatas).push_back({4, 3, true, std::string(R"({"c":1})")});  // (6, 0): no bomb kind
+    (*entries[78].entityDatas).push_back({4, 99, true, std::string(R"({"c":1})")});  // (6, 0): no kind 99
     source->prePieceDatas = std::vector<Data::PresetData>{{std::string(R"({"c":2,"x":3})")},
                                                           {std::string(R"({"c":5,"x":3})")},
                                                           {std::string(R"({"i":1,"c":1,"x":4})")},
@@ -192,7 +192,7 @@ TEST_F(LevelSetupTest, ResetBuildsTheBoardOfABinaryLevel) {
     }
     EXPECT_EQ(At(5, 0).Panel(), nullptr);
     EXPECT_TRUE(Log().ContainsSubstring("panel_type_42_is_not_registered;_[5,0]_skips_it."));
-    EXPECT_TRUE(Log().ContainsSubstring("piece_type_3_is_not_registered;_[6,0]_skips_it."));
+    EXPECT_TRUE(Log().ContainsSubstring("piece_type_99_is_not_registered;_[6,0]_skips_it."));
     // Presets: colours queued in entry order; a dispenser and a column off the board are skipped.
     EXPECT_EQ(gm.PrePieceList[3], (std::deque<int>{2, 5}));
     EXPECT_TRUE(gm.PrePieceList[4].empty());

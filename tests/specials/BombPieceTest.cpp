@@ -25,6 +25,7 @@ class BombPieceTest : public BoardTest {
     BombPiece* bomb = nullptr;
     support::StandInKind* horizontal = nullptr;
     BombPieceTest() {
+        support::OnlyNormalKind(*pieceManager);
         auto* normal = pieceManager->GetComponent<NormalPiece>();
         bomb = pieceManager->AddComponent<BombPiece>();
         bomb->pieceType = PT::BOMB;

@@ -38,7 +38,7 @@ struct Destroyed {
 class XPieceTest : public support::BoardTest {
   protected:
     XPieceTest() {
-        support::AddStandInKinds(*pieceManager);
+        support::AddStandInKinds(*pieceManager, {PT::X});
         // The stand-ins' destroy scores, so the combination's sum can be told apart.
         for (auto* kind : pieceManager->GetComponents<support::StandInKind>()) kind->destroyScore = 70;
         destroys = SLFRelay::OnPieceDestroy.Subscribe([this](GamePiece* gp, PieceDefinition* hitPD) {

@@ -1,6 +1,8 @@
 #pragma once
 // Stand-in piece kinds and a stand-in cage for board tests of kinds not built yet (each kind takes
 // the normal piece's view and sets only the flags a test needs), and a board without a move.
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -55,11 +57,14 @@ inline std::string WithMark(const std::string& picture, Point pt, const std::str
     return out.str();
 }
 
-// Drops the kinds the settings register after the normal piece, for tests of plain runs or of their
-// own stand-ins. Call before the manager wakes.
-inline void OnlyNormalKind(engine::GameObject& pieceManager) {
+// Drops the kinds the settings register after the normal piece, but those in `keep`, for tests of
+// plain runs or of their own stand-ins. Call before the manager wakes.
+inline void OnlyNormalKind(engine::GameObject& pieceManager,
+                           std::initializer_list<PieceDefinition::PieceType> keep = {}) {
     for (auto* pd : pieceManager.GetComponents<PieceDefinition>())
-        if (pd->pieceType != PieceDefinition::PieceType::NORMAL) engine::GameObject::DestroyImmediate(pd);
+        if (pd->pieceType != PieceDefinition::PieceType::NORMAL &&
+            std::find(keep.begin(), keep.end(), pd->pieceType) == keep.end())
+            engine::GameObject::DestroyImmediate(pd);
 }
 
 class StandInKind : public PieceDefinition {
@@ -74,8 +79,9 @@ class StandInKind : public PieceDefinition {
 // Registers the kinds the notation's letters name: H a matchable line piece the shuffle may take,
 // V a matchable piece marked ignoreShuffle, B a blocker that does not match, S a rainbow that
 // does not match and combines with anything. Call before the manager wakes.
-inline void AddStandInKinds(engine::GameObject& pieceManager) {
-    OnlyNormalKind(pieceManager);
+inline void AddStandInKinds(engine::GameObject& pieceManager,
+                            std::initializer_list<PieceDefinition::PieceType> keep = {}) {
+    OnlyNormalKind(pieceManager, keep);
     auto* normal = pieceManager.GetComponent<NormalPiece>();
     auto add = [&](PieceDefinition::PieceType type, bool matchable, bool ignoreShuffle) {
         auto* kind = pieceManager.AddComponent<StandInKind>();
