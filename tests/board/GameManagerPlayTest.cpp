@@ -19,6 +19,7 @@
 #include "screens/PlayOverlayHandler.h"
 #include "screens/PlaySceneHandler.h"
 #include "support/BoardFixture.h"
+#include "support/PlayFixture.h"
 #include "support/TestKinds.h"
 
 namespace {
@@ -26,66 +27,22 @@ namespace {
 using GS = SLF_GAMESTATE;
 using PieceType = PieceDefinition::PieceType;
 
-// No run anywhere. Two red moves: (1,1) down to (1,0) in the bottom row, (7,7) up to (7,8) in the
-// top row, far from the first one's refill.
-constexpr const char* kTwoRedMoves = R"(
-    r y g b p o r g r
-    g b p o r y g r p
-    o r y g b p o r y
-    b p o r y g b p o
-    y g b p o r y g b
-    p o r y g b p o r
-    r y g b p o r y g
-    g r p o r y g b p
-    r g r b p o r y g
-)";
+using support::kTwoRedMoves;
 const Point kFirstFrom{1, 1}, kFirstTo{1, 0};
 const Point kSecondFrom{7, 7}, kSecondTo{7, 8};
 
 class OtherPopup : public PopupHandler {};
 
-class PlayTest : public support::BoardTest {
+class PlayTest : public support::PlayLevelTest {
   protected:
     PlayTest() {
-        PopupManager::Clear();
-        PopupManager::ClearPopups();
         support::AddStandInKinds(*pieceManager);
-        engine::UniformRandom::Seed(11);
-        LSCommon::LSTool::UseSeed(true);
-        LSCommon::LSTool::Seed(5);
-        ClearAnimationHandler::CreateParent();
-        overs = SLFRelay::OnGameOver.Subscribe([this](bool win, int grade, int score) {
-            gameOvers.push_back({win ? 1 : 0, grade, score});
-        });
         bonusStarts = SLFRelay::OnStartBonus.Subscribe([this] { ++startBonusCount; });
         scores = SLFRelay::OnChangeScore.Subscribe([this](int64_t s) {
             if (s - lastScore == GM().bonusScore)
                 bonusPaid.push_back({engine::Time::frameCount(), LineCount()});
             lastScore = s;
         });
-    }
-    ~PlayTest() override {
-        PopupManager::Clear();
-        LSCommon::LSTool::UseSeed(false);
-    }
-
-    // The pictured level, `moves` allowed, `reds` red pieces to collect, and the play page.
-    void Ready(int moves, int reds, const char* picture = kTwoRedMoves) {
-        Load(picture);
-        level->allowedMoves = moves;
-        level->missionDatas = std::vector<Data::MissionData>{
-            {static_cast<int>(PlayOverlayHandler::MISSION::COLLECT_JEWEL), 0, reds}};
-        GM().playOverlayHandler.get_if()->UpdateMission(*level);
-        playScene = engine::GameObject::Create("PlayScene")->AddComponent<PlaySceneHandler>();
-        GM().playScenehandler = engine::Ref<PlaySceneHandler>(playScene);
-    }
-    int LineCount() {
-        int n = 0;
-        for (Board* bd : GM().Boards())
-            if (bd->IsFilled() &&
-                (bd->PD()->pieceType == PieceType::HORIZONTAL || bd->PD()->pieceType == PieceType::VERTICAL))
-                ++n;
-        return n;
     }
     std::string TopPopup() {
         PopupHandler* top = PopupManager::CurrentPopup();
@@ -111,8 +68,7 @@ class PlayTest : public support::BoardTest {
         root->SetActive(true);
     }
 
-    engine::Subscription overs, bonusStarts, scores;
-    std::vector<std::vector<int>> gameOvers;
+    engine::Subscription bonusStarts, scores;
     struct Paid {
         int64_t frame;
         int lines;
@@ -120,7 +76,6 @@ class PlayTest : public support::BoardTest {
     std::vector<Paid> bonusPaid;
     int64_t lastScore = 0;
     int startBonusCount = 0;
-    PlaySceneHandler* playScene = nullptr;
     int64_t clearCharacterFrame = -1;
     bool sawBanner = false, sawBonus = false;
 };

@@ -11,6 +11,7 @@
 #include "board/SLFRelay.h"
 #include "screens/PlayOverlayHandler.h"
 #include "support/BoardFixture.h"
+#include "support/TestKinds.h"
 
 namespace {
 
@@ -23,17 +24,7 @@ class GamePumpTest : public BoardTest {
     // lost by settling: an open goal and moves left. The red at (1,1) moved down makes the only
     // runs' move of the bottom row.
     void Start(bool refill = true) {
-        Load(R"(
-            r y g b p o r y g
-            g b p o r y g b p
-            o r y g b p o r y
-            b p o r y g b p o
-            y g b p o r y g b
-            p o r y g b p o r
-            r y g b p o r y g
-            g r p o r y g b p
-            r g r b p o r y g
-        )");
+        Load(support::kFullWithoutRun);
         KeepPlaying();
         // Without a refill the cleared run's column only falls, so no cascade can follow.
         if (!refill) level->defaultSpawnColumn = std::vector<int>{};

@@ -19,6 +19,7 @@
 #include "screens/PlayOverlayHandler.h"
 #include "screens/PlaySceneHandler.h"
 #include "support/BoardFixture.h"
+#include "support/PlayFixture.h"
 
 namespace {
 
@@ -27,58 +28,14 @@ using Dir = SLF_DIRECTION;
 using PT = PieceDefinition::PieceType;
 using GS = SLF_GAMESTATE;
 
-// No run anywhere; two red moves, (1,1) down and (7,7) up.
-constexpr const char* kTwoRedMoves = R"(
-    r y g b p o r g r
-    g b p o r y g r p
-    o r y g b p o r y
-    b p o r y g b p o
-    y g b p o r y g b
-    p o r y g b p o r
-    r y g b p o r y g
-    g r p o r y g b p
-    r g r b p o r y g
-)";
+using support::kTwoRedMoves;
 
-class SpecialPlayTest : public support::BoardTest {
+class SpecialPlayTest : public support::PlayLevelTest {
   protected:
-    SpecialPlayTest() {
-        PopupManager::Clear();
-        PopupManager::ClearPopups();
-        engine::UniformRandom::Seed(11);
-        LSCommon::LSTool::UseSeed(true);
-        LSCommon::LSTool::Seed(5);
-        ClearAnimationHandler::CreateParent();
-        overs = SLFRelay::OnGameOver.Subscribe([this](bool win, int grade, int score) {
-            gameOvers.push_back({win ? 1 : 0, grade, score});
-        });
-    }
-    ~SpecialPlayTest() override {
-        PopupManager::Clear();
-        LSCommon::LSTool::UseSeed(false);
-    }
-
     static Pts Points(const std::vector<Board*>& cells) {
         Pts out;
         for (const Board* bd : cells) out.push_back(bd->PT());
         return out;
-    }
-    void Ready(int moves, int reds) {
-        Load(kTwoRedMoves);
-        level->allowedMoves = moves;
-        level->missionDatas = std::vector<Data::MissionData>{
-            {static_cast<int>(PlayOverlayHandler::MISSION::COLLECT_JEWEL), 0, reds}};
-        GM().playOverlayHandler.get_if()->UpdateMission(*level);
-        playScene = engine::GameObject::Create("PlayScene")->AddComponent<PlaySceneHandler>();
-        GM().playScenehandler = engine::Ref<PlaySceneHandler>(playScene);
-    }
-    int LineCount() {
-        int n = 0;
-        for (Board* bd : GM().Boards())
-            if (bd->IsFilled() &&
-                (bd->PD()->pieceType == PT::HORIZONTAL || bd->PD()->pieceType == PT::VERTICAL))
-                ++n;
-        return n;
     }
     bool RunUntilOver(size_t count = 1, int maxFrames = 3000) {
         for (int i = 0; i < maxFrames && gameOvers.size() < count; ++i) {
@@ -88,9 +45,6 @@ class SpecialPlayTest : public support::BoardTest {
         return gameOvers.size() >= count;
     }
 
-    engine::Subscription overs;
-    std::vector<std::vector<int>> gameOvers;
-    PlaySceneHandler* playScene = nullptr;
     int maxLines = 0;
 };
 
