@@ -7,6 +7,7 @@
 
 #include "board/GameManager.h"
 #include "board/SLFRelay.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "screens/ItemHandler.h"
 #include "screens/PlayOverlayHandler.h"
@@ -47,7 +48,6 @@ class LinePiecePairTest : public support::BoardTest {
         playerMoves = 0;
         goalKeys.clear();
     }
-
 
     TutorialHandler* tutorial = nullptr;
     engine::Subscription moveEvents;
@@ -97,5 +97,76 @@ TEST_F(LinePiecePairTest, LinePlusLineByDragInBothOrders) {
         }
     }
 }
+
+struct BirthCase {
+    const char* name;
+    const char* picture;
+    Point a, b, born;
+    const char* mark;
+    const char* sound;
+};
+
+// One fixture per case: each birth is seen on a board of its own.
+class BirthSoundTest : public LinePiecePairTest, public ::testing::WithParamInterface<BirthCase> {};
+
+// Each special's birth ends with its own sound, and with no other birth's.
+TEST_P(BirthSoundTest, BirthEndsWithItsOwnSound) {
+    const BirthCase& c = GetParam();
+    Ready(c.picture, {});
+    for (Board* bd : GM().Boards()) bd->IsNeedMatchCheck(false);
+    Engine().System<engine::AudioSystem>().ClearRecord();
+    Move(c.a, c.b);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Mark(c.born.x, c.born.y), c.mark);
+    Frames(30);  // the sound closes the 0.4 s birth animation
+    const std::vector<std::string> births = {"special_make", "special_make_bomb", "special"};
+    std::vector<std::string> played;
+    for (const std::string& clip : Engine().System<engine::AudioSystem>().PlayedClips())
+        if (std::find(births.begin(), births.end(), clip) != births.end()) played.push_back(clip);
+    EXPECT_EQ(played, std::vector<std::string>{c.sound});
+}
+
+INSTANTIATE_TEST_SUITE_P(Specials, BirthSoundTest,
+                         ::testing::Values(
+                             // A row of four: the column-clearing line piece.
+                             BirthCase{"Line",
+                                       R"(
+            o y b p g o y b p
+            g b r p o y b g p
+            r r g r y b p o y
+         )",
+                                       {2, 0},
+                                       {2, 1},
+                                       {2, 0},
+                                       "2:r",
+                                       "special_make"},
+                             // An L with its corner swapped in: the bomb.
+                             BirthCase{"Bomb",
+                                       R"(
+            g b r p o y b g p
+            o y r b g o y b p
+            r r g r b p o r y
+         )",
+                                       {2, 0},
+                                       {3, 0},
+                                       {2, 0},
+                                       "3:r",
+                                       "special_make_bomb"},
+                             // A T with its junction swapped in: the X.
+                             BirthCase{"X",
+                                       R"(
+            b p r o y g b p o
+            g b r p o y b g p
+            o r g r b p o y b
+            y g r b p o y g r
+         )",
+                                       {2, 1},
+                                       {2, 0},
+                                       {2, 1},
+                                       "5:r",
+                                       "special"}),
+                         [](const ::testing::TestParamInfo<BirthCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "screens/PlayOverlayHandler.h"
 #include "specials/BombPiece.h"
 #include "support/BoardFixture.h"
+#include "support/HitStandIns.h"
 #include "support/TestKinds.h"
 
 namespace {
@@ -245,6 +246,28 @@ TEST_F(BombPieceTest, LineBombClearsRowsThenColumnsAndStopsWithTheLevel) {
         for (int x = to.x - 1; x <= to.x + 1; ++x)
             for (int y = 0; y < 9; ++y) band.insert({x, y});
         EXPECT_EQ(Emptied(), band);
+    }
+}
+
+// Line + bomb hits again what its blast already emptied: a cell by the bomb is hit by the blast,
+// by its row's walk and by its column's walk; a shade there cracks three times.
+TEST_F(BombPieceTest, LineBombHitsEmptiedCellsAgain) {
+    const Point from{4, 4}, to{4, 3};
+    Load(support::WithMark(support::WithMark(kFull, from, "H:g"), to, "B:r"));
+    struct Watched {
+        Point cell;
+        size_t hits;
+    } watched[] = {{{5, 3}, 3}, {{3, 2}, 3}, {{0, 3}, 1}, {{5, 8}, 1}, {{0, 0}, 0}};
+    std::vector<support::Journal> journals(std::size(watched));
+    for (size_t i = 0; i < journals.size(); ++i)
+        At(watched[i].cell.x, watched[i].cell.y)
+            .SetLayer(Board::LAYER::SHADE, std::make_shared<support::TestShade>(journals[i]));
+    bomb->PerformCombinationPower(&At(from.x, from.y), &At(to.x, to.y), At(to.x, to.y).Piece(),
+                                  At(from.x, from.y).Piece());
+    Frames(200);
+    for (size_t i = 0; i < journals.size(); ++i) {
+        SCOPED_TRACE(watched[i].cell.ToString());
+        EXPECT_EQ(journals[i].size(), watched[i].hits);
     }
 }
 
