@@ -15,6 +15,8 @@
 #include "board/GamePiece.h"
 #include "board/GamePump.h"
 #include "board/SLFRelay.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "specials/Creator.h"
 #include "support/BoardFixture.h"
@@ -128,6 +130,10 @@ TEST_F(SpecialCreatorTest, AReleaseReplacesTheNormalPieceAtTheTargetCellAndFalls
         EXPECT_EQ(TypeAt(4, 7), type) << static_cast<int>(type);
         EXPECT_FALSE(At(4, 8).IsFilled()) << "the creator cell holds nothing";
         EXPECT_EQ(dispenser->bd, &At(4, 7));
+        EXPECT_EQ(dispenser->image->sprite()->name,
+                  SpecialCreator::SpecialCreatorInfoDict.at(type).spriteName);
+        EXPECT_EQ(dispenser->image->sortingOrder, SpecialCreator::kSortingOrder);
+        EXPECT_TRUE(dispenser->animator->IsInState("on"));
         EXPECT_EQ(dispenser->SpawnCount(), 0);
         EXPECT_TRUE(dispenser->spawned);
         EXPECT_TRUE(GM().SpawnableSpecialCretorList.empty());
@@ -336,6 +342,18 @@ TEST_F(SpecialCreatorTest, RuleObjectsSteerTheirOwnReleases) {
         if (c.trailer) {
             EXPECT_EQ(At(4, 7).ColorIndex(), 5) << c.name;
         }
+    }
+}
+
+TEST_F(SpecialCreatorTest, CreatorCellsFeedTheirColumnWhereTheLevelSpawnsNowhereElse) {
+    for (int panel : {kCreator, kDispenser}) {
+        LoadLevel({{{4, 7}, "."}, {{2, 8}, "."}}, {{{4, 8}, panel, 1}}, {Setting(PT::BOMB, 9)});
+        level->defaultSpawnColumn = std::vector<int>{};
+        GM().dropPump->ResetPump();
+        Pass();
+        EXPECT_EQ(TypeAt(4, 7), PT::NORMAL) << panel;
+        EXPECT_FALSE(At(4, 8).IsFilled()) << panel;
+        EXPECT_FALSE(At(2, 8).IsFilled()) << panel << ": an entry cell outside the listed columns";
     }
 }
 
