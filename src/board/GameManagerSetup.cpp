@@ -217,7 +217,11 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
                 continue;
             }
             const size_t column = static_cast<size_t>(data.posx);
-            if (data.index > 0) {
+            if (data.index > 0 && PreSpecialCreatorList[column]) {
+                // A second view would be lost to the pool and go on counting moves for its type.
+                Debugger::Assert(false, "GameManager.SetupBoard : column " + std::to_string(data.posx) +
+                                            " already has a dispenser; the next one is skipped.");
+            } else if (data.index > 0) {
                 if (SpecialCreator* view = PlacePresetCreator(data)) {
                     if (data.posy == 0) topRow.push_back(view);
                     PreSpecialCreatorList[column] = engine::Ref<SpecialCreator>(view);

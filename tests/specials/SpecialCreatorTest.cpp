@@ -247,8 +247,12 @@ TEST_F(SpecialCreatorTest, BonusTimeReleasesNothing) {
 }
 
 TEST_F(SpecialCreatorTest, PresetDispensersReleaseIntoTheTopCellOfTheirColumn) {
-    LoadLevel({{{2, 8}, "."}, {{6, 8}, "."}}, {}, {Setting(PT::HORIZONTAL), Setting(PT::BOMB)},
-              {R"({"i":1,"c":1,"x":2,"y":1})", R"({"i":1,"c":2,"x":6,"y":1})"});
+    LoadLevel(
+        {{{2, 8}, "."}, {{6, 8}, "."}}, {}, {Setting(PT::HORIZONTAL, 2), Setting(PT::BOMB)},
+        {R"({"i":1,"c":1,"x":2,"y":1})", R"({"i":1,"c":2,"x":6,"y":1})", R"({"i":1,"c":1,"x":2,"y":1})"});
+    EXPECT_TRUE(Reported("column 2 already has a dispenser; the next one is skipped."));
+    EXPECT_EQ(Entry(PT::HORIZONTAL).targetInterval, 2);
+    for (int move = 0; move < 2; ++move) SLFRelay::FireOnPlayerMove();
     SpecialCreator* left = GM().PreSpecialCreatorList[2].get_if();
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->PT->PT, Point(2, 9));
