@@ -21,6 +21,7 @@ class GamePiece;
 class PieceDefinition;
 class PanelDefinition;
 class BoardStateInfo;
+class SpecialCreator;
 
 class Board {
   public:
@@ -182,6 +183,18 @@ class Board {
     // The floor is a creator (CREATOR or SPECIAL_CREATOR): it feeds the cell below, never holds a piece.
     bool IsCreator() const;
     // ---- end of drop ----
+
+
+
+    // ---- creators ----
+    // The dispenser's share of refilling this cell from setting number typeIndex: when it may
+    // release now (never in bonus time), the release into this cell is reserved for the end of the
+    // drop pass. The cell's normal piece is the caller's, in every case.
+    void ReserveSpecialCreatorSpawn(SpecialCreator* creator, int typeIndex);
+    // The reserved release of creator into this cell, its target: the piece here becomes one of the
+    // reserved kind, which falls in anew.
+    void SpawnReservedPiece(SpecialCreator* creator);
+    // ---- end of creators ----
 
     BoardStateInfo GetStateInfo() const;
     // "BD[Point:[x,y], PND:<type>, PD:<type>]"

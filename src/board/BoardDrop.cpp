@@ -12,6 +12,8 @@
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
 #include "platform/Debugger.h"
+#include "specials/Creator.h"
+#include "specials/SpecialCreator.h"
 
 using Larkspire::Diagnostics::Debugger;
 
@@ -63,7 +65,13 @@ bool SpawnAtEntry(Board& bd) {
     }
     // Asked even when a preset wins, so the colour bag draws the same whatever the presets are.
     int color = pd->GetColorIndex();
-    // A preset dispenser above the column takes over here once the dispensers exist.
+    if (SpecialCreator* creator = gm->PreSpecialCreatorList[static_cast<size_t>(x)].get_if()) {
+        // The column's queue head is the dispenser's setting value; it stays for the next spawn.
+        const std::deque<int>& queue = gm->PrePieceList[static_cast<size_t>(x)];
+        bd.ReserveSpecialCreatorSpawn(creator, queue.empty() ? creator->TypeIndex() : queue.front() - 1);
+        SpawnNormal(bd);
+        return true;
+    }
     if (x < static_cast<int>(gm->PrePieceList.size())) {
         std::deque<int>& queue = gm->PrePieceList[static_cast<size_t>(x)];
         if (!queue.empty()) {
@@ -77,11 +85,15 @@ bool SpawnAtEntry(Board& bd) {
 
 void SpawnFromCreator(Board& bd, const Board& creator) {
     bool spawned = false;
-    // The dispenser of a SPECIAL_CREATOR cell comes with the dispensers; until then it spawns
-    // nothing and the cell gets a normal piece.
-    if (creator.PND()->panelType == PanelDefinition::PanelType::CREATOR) spawned = bd.SpawnSpecial(&bd);
+    BoardPanel* panel = creator.Panel();
+    Panel* front = panel->GetPanel(BoardPanel::TYPE::FRONT);
+    if (creator.PND()->panelType == PanelDefinition::PanelType::SPECIAL_CREATOR)
+        // The cell's colour index is the dispenser's setting number.
+        bd.ReserveSpecialCreatorSpawn(dynamic_cast<SpecialCreator*>(front), panel->ColorIndex());
+    else
+        spawned = bd.SpawnSpecial(&bd);
     if (!spawned) SpawnNormal(bd);
-    // The creator view's spin comes with the creator views.
+    if (auto* view = dynamic_cast<Creator*>(front)) view->Spin();
 }
 
 }  // namespace

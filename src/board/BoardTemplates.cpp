@@ -25,6 +25,7 @@
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
+#include "specials/Creator.h"
 #include "specials/DefaultEffect.h"
 #include "specials/EffectStar.h"
 #include "specials/HammerEffect.h"
@@ -33,6 +34,7 @@
 #include "specials/ScoreEffect.h"
 #include "specials/ShadeEffect.h"
 #include "specials/Shining.h"
+#include "specials/SpecialCreator.h"
 #include "specials/TweenAnim.h"
 #include "specials/UVStreamMain.h"
 
@@ -100,6 +102,8 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"DefaultPanel", Plain<DefaultPanel>()},
         {"Lock", Plain<Lock>()},
         {"VaskEmptyPanel", Plain<VaskEmptyPanel>()},
+        {"Creator", Plain<Creator>()},
+        {"SpecialCreator", Plain<SpecialCreator>()},
         {"DefaultEffect", Plain<DefaultEffect>()},
         {"BlockEffect", Plain<BlockEffect>()},
         {"BombEffect", Plain<BombEffect>()},

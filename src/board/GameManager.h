@@ -37,6 +37,7 @@ class PlayOverlayHandler;
 class ItemHandler;
 class PlaySceneHandler;
 class TutorialHandler;
+class SpecialCreator;
 
 class GameManager : public engine::Component {
   public:
@@ -261,8 +262,8 @@ class GameManager : public engine::Component {
     int TrailerAnimationCount = 0;
     // Each paired OUT portal cell and its IN cell, OUT cells in list order.
     std::vector<std::pair<Board*, Board*>> portalDict;
-    // Dispensers (by their cell) that reserved a piece during the current drop pass.
-    std::vector<Board*> SpawnableSpecialCretorList;
+    // Dispensers that reserved a piece during the current drop pass.
+    std::vector<engine::Ref<SpecialCreator>> SpawnableSpecialCretorList;
 
     // Prepares a level: routines stopped, counters cleared, colour bag and board built, steps reset,
     // game ready raised; leaves PENDING with the drop step current. boosters: 0 rainbow, 1 a line
@@ -413,6 +414,13 @@ class GameManager : public engine::Component {
 
 
 
+    // ---- creators ----
+    // The dispensers standing above the columns (preset entries); none where a column has none.
+    std::array<engine::Ref<SpecialCreator>, WIDTH> PreSpecialCreatorList;
+    // ---- end of creators ----
+
+
+
     // ---- idle, shuffle and hints ----
     // Pause remembers the state it interrupts and Resume goes back to it: a shuffle under way
     // (SHUFFLE) goes on, and one that ended during the pause leaves play to come back to.
@@ -496,4 +504,7 @@ class GameManager : public engine::Component {
     };
     std::optional<std::vector<HintedPiece>> suggestedPieces;
     std::optional<std::array<engine::Ref<engine::GameObject>, 2>> suggestedSpecialPieceEffects;
+    // creators
+    // A preset's dispenser view above its column, from the pool; none (reported) without one.
+    SpecialCreator* PlacePresetCreator(const ExtraPresetData& data);
 };

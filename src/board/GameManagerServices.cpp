@@ -18,6 +18,7 @@
 #include "modules/pool/LSPool.h"
 #include "platform/Debugger.h"
 #include "screens/PlayOverlayHandler.h"
+#include "specials/SpecialCreator.h"
 
 using Larkspire::Diagnostics::Debugger;
 using PieceType = PieceDefinition::PieceType;
@@ -197,9 +198,12 @@ void GameManager::ShootShockWave(Point pt) {
 void GameManager::CheckSpecialCreator() {
     if (SpawnableSpecialCretorList.empty()) return;
     engine::UniformRandom::Shuffle(SpawnableSpecialCretorList.begin(), SpawnableSpecialCretorList.end());
-    // Dispensers and their reserved pieces come with their mechanism.
-    engine::Log::Warning("GameManager.CheckSpecialCreator : dispensers are not built yet; " +
-                         std::to_string(SpawnableSpecialCretorList.size()) + " reserved pieces are skipped.");
+    for (const engine::Ref<SpecialCreator>& ref : SpawnableSpecialCretorList) {
+        SpecialCreator* creator = ref.get_if();
+        // A dispenser whose type's budget ran out earlier in this pass leaves its normal piece.
+        if (!creator || !creator->bd || !creator->HasRemainCount()) continue;
+        creator->bd->SpawnReservedPiece(creator);
+    }
     SpawnableSpecialCretorList.clear();
 }
 

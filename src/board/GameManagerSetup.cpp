@@ -8,14 +8,17 @@
 #include "board/BoardPanel.h"
 #include "board/GameManager.h"
 #include "board/SLFRelay.h"
+#include "board/SLFUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/UniformRandom.h"
 #include "leveldata/ExtraData.h"
 #include "modules/LSTool.h"
+#include "modules/pool/LSPool.h"
 #include "platform/Debugger.h"
 #include "screens/TutorialHandler.h"
 #include "specials/DashBound.h"
+#include "specials/SpecialCreator.h"
 
 using Larkspire::Diagnostics::Debugger;
 using LSCommon::LSTool;
@@ -77,8 +80,7 @@ void GameManager::Reset(const std::shared_ptr<Data::Level>& level, const std::ve
     PenguinMatchCount = 0;
     GameoverReason = GAMEOVER_REASON::NONE;
     ContinueCount = CrossHammerCount = HammerCount = RainbowCount = 0;
-    // The dispensers' shared counters start again here once dispensers exist; their presets are
-    // reported and skipped by the set-up until then.
+    SpecialCreator::ResesetTarget();
 
     inReset = true;
     SetupBoard(CurrentLevel);
@@ -201,6 +203,11 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
     trailerMoveCount.fill(0);
 
     for (auto& queue : PrePieceList) queue.clear();
+    for (auto& slot : PreSpecialCreatorList) {
+        if (SpecialCreator* view = slot.get_if()) LSPool::Abandon(&view->gameObject());
+        slot = nullptr;
+    }
+    std::vector<SpecialCreator*> topRow;
     if (level->prePieceDatas)
         for (const Data::PresetData& preset : *level->prePieceDatas) {
             const ExtraPresetData data = ExtraPresetData::Parse(preset.param.value_or(""));
@@ -209,15 +216,27 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
                                             std::to_string(data.posx) + "; it is skipped.");
                 continue;
             }
-            if (data.index > 0) {
-                engine::Log::Warning(
-                    "GameManager.SetupBoard : dispenser presets are not built yet; the one of "
-                    "column " +
-                    std::to_string(data.posx) + " is skipped.");
-                continue;
+            const size_t column = static_cast<size_t>(data.posx);
+            if (data.index > 0 && PreSpecialCreatorList[column]) {
+                // A second view would be lost to the pool and go on counting moves for its type.
+                Debugger::Assert(false, "GameManager.SetupBoard : column " + std::to_string(data.posx) +
+                                            " already has a dispenser; the next one is skipped.");
+            } else if (data.index > 0) {
+                if (SpecialCreator* view = PlacePresetCreator(data)) {
+                    if (data.posy == 0) topRow.push_back(view);
+                    PreSpecialCreatorList[column] = engine::Ref<SpecialCreator>(view);
+                }
+                PrePieceList[column].push_back(data.color);
+            } else if (data.color > 0) {
+                PrePieceList[column].push_back(data.color);
             }
-            if (data.color > 0) PrePieceList[static_cast<size_t>(data.posx)].push_back(data.color);
         }
+    // A full row of one kind reads as the board's edge: it releases as ever, but is not shown.
+    if (topRow.size() == static_cast<size_t>(WIDTH) &&
+        std::all_of(topRow.begin(), topRow.end(), [&](const SpecialCreator* view) {
+            return view->TypeIndex() == topRow.front()->TypeIndex();
+        }))
+        for (SpecialCreator* view : topRow) view->Hide();
 
     const auto& datas = *level->boardDatas;
     Debugger::Assert(datas.size() == static_cast<size_t>(Data::Level::kBoardCells),
@@ -318,6 +337,18 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
         ClearTreasureGoal();
     ChangeTrailerPawColor(fixedDict);
     EliminateStartMatch(fixedDict);
+}
+
+SpecialCreator* GameManager::PlacePresetCreator(const ExtraPresetData& data) {
+    auto* view = LSPool::GetItem<SpecialCreator>("SpecialCreator", &transform());
+    Debugger::Assert(view != nullptr,
+                     "GameManager.SetupBoard : the view \"SpecialCreator\" has no dispenser.");
+    if (!view) return nullptr;
+    view->ChangePanelInfo(data.color - 1, 0);
+    if (view->PT) view->PT->PT = Point(data.posx, HEIGHT);
+    view->SetLocalPosition(engine::Vector3{(data.posx - 4) * BOARD_RATIO, 5, 0} * Size());
+    SLFUtils::autoScale(&view->gameObject(), 1);
+    return view;
 }
 
 void GameManager::LoadTuning(std::string_view settingsName) {

@@ -134,5 +134,15 @@ class PieceDefinition : public engine::Component {
     // The sound that ends a match-made special's birth animation.
     virtual const char* BirthSound() const { return "special_make"; }
 
+    // ---- creators ----
+    // A dispenser of this kind asks before it prepares a release: false holds the release back.
+    virtual bool IsSpawnableByCreator() { return true; }
+    // A release of this kind is owed: the dispenser skips its budget, minimum and interval rules
+    // (its setting must still be enabled and the board below its maximum).
+    virtual bool IsForcedByCreator() { return false; }
+    // A dispenser has just put gp on the board; the owed release, if any, is paid.
+    virtual void OnSpawnedByCreator(GamePiece* /*gp*/) {}
+    // ---- end of creators ----
+
     std::string TypeName() const override { return "PieceDefinition"; }
 };

@@ -15,6 +15,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
 #include "specials/BombPiece.h"
+#include "specials/CreatorPanel.h"
+#include "specials/SpecialCreatorPanel.h"
 #include "specials/XPiece.h"
 
 using ordered_json = nlohmann::ordered_json;
@@ -43,6 +45,8 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"EmptyPanel", Adder<EmptyPanel>()},
         {"InvisibleObstructionPanel", Adder<InvisibleObstructionPanel>()},
         {"LockedPanel", Adder<LockedPanel>()},
+        {"CreatorPanel", Adder<CreatorPanel>()},
+        {"SpecialCreatorPanel", Adder<SpecialCreatorPanel>()},
     };
     return kinds;
 }

@@ -25,6 +25,9 @@ const std::set<int> kPanelTypes = {0,  1,  2,  3,  4,  6,  7,  8,  22, 26, 27, 3
 const std::set<int> kPieceTypes = {0,  1,  2,  3,  4,  5,  8,  14, 19, 20, 26, 27,
                                    28, 29, 35, 36, 41, 42, 43, 44, 50, 51, 52, 53};
 const std::set<int> kCageKinds = {1, 2};
+// The piece types a dispenser can release.
+const std::set<int> kDispenserTypes = {1, 2, 3, 4, 8, 14, 20, 26, 27, 52};
+constexpr int kDispenserPanel = 4;
 constexpr int kLayerPanel = 0, kLayerPiece = 4, kLayerCage = 5, kLayerCount = 6;
 constexpr int kMissionKinds = 18, kCollectJewel = 0;
 constexpr int kColumns = 9, kColors = 6;
@@ -245,6 +248,16 @@ class Checker {
             Add(path + ".param", "colour " + std::to_string(data->color) + " out of 0..6");
     }
 
+    // A dispenser's colour is its setting number + 1; without one the game would draw a setting
+    // number from the colour bag.
+    void DispenserSetting(const Data::Level& level, int color, const std::string& path) {
+        const int settings =
+            level.specialCreatorInfos ? static_cast<int>(level.specialCreatorInfos->size()) : 0;
+        if (color < 1 || color > settings)
+            Add(path, "dispenser setting " + std::to_string(color) + " out of 1.." +
+                          std::to_string(settings) + " (specialCreatorInfos)");
+    }
+
     void Level(const Data::Level& level, const std::string& path) {
         Key(level.key, path);
         if (level.allowedMoves <= 0) Add(path + ".allowedMoves", "must be above 0");
@@ -273,8 +286,12 @@ class Checker {
                 int panels = 0;
                 if (cell.entityDatas) {
                     for (size_t i = 0; i < cell.entityDatas->size(); ++i) {
-                        panels += (*cell.entityDatas)[i].layer == kLayerPanel;
-                        Entity((*cell.entityDatas)[i], Item(cellPath, i));
+                        const auto& e = (*cell.entityDatas)[i];
+                        panels += e.layer == kLayerPanel;
+                        Entity(e, Item(cellPath, i));
+                        if (e.layer == kLayerPanel && e.index == kDispenserPanel && e.param)
+                            if (auto data = ExtraData::TryParse(*e.param))
+                                DispenserSetting(level, data->color, Item(cellPath, i) + ".param");
                     }
                 }
                 if (panels == 0) Add(cellPath, "no PANEL entry (layer 0)");
@@ -290,8 +307,17 @@ class Checker {
                     Add(p, "missing or not a preset object");
                 else if (data->posx < 0 || data->posx >= kColumns)
                     Add(p, "column out of 0..8");
+                else if (data->index > 0)
+                    DispenserSetting(level, data->color, p);
             }
         }
+        if (level.specialCreatorInfos)
+            for (size_t i = 0; i < level.specialCreatorInfos->size(); ++i) {
+                const int type = (*level.specialCreatorInfos)[i].spawnType;
+                if (!kDispenserTypes.count(type))
+                    Add(Item(path + ".specialCreatorInfos", i) + ".spawnType",
+                        "piece type " + std::to_string(type) + " is not one a dispenser releases");
+            }
 
         const std::string missions = path + ".missionDatas";
         if (!level.missionDatas || level.missionDatas->empty())

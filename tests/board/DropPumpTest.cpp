@@ -26,24 +26,6 @@ namespace {
 
 using support::BoardTest;
 
-// A creator floor for tests until the creators land: answers as the creator panels do.
-class TestCreatorPanel : public PanelDefinition {
-  public:
-    TestCreatorPanel() {
-        panelType = PanelType::CREATOR;
-        hasNoSkin = true;
-    }
-    bool IsSolid(BoardPanel*) override { return false; }
-    bool IsFallable(BoardPanel*) override { return false; }
-    bool IsFillable(BoardPanel*) override { return false; }
-    bool IsMatchable(BoardPanel*) override { return false; }
-    bool IsStealable(BoardPanel*) override { return true; }
-    bool IsSwitchable(BoardPanel*) override { return false; }
-    bool IsDestroyable(BoardPanel*) override { return false; }
-    bool IsSplashHitable(BoardPanel*) override { return false; }
-    bool IsDestroyablePiece(BoardPanel*) override { return false; }
-};
-
 class DropPumpTest : public BoardTest {
   protected:
     DropPumpTest() { Board::tryRightFirst = false; }
@@ -214,7 +196,6 @@ TEST_F(DropPumpTest, SpawnColumnsFollowTheLevelsList) {
          {{4, 7}, {0, 8}, {1, 8}, {2, 8}, {3, 8}, {5, 8}, {6, 8}, {7, 8}, {8, 8}},
          9},
     };
-    panelManager->AddComponent<TestCreatorPanel>();
     for (const Case& c : cases) {
         Load(". . . . . . . . .");
         level->defaultSpawnColumn = c.columns;

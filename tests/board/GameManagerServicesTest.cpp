@@ -172,14 +172,6 @@ TEST_F(GameManagerServicesTest, TheShockWaveSparesMovingPiecesAndFarCells) {
     EXPECT_NEAR(now.y, centre.y, 1e-4);
 }
 
-TEST_F(GameManagerServicesTest, ReservedDispenserPiecesAreReportedUntilDispensersExist) {
-    Load("r g b r g b r g b");
-    GM().SpawnableSpecialCretorList = {&At(0, 0), &At(1, 0)};
-    GM().CheckSpecialCreator();
-    EXPECT_TRUE(GM().SpawnableSpecialCretorList.empty());
-    EXPECT_TRUE(Log().ContainsSubstring("2 reserved pieces are skipped"));
-}
-
 TEST_F(GameManagerServicesTest, TuningComesFromTheSettingsAndKeepsDefaultsForBadValues) {
     GameManager& gm = GM();
     gm.bonusScore = 1;

@@ -193,10 +193,11 @@ TEST_F(LevelSetupTest, ResetBuildsTheBoardOfABinaryLevel) {
     EXPECT_EQ(At(5, 0).Panel(), nullptr);
     EXPECT_TRUE(Log().ContainsSubstring("panel_type_42_is_not_registered;_[5,0]_skips_it."));
     EXPECT_TRUE(Log().ContainsSubstring("piece_type_99_is_not_registered;_[6,0]_skips_it."));
-    // Presets: colours queued in entry order; a dispenser and a column off the board are skipped.
+    // Presets: colours queued in entry order, a dispenser's setting value too; a column off the
+    // board is skipped.
     EXPECT_EQ(gm.PrePieceList[3], (std::deque<int>{2, 5}));
-    EXPECT_TRUE(gm.PrePieceList[4].empty());
-    EXPECT_TRUE(Log().ContainsSubstring("dispenser presets are not built yet"));
+    EXPECT_EQ(gm.PrePieceList[4], (std::deque<int>{1}));
+    EXPECT_TRUE(gm.PreSpecialCreatorList[4]);
     EXPECT_TRUE(Log().ContainsSubstring("a_preset_names_column_12"));
     // Boosters: the rainbow, a line piece, the bomb.
     ASSERT_EQ(gm.boosterPieces.size(), 3u);

@@ -135,6 +135,24 @@ TEST_F(LevelCompilerTest, EachErrorNamesFileLevelAndMember) {
              level0(j)["defaultSpawnColumn"] = {0, 9};
          },
          R"(level "Level_0_0": defaultSpawnColumn[1]: column out of 0..8)"},
+        {"dispenser setting",
+         [&](Json& j) {
+             level0(j)["boardDatas"][3]["entityDatas"][0] = {
+                 {"layer", 0}, {"index", 4}, {"param", R"({"c":2})"}};
+             level0(j)["specialCreatorInfos"] = Json::array({{{"spawnType", 3}}});
+         },
+         R"(level "Level_0_0": boardDatas[3].entityDatas[0].param: dispenser setting 2 out of 1..1 )"
+         "(specialCreatorInfos)"},
+        {"preset dispenser without a setting",
+         [&](Json& j) {
+             level0(j)["prePieceDatas"] = Json::array({{{"param", R"({"i":1,"x":3})"}}});
+         },
+         R"(level "Level_0_0": prePieceDatas[0].param: dispenser setting 0 out of 1..0 (specialCreatorInfos))"},
+        {"dispenser type",
+         [&](Json& j) {
+             level0(j)["specialCreatorInfos"] = Json::array({{{"spawnType", 5}}});
+         },
+         R"(level "Level_0_0": specialCreatorInfos[0].spawnType: piece type 5 is not one a dispenser releases)"},
         {"goal kind", [&](Json& j) { level0(j)["missionDatas"][0]["missionIndex"] = 18; },
          R"(level "Level_0_0": missionDatas[0].missionIndex: unknown goal kind 18)"},
         {"no goal", [&](Json& j) { level0(j).erase("missionDatas"); },
@@ -239,6 +257,7 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
     ASSERT_EQ(b->TotalLevelCount(), master->TotalLevelCount());
     const std::set<int> pieceKinds = {0, 1, 2, 3, 5};    // normal, horizontal, vertical, bomb, X
     const std::set<int> specialGoals = {0, 1, 2, 4, 5};  // line, line+line, line+bomb, bomb, bomb+bomb
+    const std::set<int> creatorPanels = {3, 4};          // creator, dispenser
     for (int i = 0; i < first.LevelCount(); ++i) {
         const Data::Level& level = *(*first.levels)[i];
         const Data::Level& levelB = *(*(*b->themes)[0]->levels)[i];
@@ -248,7 +267,7 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
         bool special = false;
         for (const auto& cell : *level.boardDatas)
             for (const auto& entity : *cell.entityDatas) {
-                EXPECT_TRUE(entity.layer == 0 ? entity.index <= 1
+                EXPECT_TRUE(entity.layer == 0 ? entity.index <= 1 || creatorPanels.count(entity.index)
                                               : entity.layer == 4 && pieceKinds.count(entity.index))
                     << *level.key;
                 special = special || (entity.layer == 4 && entity.index != 0);
