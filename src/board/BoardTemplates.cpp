@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "modules/pool/LSRecycler.h"
+#include "obstacles/Cage.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -99,6 +100,21 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"LSRecycler", Plain<LSRecycler>()},
         {"DefaultPanel", Plain<DefaultPanel>()},
         {"Lock", Plain<Lock>()},
+        // ---- shade and cage ----
+        {"Cage",
+         [](GameObject& o, const Json& j) {
+             // "pieces": the child names of the images, strength 1 first.
+             std::vector<engine::Ref<GameObject>> images;
+             for (const auto& n : Field(j, "pieces", Json::array())) {
+                 engine::Transform* t = n.is_string() ? o.transform().Find(n.get<std::string>()) : nullptr;
+                 if (!t) throw BadNode("Cage: no image at " + n.dump());
+                 images.push_back(t->gameObject().ref());
+             }
+             auto* cage = o.AddComponent<Cage>();
+             cage->pieces = std::move(images);
+             cage->EffectName = Field(j, "EffectName", std::string());
+         }},
+        // ---- end of shade and cage ----
         {"VaskEmptyPanel", Plain<VaskEmptyPanel>()},
         {"DefaultEffect", Plain<DefaultEffect>()},
         {"BlockEffect", Plain<BlockEffect>()},
