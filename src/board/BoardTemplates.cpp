@@ -204,6 +204,7 @@ engine::Ref<GameObject> BuildNode(const Json& node, engine::Transform* parent,
         sr->SetSprite(engine::Sprites::FindOrPlaceholder(Field(node, "sprite", std::string())));
         if (node.contains("color")) sr->SetColor(ReadColor(node["color"]));
         sr->sortingOrder = Field(node, "sortingOrder", 0);
+        sr->sortingLayerName = Field(node, "sortingLayer", sr->sortingLayerName);
     }
     if (node.contains("text")) {
         auto* t = o->AddComponent<engine::TextMesh>();
