@@ -8,8 +8,11 @@
 #include "board/BoardStateInfo.h"
 #include "board/GameManager.h"
 #include "board/GamePiece.h"
+#include "board/HitTargets.h"
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
+#include "obstacles/CageLayer.h"
+#include "obstacles/Shaded.h"
 #include "platform/Debugger.h"
 #include "specials/EffectManager.h"
 
@@ -64,8 +67,8 @@ void Board::Piece(std::shared_ptr<GamePiece> value) {
 }
 
 int Board::ShadedDurability() const {
-    // The shade layer counts its own layers; it comes with the shade mechanism.
-    return GetLayer(LAYER::SHADE) ? 0 : -1;
+    auto* shade = dynamic_cast<ShadeHitLayer*>(GetLayer(LAYER::SHADE));
+    return shade ? shade->ShadedDurability() : -1;
 }
 
 bool Board::IsFilled() const {
@@ -285,10 +288,27 @@ void Board::ResetPiece(PieceDefinition* pd, int colorIndex) {
     isNeedMatchCheck = true;
 }
 
-void Board::CreateCage(int, const std::string&) {}
+void Board::CreateCage(int index, const std::string& param) {
+    if (!CageLayer::IsKnownKind(index)) {
+        Debugger::Assert(false, "Board.CreateCage : cage kind " + std::to_string(index) + " is unknown; " +
+                                    pt.ToString() + " has no cage.");
+        return;
+    }
+    if (auto* cage = dynamic_cast<CageLayer*>(GetLayer(LAYER::CAGE)))
+        cage->Reset(index, param);
+    else
+        SetLayer(LAYER::CAGE, std::make_shared<CageLayer>(index, this, param));
+}
+
 void Board::CreatePortal(const std::string&) {}
 void Board::CreateConveyor(const std::string&) {}
-void Board::CreateShade(const std::string&) {}
+
+void Board::CreateShade(const std::string& param) {
+    if (auto* shade = dynamic_cast<Shaded*>(GetLayer(LAYER::SHADE)))
+        shade->Reset(param);
+    else
+        SetLayer(LAYER::SHADE, std::make_shared<Shaded>(this, param));
+}
 
 void Board::ResetBoard() {
     for (auto& layer : layers) {

@@ -116,8 +116,9 @@ class Board {
     void ResetPanel(PanelDefinition* pnd, int durability, std::any info, int colorIndex);
     void CreatePiece(PieceDefinition* pd, const std::string& param);
     void ResetPiece(PieceDefinition* pd, int colorIndex);
-    // The conveyor, shade, portal and cage layers come with their mechanisms; until then these
-    // report nothing and leave the slot empty.
+    // Each sets the slot's layer again from the parameter, or makes one owned by this cell. A cage
+    // kind other than the wire (1) and ice (2) cage is reported and leaves the cell without a cage.
+    // The conveyor and portal layers come with their mechanisms; until then those leave the slot empty.
     void CreateCage(int index, const std::string& param);
     void CreatePortal(const std::string& param);
     void CreateConveyor(const std::string& param);

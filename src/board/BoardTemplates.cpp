@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "modules/pool/LSRecycler.h"
+#include "obstacles/Cage.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -101,6 +102,21 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"LSRecycler", Plain<LSRecycler>()},
         {"DefaultPanel", Plain<DefaultPanel>()},
         {"Lock", Plain<Lock>()},
+        // ---- shade and cage ----
+        {"Cage",
+         [](GameObject& o, const Json& j) {
+             // "pieces": the child names of the images, strength 1 first.
+             std::vector<engine::Ref<GameObject>> images;
+             for (const auto& n : Field(j, "pieces", Json::array())) {
+                 engine::Transform* t = n.is_string() ? o.transform().Find(n.get<std::string>()) : nullptr;
+                 if (!t) throw BadNode("Cage: no image at " + n.dump());
+                 images.push_back(t->gameObject().ref());
+             }
+             auto* cage = o.AddComponent<Cage>();
+             cage->pieces = std::move(images);
+             cage->EffectName = Field(j, "EffectName", std::string());
+         }},
+        // ---- end of shade and cage ----
         {"VaskEmptyPanel", Plain<VaskEmptyPanel>()},
         {"Creator", Plain<Creator>()},
         {"SpecialCreator", Plain<SpecialCreator>()},
@@ -192,6 +208,7 @@ engine::Ref<GameObject> BuildNode(const Json& node, engine::Transform* parent,
         sr->SetSprite(engine::Sprites::FindOrPlaceholder(Field(node, "sprite", std::string())));
         if (node.contains("color")) sr->SetColor(ReadColor(node["color"]));
         sr->sortingOrder = Field(node, "sortingOrder", 0);
+        sr->sortingLayerName = Field(node, "sortingLayer", sr->sortingLayerName);
     }
     if (node.contains("text")) {
         auto* t = o->AddComponent<engine::TextMesh>();

@@ -8,8 +8,8 @@
 //      "Crash_{color}": {"forEachColor": true, "components": ["BlockEffect"],
 //                        "children": [{"name": "effect", "particles": {"color": "{hex}"}}]}}}
 //
-// A node has a name, "position", "scale", "active", a "sprite" (with "color", "sortingOrder"), a
-// "text" (with "fontSize"), "particles" (duration, lifetime, count, speed, size, color, frames), an
+// A node has a name, "position", "scale", "active", a "sprite" (with "color", "sortingOrder",
+// "sortingLayer"), a "text" (with "fontSize"), "particles" (duration, lifetime, count, speed, size, color, frames), an
 // "animator" controller name, a "collider" size, "components" (a type name or an object with the
 // type's fields) and "children". Children and renderers are made before the components, so a
 // view's Awake finds its parts. "forEachColor" makes one template per colour, with "{color}"

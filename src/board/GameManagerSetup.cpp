@@ -287,7 +287,7 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
                     place(bd, Board::LAYER::CONVEYOR, [&] { bd->CreateConveyor(param); });
                     break;
                 case 2:
-                    place(bd, Board::LAYER::SHADE, [&] { bd->CreateShade(param); });
+                    bd->CreateShade(param);
                     break;
                 case 3:
                     place(bd, Board::LAYER::PORTAL, [&] { bd->CreatePortal(param); });
@@ -312,7 +312,7 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
                     break;
                 }
                 case 5:
-                    place(bd, Board::LAYER::CAGE, [&] { bd->CreateCage(entry.index, param); });
+                    bd->CreateCage(entry.index, param);
                     break;
                 default:
                     Debugger::Assert(false, "GameManager.SetupBoard : unknown layer " +

@@ -53,6 +53,10 @@ class ShadeHitLayer : public Layer {
     using Layer::Layer;
     // Removes one shade layer; answers its score.
     virtual int Destroy() = 0;
+    // ---- shade and cage ----
+    // Layers left minus one: 0 for the last layer, -1 once none is left.
+    virtual int ShadedDurability() const = 0;
+    // ---- end of shade and cage ----
 };
 
 // The rule object of the lava-cake plate: a hit on a plate cell goes to it whole.

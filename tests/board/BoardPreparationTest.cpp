@@ -207,7 +207,7 @@ TEST_F(BoosterTest, PortalsCagesAndOtherFloorsNeverTakeABooster) {
         engine::UniformRandom::Seed(seed);
         Load(UnderLocks(8, "L. #  r  g  b  .  L. L. L."));
         At(2, 0).SetLayer(Board::LAYER::PORTAL, std::make_shared<support::StandInLayer>());
-        At(3, 0).SetLayer(Board::LAYER::CAGE, std::make_shared<support::StandInLayer>());
+        support::Cage(At(3, 0));
         gm.boosterPieces = {3, 3};
         gm.needBoosterCheck = true;
         Log().Clear();

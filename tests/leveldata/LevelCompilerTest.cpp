@@ -262,6 +262,8 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
         const Data::Level& level = *(*first.levels)[i];
         const Data::Level& levelB = *(*(*b->themes)[0]->levels)[i];
         EXPECT_EQ(level.key, levelB.key);
+        // The obstacle levels after the first 26 have only levelc's checks.
+        if (i >= 26) continue;
         // Ordinary pieces and those special pieces, and goals that need no obstacle: collect a
         // colour or a special piece, reach a score.
         bool special = false;

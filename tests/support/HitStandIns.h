@@ -52,6 +52,8 @@ class TestShade : public ShadeHitLayer {
         journal->push_back("shade");
         return 500;
     }
+    // Never runs out, so every hit that may reach it does.
+    int ShadedDurability() const override { return 0; }
     Journal* journal;
 };
 

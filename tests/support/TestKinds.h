@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in piece kinds and a stand-in cage for board tests of kinds not built yet (each kind takes
-// the normal piece's view and sets only the flags a test needs), and a board without a move.
+// Stand-in piece kinds for board tests of kinds not built yet (each kind takes the normal piece's
+// view and sets only the flags a test needs), a plain layer, a caged cell and a board without a move.
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "board/NormalPiece.h"
 #include "board/PieceDefinition.h"
 #include "engine/core/GameObject.h"
+#include "obstacles/CageLayer.h"
 
 namespace support {
 
@@ -112,10 +113,9 @@ class StandInLayer : public Layer {
     void RemoveAll() override {}
 };
 
+// A wire cage of strength 1 over the cell.
 inline void Cage(Board& bd) {
-    auto cage = std::make_shared<StandInLayer>();
-    cage->Owner(&bd);
-    bd.SetLayer(Board::LAYER::CAGE, cage);
+    bd.CreateCage(CageLayer::WIRE, "{\"s\":1}");
 }
 
 }  // namespace support
