@@ -26,7 +26,7 @@ const std::set<int> kPieceTypes = {0,  1,  2,  3,  4,  5,  8,  14, 19, 20, 26, 2
                                    28, 29, 35, 36, 41, 42, 43, 44, 50, 51, 52, 53};
 const std::set<int> kCageKinds = {1, 2};
 constexpr int kLayerPanel = 0, kLayerPiece = 4, kLayerCage = 5, kLayerCount = 6;
-constexpr int kMissionKinds = 18, kCollectJewel = 0;
+constexpr int kMissionKinds = 18, kCollectJewel = 0, kCollectKey = 2, kTreasureSorts = 4;
 constexpr int kColumns = 9, kColors = 6;
 
 std::string Item(const std::string& path, size_t i) {
@@ -304,6 +304,8 @@ class Checker {
                         "unknown goal kind " + std::to_string(m.missionIndex));
                 if (m.missionIndex == kCollectJewel && (m.missionType < 0 || m.missionType >= kColors))
                     Add(Item(missions, i) + ".missionType", "colour out of 0..5");
+                if (m.missionIndex == kCollectKey && (m.missionType < 0 || m.missionType >= kTreasureSorts))
+                    Add(Item(missions, i) + ".missionType", "treasure sort out of 0..3");
                 if (m.missionCount <= 0) Add(Item(missions, i) + ".missionCount", "must be above 0");
             }
         }
