@@ -23,6 +23,7 @@
 #include "engine/render/TextMesh.h"
 #include "modules/pool/LSRecycler.h"
 #include "obstacles/Cage.h"
+#include "obstacles/IcePop.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -98,6 +99,15 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              o.SetActive(wasActive);
          }},
         {"Panel", Plain<Panel>()},
+        // ---- ice pops ----
+        {"IcePop",
+         [](GameObject& o, const Json&) {
+             bool wasActive = o.activeSelf();
+             o.SetActive(false);
+             o.AddComponent<IcePop>();
+             o.SetActive(wasActive);
+         }},
+        // ---- end of ice pops ----
         // A pooled object with no behaviour of its own, such as a flying goal icon.
         {"LSRecycler", Plain<LSRecycler>()},
         {"DefaultPanel", Plain<DefaultPanel>()},

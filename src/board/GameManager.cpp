@@ -9,6 +9,7 @@
 #include "board/SLFUtils.h"
 #include "engine/core/Transform.h"
 #include "modules/sound/LSSoundHelper.h"
+#include "obstacles/TreasurePiece.h"
 #include "platform/Debugger.h"
 #include "screens/Function.h"
 #include "screens/PlayOverlayHandler.h"
@@ -295,9 +296,8 @@ bool GameManager::IsFailLevel() const {
     return ExplodedBomb;
 }
 
-bool GameManager::IsTreasure(const PieceDefinition*) {
-    // The treasure and ice-pop kinds come with the goal pieces; until then no piece is one.
-    return false;
+bool GameManager::IsTreasure(const PieceDefinition* pd) {
+    return dynamic_cast<const TreasurePiece*>(pd) != nullptr;
 }
 
 bool GameManager::CollectTreasure() {

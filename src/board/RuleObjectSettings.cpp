@@ -14,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
+#include "obstacles/IceBrickPiece.h"
+#include "obstacles/TreasurePiece.h"
 #include "specials/BombPiece.h"
 #include "specials/CreatorPanel.h"
 #include "specials/SpecialCreatorPanel.h"
@@ -35,6 +37,13 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"VerticalPiece", Adder<VerticalPiece>()},
         {"BombPiece", Adder<BombPiece>()},
         {"XPiece", Adder<XPiece>()},
+        // ---- ice pops ----
+        {"IceBrickPiece", Adder<IceBrickPiece>()},
+        {"IceBrick2Piece", Adder<IceBrick2Piece>()},
+        {"IceBrickHorizontalPiece", Adder<IceBrickHorizontalPiece>()},
+        {"IceBrickVerticalPiece", Adder<IceBrickVerticalPiece>()},
+        {"IcePopPiece", Adder<IcePopPiece>()},
+        // ---- end of ice pops ----
     };
     return kinds;
 }

@@ -29,7 +29,7 @@ const std::set<int> kCageKinds = {1, 2};
 const std::set<int> kDispenserTypes = {1, 2, 3, 4, 8, 14, 20, 26, 27, 52};
 constexpr int kDispenserPanel = 4;
 constexpr int kLayerPanel = 0, kLayerPiece = 4, kLayerCage = 5, kLayerCount = 6;
-constexpr int kMissionKinds = 18, kCollectJewel = 0;
+constexpr int kMissionKinds = 18, kCollectJewel = 0, kCollectKey = 2, kTreasureSorts = 4;
 constexpr int kColumns = 9, kColors = 6;
 
 std::string Item(const std::string& path, size_t i) {
@@ -330,6 +330,8 @@ class Checker {
                         "unknown goal kind " + std::to_string(m.missionIndex));
                 if (m.missionIndex == kCollectJewel && (m.missionType < 0 || m.missionType >= kColors))
                     Add(Item(missions, i) + ".missionType", "colour out of 0..5");
+                if (m.missionIndex == kCollectKey && (m.missionType < 0 || m.missionType >= kTreasureSorts))
+                    Add(Item(missions, i) + ".missionType", "treasure sort out of 0..3");
                 if (m.missionCount <= 0) Add(Item(missions, i) + ".missionCount", "must be above 0");
             }
         }

@@ -155,6 +155,11 @@ TEST_F(LevelCompilerTest, EachErrorNamesFileLevelAndMember) {
          R"(level "Level_0_0": specialCreatorInfos[0].spawnType: piece type 5 is not one a dispenser releases)"},
         {"goal kind", [&](Json& j) { level0(j)["missionDatas"][0]["missionIndex"] = 18; },
          R"(level "Level_0_0": missionDatas[0].missionIndex: unknown goal kind 18)"},
+        {"treasure sort",
+         [&](Json& j) {
+             level0(j)["missionDatas"][0] = {{"missionIndex", 2}, {"missionType", 4}, {"missionCount", 1}};
+         },
+         R"(level "Level_0_0": missionDatas[0].missionType: treasure sort out of 0..3)"},
         {"no goal", [&](Json& j) { level0(j).erase("missionDatas"); },
          R"(level "Level_0_0": missionDatas: a level needs at least one goal)"},
         {"moves", [&](Json& j) { level0(j).erase("allowedMoves"); },
