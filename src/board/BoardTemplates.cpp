@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "modules/pool/LSRecycler.h"
+#include "obstacles/TimeBomb.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -94,6 +95,7 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              o.AddComponent<Block>()->isShinable = shinable;
              o.SetActive(wasActive);
          }},
+        {"TimeBomb", Plain<TimeBomb>()},
         {"Panel", Plain<Panel>()},
         // A pooled object with no behaviour of its own, such as a flying goal icon.
         {"LSRecycler", Plain<LSRecycler>()},

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
+#include "obstacles/TimeBombPiece.h"
 #include "specials/BombPiece.h"
 #include "specials/XPiece.h"
 
@@ -33,6 +34,7 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"VerticalPiece", Adder<VerticalPiece>()},
         {"BombPiece", Adder<BombPiece>()},
         {"XPiece", Adder<XPiece>()},
+        {"TimeBombPiece", Adder<TimeBombPiece>()},
     };
     return kinds;
 }
