@@ -24,6 +24,7 @@
 #include "modules/pool/LSRecycler.h"
 #include "obstacles/Cage.h"
 #include "obstacles/IcePop.h"
+#include "obstacles/TimeBomb.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -98,6 +99,7 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              o.AddComponent<Block>()->isShinable = shinable;
              o.SetActive(wasActive);
          }},
+        {"TimeBomb", Plain<TimeBomb>()},
         {"Panel", Plain<Panel>()},
         // ---- ice pops ----
         {"IcePop",

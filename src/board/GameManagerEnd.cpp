@@ -2,6 +2,7 @@
 #include "board/GameManager.h"
 #include "board/SLFRelay.h"
 #include "engine/core/UniformRandom.h"
+#include "obstacles/TimeBombPiece.h"
 #include "platform/Debugger.h"
 
 using Larkspire::Diagnostics::Debugger;
@@ -28,7 +29,7 @@ void GameManager::ContinueGame(bool hasBoosterPiece) {
     ExplodedBomb = false;
     enabledPump = false;
     EscapedPenguinColor = -1;
-    // Time bombs get more moves after a time-bomb loss once that kind lands (DidGameOverByTimeBomb).
+    if (DidGameOverByTimeBomb()) TimeBombPiece::AddToEveryCounter(*this, TimeBombPiece::kContinueMoves);
     pump = dropPump.get();
     State(SLF_GAMESTATE::PLAY);
     canMove = true;
@@ -36,8 +37,7 @@ void GameManager::ContinueGame(bool hasBoosterPiece) {
 }
 
 bool GameManager::DidGameOverByTimeBomb() const {
-    // No time bomb stands on the board until that kind lands.
-    return false;
+    return TimeBombPiece::AnyRunOut(*this);
 }
 
 engine::Routine GameManager::CoFailAfterMoves() {
@@ -54,7 +54,7 @@ void GameManager::ExecuteFail() {
         return;
     }
     if (ExplodedBomb) {
-        // The bombs' large explosion comes with the time bomb kind.
+        TimeBombPiece::ExplodeRunOut(*this);
         EndGame(GAMEOVER_REASON::TIMEBOMB);
         SLFRelay::FireOnGameOver(false, 0, score);
         return;

@@ -9,6 +9,8 @@
 #include "board/PieceDefinition.h"
 #include "board/SLFUtils.h"
 #include "modules/pool/LSPool.h"
+#include "obstacles/TimeBomb.h"
+#include "obstacles/TimeBombPiece.h"
 #include "platform/Debugger.h"
 
 using Larkspire::Diagnostics::Debugger;
@@ -27,7 +29,8 @@ GamePiece::GamePiece(Board* owner, PieceDefinition* pd, const std::string& param
     }
     const std::optional<std::string> info = pieceData->info;
     Reset(pd, color, info ? &*info : nullptr, false);
-    // The time bomb's entry counter (its extended record) is taken here once that kind exists.
+    // A bomb placed by the level starts with its entry's own counter.
+    if (dynamic_cast<TimeBombPiece*>(pd)) FallBackTime(TimeBombPiece::EntryFallBackTime(*pieceData));
 }
 
 GamePiece::GamePiece(Board* owner, PieceDefinition* pd, int colorIndex) : Layer(owner) {
@@ -114,13 +117,15 @@ void GamePiece::UpdateTracker(Point pt) {
 }
 
 int GamePiece::FallBackTime() const {
-    // The time-bomb view shows the counter; the layer keeps the value it passes on.
-    if (!GO() || !pd || pd->pieceType != PieceDefinition::PieceType::TIME_BOMB) return 0;
+    // The layer keeps the counter, so a bomb without a view still counts and never reads as gone off.
+    if (!pd || pd->pieceType != PieceDefinition::PieceType::TIME_BOMB) return 0;
     return fallBackTime;
 }
 
 void GamePiece::FallBackTime(int value) {
     fallBackTime = value;
+    if (!dynamic_cast<TimeBombPiece*>(pd)) return;
+    if (auto* view = dynamic_cast<TimeBomb*>(block.get_if())) view->FallBackTime(value);
 }
 
 engine::Vector3 GamePiece::Position() const {

@@ -54,10 +54,6 @@ GamePump* CookieCutterPump::Next() {
     return GetNextPhaseOfEnd();
 }
 
-GamePump* TimebombPump::Next() {
-    return GM()->snowmanPump.get();
-}
-
 GamePump* SnowmanPump::Next() {
     return GM()->colorChangerPump.get();
 }

@@ -16,6 +16,7 @@
 #include "engine/core/Templates.h"
 #include "obstacles/IceBrickPiece.h"
 #include "obstacles/TreasurePiece.h"
+#include "obstacles/TimeBombPiece.h"
 #include "specials/BombPiece.h"
 #include "specials/CreatorPanel.h"
 #include "specials/SpecialCreatorPanel.h"
@@ -44,6 +45,7 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"IceBrickVerticalPiece", Adder<IceBrickVerticalPiece>()},
         {"IcePopPiece", Adder<IcePopPiece>()},
         // ---- end of ice pops ----
+        {"TimeBombPiece", Adder<TimeBombPiece>()},
     };
     return kinds;
 }
