@@ -22,6 +22,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "modules/pool/LSRecycler.h"
+#include "obstacles/ChocolateCaramel.h"
+#include "obstacles/Jollyfish.h"
+#include "obstacles/SnowMan.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -95,6 +98,10 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              o.SetActive(wasActive);
          }},
         {"Panel", Plain<Panel>()},
+        // blockers
+        {"Jollyfish", Plain<Jollyfish>()},
+        {"ChocolateCaramel", Plain<ChocolateCaramel>()},
+        {"SnowMan", Plain<SnowMan>()},
         // A pooled object with no behaviour of its own, such as a flying goal icon.
         {"LSRecycler", Plain<LSRecycler>()},
         {"DefaultPanel", Plain<DefaultPanel>()},

@@ -14,6 +14,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
+#include "obstacles/ChocolateCaramelPiece.h"
+#include "obstacles/Jollyfish2Piece.h"
+#include "obstacles/JollyfishPiece.h"
+#include "obstacles/SnowmanPanel.h"
+#include "obstacles/SugarCookiePiece.h"
 #include "specials/BombPiece.h"
 #include "specials/XPiece.h"
 
@@ -33,6 +38,11 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"VerticalPiece", Adder<VerticalPiece>()},
         {"BombPiece", Adder<BombPiece>()},
         {"XPiece", Adder<XPiece>()},
+        // blockers
+        {"JollyfishPiece", Adder<JollyfishPiece>()},
+        {"Jollyfish2Piece", Adder<Jollyfish2Piece>()},
+        {"ChocolateCaramelPiece", Adder<ChocolateCaramelPiece>()},
+        {"SugarCookiePiece", Adder<SugarCookiePiece>()},
     };
     return kinds;
 }
@@ -43,6 +53,8 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"EmptyPanel", Adder<EmptyPanel>()},
         {"InvisibleObstructionPanel", Adder<InvisibleObstructionPanel>()},
         {"LockedPanel", Adder<LockedPanel>()},
+        // blockers
+        {"SnowmanPanel", Adder<SnowmanPanel>()},
     };
     return kinds;
 }
