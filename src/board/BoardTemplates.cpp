@@ -25,6 +25,9 @@
 #include "obstacles/Cage.h"
 #include "obstacles/IcePop.h"
 #include "obstacles/TimeBomb.h"
+#include "obstacles/ChocolateCaramel.h"
+#include "obstacles/Jollyfish.h"
+#include "obstacles/SnowMan.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -110,6 +113,10 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              o.SetActive(wasActive);
          }},
         // ---- end of ice pops ----
+        // blockers
+        {"Jollyfish", Plain<Jollyfish>()},
+        {"ChocolateCaramel", Plain<ChocolateCaramel>()},
+        {"SnowMan", Plain<SnowMan>()},
         // A pooled object with no behaviour of its own, such as a flying goal icon.
         {"LSRecycler", Plain<LSRecycler>()},
         {"DefaultPanel", Plain<DefaultPanel>()},

@@ -17,6 +17,11 @@
 #include "obstacles/IceBrickPiece.h"
 #include "obstacles/TreasurePiece.h"
 #include "obstacles/TimeBombPiece.h"
+#include "obstacles/ChocolateCaramelPiece.h"
+#include "obstacles/Jollyfish2Piece.h"
+#include "obstacles/JollyfishPiece.h"
+#include "obstacles/SnowmanPanel.h"
+#include "obstacles/SugarCookiePiece.h"
 #include "specials/BombPiece.h"
 #include "specials/CreatorPanel.h"
 #include "specials/SpecialCreatorPanel.h"
@@ -46,6 +51,11 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"IcePopPiece", Adder<IcePopPiece>()},
         // ---- end of ice pops ----
         {"TimeBombPiece", Adder<TimeBombPiece>()},
+        // blockers
+        {"JollyfishPiece", Adder<JollyfishPiece>()},
+        {"Jollyfish2Piece", Adder<Jollyfish2Piece>()},
+        {"ChocolateCaramelPiece", Adder<ChocolateCaramelPiece>()},
+        {"SugarCookiePiece", Adder<SugarCookiePiece>()},
     };
     return kinds;
 }
@@ -58,6 +68,8 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"LockedPanel", Adder<LockedPanel>()},
         {"CreatorPanel", Adder<CreatorPanel>()},
         {"SpecialCreatorPanel", Adder<SpecialCreatorPanel>()},
+        // blockers
+        {"SnowmanPanel", Adder<SnowmanPanel>()},
     };
     return kinds;
 }

@@ -7,7 +7,9 @@
 
 #include "board/GameManager.h"
 #include "board/NormalPiece.h"
+#include "screens/ItemHandler.h"
 #include "support/BoardFixture.h"
+#include "support/HitStandIns.h"
 
 namespace {
 
@@ -177,6 +179,75 @@ TEST_F(LinePieceTest, ACombinationOfAResetLevelScoresNothingMore) {
     const int64_t before = GM().Score();
     Frames(30);
     EXPECT_EQ(GM().Score(), before);
+}
+
+// Jollyfish in a line's walk from (0, 0) to the right: an uncaged one next to the line is passed
+// over (the next cell takes the first slot) unless the hammer is in use, when it is hit and ends
+// the walk; a farther uncaged one is hit and ends the walk; a caged one only loses a cage layer
+// and the walk goes on.
+TEST_F(LinePieceTest, TheWalkStopsAtTheFirstUncagedJollyfishButPassesANeighbour) {
+    using PT = PieceDefinition::PieceType;
+    struct Placed {
+        int x;
+        PT type;
+        bool caged;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> jollyfish;
+        bool hammer;
+        const char* row;
+        int firstHitX;  // the cell hit in the first slot
+    } cases[] = {
+        {"a neighbour is passed over", {{1, PT::JOLLYFISH, false}}, false, "r 26:r . . . . . . . ", 2},
+        {"the hammer hits the neighbour and stops",
+         {{1, PT::JOLLYFISH, false}},
+         true,
+         "r . g b p o r y g ",
+         1},
+        {"a farther one ends the walk", {{4, PT::JOLLYFISH, false}}, false, "r . . . . o r y g ", 1},
+        {"the two-layer kind ends it too", {{4, PT::JOLLYFISH_2, false}}, false, "r . . . 26:r o r y g ", 1},
+        {"a caged one keeps the walk going", {{4, PT::JOLLYFISH, true}}, false, "r . . . 26:r . . . . ", 1},
+        {"passed neighbour, stopped farther",
+         {{1, PT::JOLLYFISH, false}, {4, PT::JOLLYFISH, false}},
+         false,
+         "r 26:r . . . o r y g ",
+         2},
+    };
+    // Outlives the cages, which the next board's set-up gives back.
+    support::Journal journal;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(R"(
+            g b p o r y g b p
+            r y g b p o r y g
+        )");
+        for (const Placed& j : c.jollyfish) {
+            Board& bd = At(j.x, 0);
+            bd.ResetPiece(GM().GetPieceDefinition(j.type), 0);
+            if (j.caged) bd.SetLayer(Board::LAYER::CAGE, std::make_shared<support::TestCage>(journal, 2));
+        }
+        ItemHandler::IsHammerUsing = c.hammer;
+        horizontal->PerformLinePower(&At(0, 0), SLF_DIRECTION::RIGHT);
+        ItemHandler::IsHammerUsing = false;
+        int firstGone = -1;
+        for (int f = 1; f <= 60 && firstGone < 0; ++f) {
+            Frames(1);
+            if (!At(c.firstHitX, 0).IsFilled()) firstGone = f;
+        }
+        // The first slot is 0.1 s, some six frames at 1/60 s.
+        EXPECT_GE(firstGone, 6);
+        EXPECT_LE(firstGone, 8);
+        Frames(60);
+        EXPECT_EQ(Row(0), c.row);
+        EXPECT_EQ(Row(1), "g b p o r y g b p ");
+        for (const Placed& j : c.jollyfish) {
+            if (!j.caged) continue;
+            auto* cage = dynamic_cast<support::TestCage*>(At(j.x, 0).GetLayer(Board::LAYER::CAGE));
+            ASSERT_NE(cage, nullptr);
+            EXPECT_EQ(cage->durability, 1);
+        }
+    }
 }
 
 }  // namespace
