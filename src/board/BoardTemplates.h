@@ -9,11 +9,12 @@
 //                        "children": [{"name": "effect", "particles": {"color": "{hex}"}}]}}}
 //
 // A node has a name, "position", "scale", "active", a "sprite" (with "color", "sortingOrder",
-// "sortingLayer"), a "text" (with "fontSize"), "particles" (duration, lifetime, count, speed, size, color, frames), an
-// "animator" controller name, a "collider" size, "components" (a type name or an object with the
-// type's fields) and "children". Children and renderers are made before the components, so a
-// view's Awake finds its parts. "forEachColor" makes one template per colour, with "{color}"
-// (red .. orange), "{letter}" (r .. o) and "{hex}" (the colour's tint) replaced in every text.
+// "sortingLayer"), a "text" (with "fontSize"), "particles" (duration, lifetime, count, speed, size,
+// color, frames), an "animator" controller name, a "collider" size, "components" (a type name or an
+// object with the type's fields) and "children". Children and renderers are made before the
+// components, so a view's Awake finds its parts. "forEachColor" makes one template per colour, with
+// "{color}" (red .. orange), "{letter}" (r .. o) and "{hex}" (the colour's tint) replaced in every
+// text.
 //
 // A template with a bad node or an unknown component type is logged and left out; the rest load.
 #include <string>

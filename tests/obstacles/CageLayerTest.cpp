@@ -9,13 +9,10 @@
 
 #include "board/BoardPanel.h"
 #include "board/GameManager.h"
-#include "board/LinePiece.h"
 #include "board/NormalPiece.h"
 #include "board/SLFRelay.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/UniformRandom.h"
 #include "engine/render/SpriteRenderer.h"
-#include "modules/LSTool.h"
 #include "modules/pool/LSPool.h"
 #include "obstacles/Cage.h"
 #include "obstacles/CagePanel.h"
@@ -105,6 +102,16 @@ TEST_F(CageLayerTest, EachHitButASplashTakesOneLayerAndTheLastCountsItsGoalWithT
          0,
          -1,
          CageLayer::kBreakScore},
+        {"a goal already met counts no more",
+         "W1.",
+         {Goal(MISSION::ELIMINATE_CHAIN, 0)},
+         POWER,
+         1,
+         ".",
+         {"cage_break"},
+         0,
+         -1,
+         0},
         {"without goals a cage still goes", "I1.", {}, POWER, 1, ".", {"ice_break01"}, -1, -1, 0},
         {"splashes never reach a cage",
          "W1.",
