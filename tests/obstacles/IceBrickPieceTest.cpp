@@ -132,4 +132,16 @@ TEST_F(IceBrickPieceTest, ARunThroughADoubleBrickLeavesASingleBrickAndTheRefillB
     EXPECT_EQ(bricks, 1);
 }
 
+TEST_F(IceBrickPieceTest, ARowOfFourThroughABrickStillMakesItsLinePiece) {
+    Load(support::kFullWithoutRun);
+    KeepPlaying();
+    // b b [b] b at the right end of the bottom row; no cascade reaches the new line piece.
+    for (int x : {5, 6, 8}) At(x, 0).ResetPiece(GM().GetPieceDefinition(PT::NORMAL), kBlue);
+    Brick({7, 0}, PT::ICE_BRICK, kBlue);
+    Play();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Mark(5, 0), "2:b") << "the bricks' kinds come last in the walk and must not take the run";
+    EXPECT_EQ(Mark(7, 0), "b");
+}
+
 }  // namespace
