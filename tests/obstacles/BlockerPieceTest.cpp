@@ -123,6 +123,9 @@ TEST_F(BlockerPieceTest, ADestroyedBlockerLeavesItsSuccessor) {
         if (!c.view.empty()) {
             ASSERT_NE(At(4, 4).Piece()->GO(), nullptr);
             EXPECT_EQ(At(4, 4).Piece()->GO()->name(), c.view);
+            // Whatever its colour, the new piece shows a look.
+            ASSERT_NE(At(4, 4).Piece()->Block(), nullptr);
+            EXPECT_NE(At(4, 4).Piece()->Block()->GetCurrentSpriteRenderer(), nullptr);
         }
         EXPECT_TRUE(At(4, 4).IsStable());
     }

@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "board/Block.h"
 #include "board/BoardPanel.h"
 #include "board/GameManager.h"
+#include "board/GamePiece.h"
 #include "board/Panel.h"
 #include "board/SLFRelay.h"
 #include "obstacles/BlockerPiece.h"
+#include "obstacles/ChocolateCaramel.h"
 #include "obstacles/SnowMan.h"
 #include "screens/PlayOverlayHandler.h"
 #include "support/BoardFixture.h"
@@ -92,6 +95,12 @@ TEST_F(SnowmanPanelTest, ACaramelLeavesAGrowingSnowmanAndClearsTheTurnFlag) {
     ASSERT_NE(caramel, nullptr);
     Board& bd = At(4, 4);
     bd.ResetPiece(caramel, caramel->GetColorIndex());
+    // Its view plays "make" when a snowman is made next to it.
+    auto* look = dynamic_cast<ChocolateCaramel*>(bd.Piece()->Block());
+    ASSERT_NE(look, nullptr);
+    look->ShowCreateAnimation();
+    ASSERT_NE(look->animator, nullptr);
+    EXPECT_TRUE(look->animator->IsInState("make"));
     SnowmanPanel::IsCreatedThisTurn(true);
     bd.Hit(false, true, 0, false, nullptr, false, -1, nullptr);
     ASSERT_EQ(bd.PND()->panelType, PanelDefinition::PanelType::SNOWMAN);
