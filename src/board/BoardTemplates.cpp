@@ -22,6 +22,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "modules/pool/LSRecycler.h"
+#include "obstacles/ColorIcing.h"
+#include "obstacles/Lamp.h"
+#include "obstacles/MagicScroll.h"
+#include "obstacles/MetalBrick.h"
+#include "obstacles/SpiderWeb.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -100,6 +105,11 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"DefaultPanel", Plain<DefaultPanel>()},
         {"Lock", Plain<Lock>()},
         {"VaskEmptyPanel", Plain<VaskEmptyPanel>()},
+        {"SpiderWeb", Plain<SpiderWeb>()},
+        {"ColorIcing", Plain<ColorIcing>()},
+        {"MetalBrick", Plain<MetalBrick>()},
+        {"Lamp", Plain<Lamp>()},
+        {"MagicScroll", Plain<MagicScroll>()},
         {"DefaultEffect", Plain<DefaultEffect>()},
         {"BlockEffect", Plain<BlockEffect>()},
         {"BombEffect", Plain<BombEffect>()},

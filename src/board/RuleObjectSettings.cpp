@@ -14,6 +14,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
+#include "obstacles/ColorIcingPanel.h"
+#include "obstacles/DummyPanelIndex.h"
+#include "obstacles/DummyPieceIndex.h"
+#include "obstacles/LampPanel.h"
+#include "obstacles/MagicScrollPanel.h"
+#include "obstacles/MetalBrickPanel.h"
+#include "obstacles/SpiderWebPanel.h"
 #include "specials/BombPiece.h"
 #include "specials/XPiece.h"
 
@@ -34,6 +41,11 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"BombPiece", Adder<BombPiece>()},
         {"XPiece", Adder<XPiece>()},
     };
+    static const bool placeholders = [] {
+        for (auto& [name, factory] : DummyPieceKinds()) kinds.emplace(name, factory);
+        return true;
+    }();
+    (void)placeholders;
     return kinds;
 }
 
@@ -43,7 +55,17 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"EmptyPanel", Adder<EmptyPanel>()},
         {"InvisibleObstructionPanel", Adder<InvisibleObstructionPanel>()},
         {"LockedPanel", Adder<LockedPanel>()},
+        {"SpiderWebPanel", Adder<SpiderWebPanel>()},
+        {"ColorIcingPanel", Adder<ColorIcingPanel>()},
+        {"MetalBrickPanel", Adder<MetalBrickPanel>()},
+        {"LampPanel", Adder<LampPanel>()},
+        {"MagicScrollPanel", Adder<MagicScrollPanel>()},
     };
+    static const bool placeholders = [] {
+        for (auto& [name, factory] : DummyPanelKinds()) kinds.emplace(name, factory);
+        return true;
+    }();
+    (void)placeholders;
     return kinds;
 }
 

@@ -26,16 +26,28 @@ using support::BoardTest;
 
 class GameManagerTest : public BoardTest {};
 
+// The numbers whose rule objects are real kinds, in the order given; the placeholders are left out.
+template <typename Definition>
+std::vector<int> RealKinds(const std::vector<int>& numbers, Definition* (GameManager::*find)(int) const,
+                           const GameManager& gm) {
+    std::vector<int> out;
+    for (int n : numbers)
+        if ((gm.*find)(n)->TypeName().rfind("Dummy", 0) != 0) out.push_back(n);
+    return out;
+}
+
 TEST_F(GameManagerTest, CreationStoresTheHandleAndRegistersTheSettingsInOrder) {
     GameManager& gm = GM();
     EXPECT_EQ(SLFUtils::GM(), &gm);
     EXPECT_EQ(gm.Boards().size(), 81u);
     EXPECT_EQ(gm.PrePieceList.size(), 9u);
-    EXPECT_EQ(gm.PieceIndices, (std::vector<int>{0, 1, 2, 3, 5}));
+    EXPECT_EQ(RealKinds(gm.PieceIndices, &GameManager::GetPieceDefinition, gm),
+              (std::vector<int>{0, 1, 2, 3, 5}));
     EXPECT_NE(dynamic_cast<NormalPiece*>(gm.GetPieceDefinition(0)), nullptr);
     std::vector<int> panels;
     for (const auto& [type, pnd] : gm.PanelDictionary) panels.push_back(type);
-    EXPECT_EQ(panels, (std::vector<int>{0, 1, 2, 8}));
+    EXPECT_EQ(RealKinds(panels, &GameManager::GetPanelDefinition, gm),
+              (std::vector<int>{0, 1, 2, 8, 26, 65, 66, 67, 68}));
     EXPECT_EQ(gm.GetPieceDefinition(PieceDefinition::PieceType::SPECIAL_FIVE), nullptr);
     EXPECT_FALSE(Log().ContainsSubstring("[ASSERT]_"));
 }
@@ -74,7 +86,8 @@ TEST_F(GameManagerTest, ADuplicateTypeNumberIsReportedAndTheFirstKept) {
     GameManager& gm = GM();
     EXPECT_EQ(gm.GetPanelDefinition(0), first);
     EXPECT_NE(gm.GetPieceDefinition(0), extra);
-    EXPECT_EQ(gm.PieceIndices, (std::vector<int>{0, 1, 2, 3, 5}));
+    EXPECT_EQ(RealKinds(gm.PieceIndices, &GameManager::GetPieceDefinition, gm),
+              (std::vector<int>{0, 1, 2, 3, 5}));
     EXPECT_TRUE(
         Log().ContainsSubstring("[ASSERT]_GameManager_:_Duplicate_panel_type_0_(LockedPanel)_is_ignored."));
     EXPECT_TRUE(
@@ -117,13 +130,13 @@ TEST_F(GameManagerTest, APieceOnAHoleOrWithoutParametersLeavesTheCellEmptyAndUnf
 
 TEST_F(GameManagerTest, AnUnregisteredTypeIsReportedAndSkipped) {
     auto level = support::BoardLevel(". . . . . . . . .");
-    (*(*level->boardDatas)[72].entityDatas)[0].index = 42;  // no panel kind 42
+    (*(*level->boardDatas)[72].entityDatas)[0].index = 99;  // no panel kind 99
     (*level->boardDatas)[73].entityDatas->push_back({4, 99, true, std::string(R"({"c":1})")});  // no kind 99
     GM().SetupBoard(level);
     EXPECT_EQ(At(0, 0).Panel(), nullptr);
     EXPECT_FALSE(At(1, 0).IsFilled());
     EXPECT_TRUE(Log().ContainsSubstring(
-        "[ASSERT]_GameManager.SetupBoard_:_panel_type_42_is_not_registered;_[0,0]_skips_it."));
+        "[ASSERT]_GameManager.SetupBoard_:_panel_type_99_is_not_registered;_[0,0]_skips_it."));
     EXPECT_TRUE(Log().ContainsSubstring(
         "[ASSERT]_GameManager.SetupBoard_:_piece_type_99_is_not_registered;_[1,0]_skips_it."));
 }

@@ -239,7 +239,8 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
     ASSERT_EQ(b->TotalLevelCount(), master->TotalLevelCount());
     const std::set<int> pieceKinds = {0, 1, 2, 3, 5};    // normal, horizontal, vertical, bomb, X
     const std::set<int> specialGoals = {0, 1, 2, 4, 5};  // line, line+line, line+bomb, bomb, bomb+bomb
-    for (int i = 0; i < first.LevelCount(); ++i) {
+    // The levels after these teach obstacles; levelc checks their numbers.
+    for (int i = 0; i < 26; ++i) {
         const Data::Level& level = *(*first.levels)[i];
         const Data::Level& levelB = *(*(*b->themes)[0]->levels)[i];
         EXPECT_EQ(level.key, levelB.key);
