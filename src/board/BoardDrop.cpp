@@ -11,6 +11,7 @@
 #include "board/GamePiece.h"
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
+#include "obstacles/SpiderWebPanel.h"
 #include "platform/Debugger.h"
 #include "specials/Creator.h"
 #include "specials/SpecialCreator.h"
@@ -26,10 +27,11 @@ bool IsPortalOf(const Board&, PortalKind) {
     return false;
 }
 
-// Pieces fall through holes; the spider web, which they also pass, comes with its obstacle.
+// Pieces fall through holes and spider webs.
 bool LetsPiecesThrough(const Board& bd) {
     PanelDefinition* pnd = bd.PND();
-    return pnd && dynamic_cast<EmptyPanel*>(pnd) != nullptr;
+    return pnd &&
+           (dynamic_cast<EmptyPanel*>(pnd) != nullptr || dynamic_cast<SpiderWebPanel*>(pnd) != nullptr);
 }
 
 // The piece rule objects, last registered first; the first that offers a definition at pt wins.

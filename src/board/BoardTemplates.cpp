@@ -28,6 +28,11 @@
 #include "obstacles/ChocolateCaramel.h"
 #include "obstacles/Jollyfish.h"
 #include "obstacles/SnowMan.h"
+#include "obstacles/ColorIcing.h"
+#include "obstacles/Lamp.h"
+#include "obstacles/MagicScroll.h"
+#include "obstacles/MetalBrick.h"
+#include "obstacles/SpiderWeb.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -139,6 +144,11 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"VaskEmptyPanel", Plain<VaskEmptyPanel>()},
         {"Creator", Plain<Creator>()},
         {"SpecialCreator", Plain<SpecialCreator>()},
+        {"SpiderWeb", Plain<SpiderWeb>()},
+        {"ColorIcing", Plain<ColorIcing>()},
+        {"MetalBrick", Plain<MetalBrick>()},
+        {"Lamp", Plain<Lamp>()},
+        {"MagicScroll", Plain<MagicScroll>()},
         {"DefaultEffect", Plain<DefaultEffect>()},
         {"BlockEffect", Plain<BlockEffect>()},
         {"BombEffect", Plain<BombEffect>()},

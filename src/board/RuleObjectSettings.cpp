@@ -22,6 +22,13 @@
 #include "obstacles/JollyfishPiece.h"
 #include "obstacles/SnowmanPanel.h"
 #include "obstacles/SugarCookiePiece.h"
+#include "obstacles/ColorIcingPanel.h"
+#include "obstacles/DummyPanelIndex.h"
+#include "obstacles/DummyPieceIndex.h"
+#include "obstacles/LampPanel.h"
+#include "obstacles/MagicScrollPanel.h"
+#include "obstacles/MetalBrickPanel.h"
+#include "obstacles/SpiderWebPanel.h"
 #include "specials/BombPiece.h"
 #include "specials/CreatorPanel.h"
 #include "specials/SpecialCreatorPanel.h"
@@ -57,6 +64,11 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"ChocolateCaramelPiece", Adder<ChocolateCaramelPiece>()},
         {"SugarCookiePiece", Adder<SugarCookiePiece>()},
     };
+    static const bool placeholders = [] {
+        for (auto& [name, factory] : DummyPieceKinds()) kinds.emplace(name, factory);
+        return true;
+    }();
+    (void)placeholders;
     return kinds;
 }
 
@@ -70,7 +82,17 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"SpecialCreatorPanel", Adder<SpecialCreatorPanel>()},
         // blockers
         {"SnowmanPanel", Adder<SnowmanPanel>()},
+        {"SpiderWebPanel", Adder<SpiderWebPanel>()},
+        {"ColorIcingPanel", Adder<ColorIcingPanel>()},
+        {"MetalBrickPanel", Adder<MetalBrickPanel>()},
+        {"LampPanel", Adder<LampPanel>()},
+        {"MagicScrollPanel", Adder<MagicScrollPanel>()},
     };
+    static const bool placeholders = [] {
+        for (auto& [name, factory] : DummyPanelKinds()) kinds.emplace(name, factory);
+        return true;
+    }();
+    (void)placeholders;
     return kinds;
 }
 

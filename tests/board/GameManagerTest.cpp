@@ -26,6 +26,16 @@ using support::BoardTest;
 
 class GameManagerTest : public BoardTest {};
 
+// The numbers whose rule objects are real kinds, in the order given; the placeholders are left out.
+template <typename Definition>
+std::vector<int> RealKinds(const std::vector<int>& numbers, Definition* (GameManager::*find)(int) const,
+                           const GameManager& gm) {
+    std::vector<int> out;
+    for (int n : numbers)
+        if ((gm.*find)(n)->TypeName().rfind("Dummy", 0) != 0) out.push_back(n);
+    return out;
+}
+
 TEST_F(GameManagerTest, CreationStoresTheHandleAndRegistersTheSettingsInOrder) {
     GameManager& gm = GM();
     EXPECT_EQ(SLFUtils::GM(), &gm);
@@ -117,13 +127,13 @@ TEST_F(GameManagerTest, APieceOnAHoleOrWithoutParametersLeavesTheCellEmptyAndUnf
 
 TEST_F(GameManagerTest, AnUnregisteredTypeIsReportedAndSkipped) {
     auto level = support::BoardLevel(". . . . . . . . .");
-    (*(*level->boardDatas)[72].entityDatas)[0].index = 42;  // no panel kind 42
+    (*(*level->boardDatas)[72].entityDatas)[0].index = 99;  // no panel kind 99
     (*level->boardDatas)[73].entityDatas->push_back({4, 99, true, std::string(R"({"c":1})")});  // no kind 99
     GM().SetupBoard(level);
     EXPECT_EQ(At(0, 0).Panel(), nullptr);
     EXPECT_FALSE(At(1, 0).IsFilled());
     EXPECT_TRUE(Log().ContainsSubstring(
-        "[ASSERT]_GameManager.SetupBoard_:_panel_type_42_is_not_registered;_[0,0]_skips_it."));
+        "[ASSERT]_GameManager.SetupBoard_:_panel_type_99_is_not_registered;_[0,0]_skips_it."));
     EXPECT_TRUE(Log().ContainsSubstring(
         "[ASSERT]_GameManager.SetupBoard_:_piece_type_99_is_not_registered;_[1,0]_skips_it."));
 }

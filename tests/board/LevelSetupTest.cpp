@@ -154,7 +154,7 @@ TEST_F(LevelSetupTest, ResetBuildsTheBoardOfABinaryLevel) {
     // Entries run top row first: row 0 is entries 72..80.
     auto& entries = *source->boardDatas;
     (*entries[76].entityDatas).push_back({4, 0, true, std::string()});  // (4, 0): empty param
-    (*entries[77].entityDatas)[0].index = 42;                           // (5, 0): no panel kind 42
+    (*entries[77].entityDatas)[0].index = 99;                           // (5, 0): no panel kind 99
     (*entries[78].entityDatas).push_back({4, 99, true, std::string(R"({"c":1})")});  // (6, 0): no kind 99
     source->prePieceDatas = std::vector<Data::PresetData>{{std::string(R"({"c":2,"x":3})")},
                                                           {std::string(R"({"c":5,"x":3})")},
@@ -191,7 +191,7 @@ TEST_F(LevelSetupTest, ResetBuildsTheBoardOfABinaryLevel) {
         EXPECT_FALSE(At(x, 0).IsNeedDropCheck()) << x;
     }
     EXPECT_EQ(At(5, 0).Panel(), nullptr);
-    EXPECT_TRUE(Log().ContainsSubstring("panel_type_42_is_not_registered;_[5,0]_skips_it."));
+    EXPECT_TRUE(Log().ContainsSubstring("panel_type_99_is_not_registered;_[5,0]_skips_it."));
     EXPECT_TRUE(Log().ContainsSubstring("piece_type_99_is_not_registered;_[6,0]_skips_it."));
     // Presets: colours queued in entry order, a dispenser's setting value too; a column off the
     // board is skipped.
