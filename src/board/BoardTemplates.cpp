@@ -22,6 +22,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "modules/pool/LSRecycler.h"
+#include "obstacles/BurstCakePanel.h"
+#include "obstacles/LavaCakePlatePanel.h"
+#include "obstacles/PancakeFountainPlatePanel.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -100,6 +103,12 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"DefaultPanel", Plain<DefaultPanel>()},
         {"Lock", Plain<Lock>()},
         {"VaskEmptyPanel", Plain<VaskEmptyPanel>()},
+        // ---- cakes ----
+        {"LavaCake", Plain<LavaCake>()},
+        {"BurstCakePlate", Plain<BurstCakePlate>()},
+        {"PancakeFountainPlate", Plain<PancakeFountainPlate>()},
+        {"PancakeFountain", Plain<PancakeFountain>()},
+        // ---- end of cakes ----
         {"DefaultEffect", Plain<DefaultEffect>()},
         {"BlockEffect", Plain<BlockEffect>()},
         {"BombEffect", Plain<BombEffect>()},

@@ -14,6 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
+#include "obstacles/BurstCakePanel.h"
+#include "obstacles/LavaCakePlatePanel.h"
+#include "obstacles/PancakeFountainPlatePanel.h"
 #include "specials/BombPiece.h"
 #include "specials/XPiece.h"
 
@@ -43,6 +46,11 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"EmptyPanel", Adder<EmptyPanel>()},
         {"InvisibleObstructionPanel", Adder<InvisibleObstructionPanel>()},
         {"LockedPanel", Adder<LockedPanel>()},
+        // ---- cakes ----
+        {"LavaCakePlatePanel", Adder<LavaCakePlatePanel>()},
+        {"BurstCakePanel", Adder<BurstCakePanel>()},
+        {"PancakeFountainPlatePanel", Adder<PancakeFountainPlatePanel>()},
+        // ---- end of cakes ----
     };
     return kinds;
 }

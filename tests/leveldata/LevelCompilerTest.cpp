@@ -239,6 +239,8 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
     ASSERT_EQ(b->TotalLevelCount(), master->TotalLevelCount());
     const std::set<int> pieceKinds = {0, 1, 2, 3, 5};    // normal, horizontal, vertical, bomb, X
     const std::set<int> specialGoals = {0, 1, 2, 4, 5};  // line, line+line, line+bomb, bomb, bomb+bomb
+    // Basic floor, holes and the cakes.
+    const std::set<int> panelKinds = {0, 1, 22, 30, 33};
     for (int i = 0; i < first.LevelCount(); ++i) {
         const Data::Level& level = *(*first.levels)[i];
         const Data::Level& levelB = *(*(*b->themes)[0]->levels)[i];
@@ -248,13 +250,14 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
         bool special = false;
         for (const auto& cell : *level.boardDatas)
             for (const auto& entity : *cell.entityDatas) {
-                EXPECT_TRUE(entity.layer == 0 ? entity.index <= 1
+                EXPECT_TRUE(entity.layer == 0 ? panelKinds.count(entity.index) > 0
                                               : entity.layer == 4 && pieceKinds.count(entity.index))
                     << *level.key;
                 special = special || (entity.layer == 4 && entity.index != 0);
             }
         for (const auto& goal : *level.missionDatas) {
-            EXPECT_TRUE(goal.missionIndex == 0 || goal.missionIndex == 1 || goal.missionIndex == 17)
+            EXPECT_TRUE(goal.missionIndex == 0 || goal.missionIndex == 1 || goal.missionIndex == 11 ||
+                        goal.missionIndex == 17)
                 << *level.key;
             if (goal.missionIndex == 1) {
                 EXPECT_TRUE(specialGoals.count(goal.missionType)) << *level.key;
