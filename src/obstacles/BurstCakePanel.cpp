@@ -57,6 +57,11 @@ BurstCakePanel::Info BurstCakePanel::ParseInfo(const std::string& data) {
 void BurstCakePlate::Init() {
     if (!text)
         text = engine::Ref<engine::TextMesh>(gameObject().GetComponentInChildren<engine::TextMesh>(true));
+    // The number is drawn over the plate.
+    if (engine::TextMesh* t = text.get_if()) {
+        t->sortingLayerName = kSortingLayer;
+        t->sortingOrder = 1;
+    }
 }
 
 void BurstCakePlate::ChangePanelInfo(int color, int durability) {

@@ -10,6 +10,7 @@
 #include "board/SLFUtils.h"
 #include "engine/core/Json.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "modules/pool/LSPool.h"
 #include "modules/sound/LSSoundHelper.h"
 #include "platform/Debugger.h"
@@ -37,8 +38,10 @@ PancakeFountainPlate* PlateView(BoardPanel* bp) {
 void PancakeFountain::Awake() {
     if (!createPos)
         if (engine::Transform* found = transform().Find("createPos")) createPos = found->gameObject().ref();
-    if (engine::Camera* camera = engine::Camera::main(); camera && camera->aspect() == kCompactAspect)
-        transform().SetLocalScale({kCompactAspect, kCompactAspect, kCompactAspect});
+    for (auto* sr : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        sr->sortingLayerName = Panel::kSortingLayer;
+        sr->sortingOrder = 3;
+    }
 }
 
 engine::Transform* PancakeFountain::GetCreatePos() {
@@ -141,6 +144,11 @@ void PancakeFountainPlate::UpdatePanel(const std::any& info) {
     Board* cell = PT ? gm->Item(PT->PT) : nullptr;
     const engine::Vector3 at = cell ? cell->Position() : transform().position();
     const float size = gm->Size();
+    // The fountain is drawn over two cells in each direction.
+    SLFUtils::autoScaleRatio(&fountain->gameObject(), 2);
+    // A 3:4 screen draws it smaller.
+    if (engine::Camera* camera = engine::Camera::main(); camera && camera->aspect() == kCompactAspect)
+        fountain->transform().SetLocalScale(fountain->transform().localScale() * kCompactAspect);
     fountain->transform().SetPosition(at + engine::Vector3{0.5f * size, 0.1f * size, -0.1f});
 }
 
