@@ -164,8 +164,16 @@ engine::Routine LavaCakePlatePanel::PerformPower(BoardPanel* bp, std::function<v
             engine::tween::Move(fly->transform(), {to.x, to.y, 0}, 0.65f)->SetEase(engine::Ease::OutCirc));
         seq->Insert(0.2f, engine::tween::Scale(fly->transform(), s, 0.65f)->SetEase(engine::Ease::Linear));
     }
+    // A level that has gone still gets its flying pieces back.
+    auto giveBack = [&flyers] {
+        for (auto& fly : flyers)
+            if (engine::GameObject* go = fly.get_if()) LSPool::Abandon(go);
+    };
     co_await engine::WaitRealSeconds(0.65);
-    if (!guard.Live()) co_return;
+    if (!guard.Live()) {
+        giveBack();
+        co_return;
+    }
 
     for (Board* target : targets) {
         GamePiece* piece = target->Piece();
@@ -178,7 +186,10 @@ engine::Routine LavaCakePlatePanel::PerformPower(BoardPanel* bp, std::function<v
         });
     }
     co_await engine::WaitRealSeconds(0.2);
-    if (!guard.Live()) co_return;
+    if (!guard.Live()) {
+        giveBack();
+        co_return;
+    }
 
     for (size_t i = 0; i < targets.size(); ++i) {
         Board* target = targets[i];

@@ -467,4 +467,43 @@ TEST_F(CakesTest, FountainPoweredHitStopsWithItsLevel) {
     EXPECT_EQ(completed, 0);
 }
 
+// ---- goals and scores ----
+
+TEST_F(CakesTest, WhatEachCakeScoresAndCounts) {
+    struct Case {
+        const char* name;
+        PT type;
+        int strength;
+        const char* info;
+        bool arm;
+        int answer;     // the hit's own score, which the match step adds to its run
+        int64_t added;  // the score the cake adds itself
+        int goalLeft;   // of ELIMINATE_BURSTCAKE_3, which starts at 2
+    };
+    const Case cases[] = {
+        {"lava cake, a wear", PT::LAVACAKE_PLATE, 1, "", true, 0, 0, 2},
+        {"burst cake, a plate worn", PT::BURST_CAKE, 2, R"({"t":"LB","gi":[30,31,39,40]})", false, 0, 0, 2},
+        {"burst cake, the burst", PT::BURST_CAKE, 1, R"({"t":"LB","gi":[30,31,39,40]})", false, 2, 0, 1},
+        {"fountain, powered", PT::PANCAKE_FOUNTAIN_PLATE, 9, R"({"i":0})", true, 0, 500, 2},
+        {"fountain, absorbed", PT::PANCAKE_FOUNTAIN_PLATE, 9, R"({"i":0})", false, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(". . . . . . . . .");
+        Goals({{static_cast<int>(PlayOverlayHandler::MISSION::ELIMINATE_BURSTCAKE), 3, 2}});
+        // A cake of four identical cells; only the burst cake reads its neighbours.
+        for (int i = 0; i < 4; ++i) Place(kPlateX[i], kPlateY[i], c.type, c.strength, 3, c.info);
+        if (c.arm) {
+            GM().SetAvailableDestroyForLavaCake();
+            GM().SetAvailableDestroyForPancakeFountain();
+        }
+        const int64_t before = GM().Score();
+        EXPECT_EQ(Hit(3, 3), c.answer);
+        Frames(60);
+        EXPECT_EQ(GM().Score() - before, c.added);
+        EXPECT_EQ(Remain("ELIMINATE_BURSTCAKE_3"), c.goalLeft);
+        EXPECT_TRUE(AllStable());
+    }
+}
+
 }  // namespace
