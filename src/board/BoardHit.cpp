@@ -10,6 +10,7 @@
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
 #include "board/SLFUtils.h"
+#include "obstacles/LavaCakePlatePanel.h"
 #include "platform/TaskManager.h"
 
 LevelGuard::LevelGuard() : generation(GameManager::LevelGeneration()) {
@@ -131,7 +132,7 @@ int Board::Destroy(const HitInfo& hit, std::function<void()> onComplete) {
 
     if (panel && panel->IsGroupDestroyable()) return panel->GroupDestroy(hit.matchColor, done);
 
-    if (auto* plate = dynamic_cast<LavaCakePlateHit*>(PND())) {
+    if (auto* plate = dynamic_cast<LavaCakePlatePanel*>(PND())) {
         plate->DestroyPanel(panel, done);
         return 0;
     }

@@ -33,6 +33,9 @@
 #include "obstacles/MagicScroll.h"
 #include "obstacles/MetalBrick.h"
 #include "obstacles/SpiderWeb.h"
+#include "obstacles/BurstCakePanel.h"
+#include "obstacles/LavaCakePlatePanel.h"
+#include "obstacles/PancakeFountainPlatePanel.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -149,6 +152,12 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"MetalBrick", Plain<MetalBrick>()},
         {"Lamp", Plain<Lamp>()},
         {"MagicScroll", Plain<MagicScroll>()},
+        // ---- cakes ----
+        {"LavaCake", Plain<LavaCake>()},
+        {"BurstCakePlate", Plain<BurstCakePlate>()},
+        {"PancakeFountainPlate", Plain<PancakeFountainPlate>()},
+        {"PancakeFountain", Plain<PancakeFountain>()},
+        // ---- end of cakes ----
         {"DefaultEffect", Plain<DefaultEffect>()},
         {"BlockEffect", Plain<BlockEffect>()},
         {"BombEffect", Plain<BombEffect>()},

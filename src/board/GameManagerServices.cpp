@@ -16,6 +16,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "modules/pool/LSPool.h"
+#include "obstacles/LavaCakePlatePanel.h"
+#include "obstacles/PancakeFountainPlatePanel.h"
 #include "platform/Debugger.h"
 #include "screens/PlayOverlayHandler.h"
 #include "specials/SpecialCreator.h"
@@ -170,10 +172,33 @@ std::vector<engine::GameObject*> GameManager::Triangels() const {
     return out;
 }
 
-// The pancake fountain and lava cake plates re-arm through their own rule objects, which come with
-// those mechanisms; until then no panel of those types is registered and there is nothing to re-arm.
-void GameManager::SetAvailableDestroyForPancakeFountain() {}
-void GameManager::SetAvailableDestroyForLavaCake() {}
+// ---- cakes ----
+namespace {
+
+// Every cell whose panel is of the type and of the kind T, with its rule object.
+template <typename T, typename F>
+void ForEachPanelOf(const std::vector<Board*>& cells, PanelDefinition::PanelType type, F&& f) {
+    for (Board* bd : cells) {
+        PanelDefinition* pnd = bd->PND();
+        if (!pnd || pnd->panelType != type) continue;
+        if (auto* kind = dynamic_cast<T*>(pnd)) f(*kind, bd->Panel());
+    }
+}
+
+}  // namespace
+
+void GameManager::SetAvailableDestroyForPancakeFountain() {
+    ForEachPanelOf<PancakeFountainPlatePanel>(
+        Boards(), PanelDefinition::PanelType::PANCAKE_FOUNTAIN_PLATE,
+        [](PancakeFountainPlatePanel& p, BoardPanel* bp) { p.SetAvailableDestroy(bp); });
+}
+
+void GameManager::SetAvailableDestroyForLavaCake() {
+    ForEachPanelOf<LavaCakePlatePanel>(
+        Boards(), PanelDefinition::PanelType::LAVACAKE_PLATE,
+        [](LavaCakePlatePanel& p, BoardPanel* bp) { p.SetAvailableDestroy(bp); });
+}
+// ---- end of cakes ----
 
 void GameManager::ShootShockWave(Point pt) {
     Board* centre = Item(pt);

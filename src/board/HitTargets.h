@@ -1,7 +1,7 @@
 #pragma once
 // What a hit needs of the layers and rule objects whose mechanisms stand apart from the board engine:
-// the cage, the shade, the lava-cake plate and the blocker's after-piece derive from these, so the
-// destroy order reaches them without knowing their kinds. And the two helpers every deferred step of
+// the cage, the shade and the blocker's after-piece derive from these, so the destroy order reaches
+// them without knowing their kinds. And the two helpers every deferred step of
 // a hit uses: the level guard and the run-once completion.
 #include <cstdint>
 #include <functional>
@@ -57,13 +57,6 @@ class ShadeHitLayer : public Layer {
     // Layers left minus one: 0 for the last layer, -1 once none is left.
     virtual int ShadedDurability() const = 0;
     // ---- end of shade and cage ----
-};
-
-// The rule object of the lava-cake plate: a hit on a plate cell goes to it whole.
-class LavaCakePlateHit : public PanelDefinition {
-  public:
-    // onComplete runs once, when the plate has played the hit.
-    virtual void DestroyPanel(BoardPanel* bp, std::function<void()> onComplete) = 0;
 };
 
 // A blocker's rule object (IsBlocker): the piece its destruction leaves behind.

@@ -29,6 +29,9 @@
 #include "obstacles/MagicScrollPanel.h"
 #include "obstacles/MetalBrickPanel.h"
 #include "obstacles/SpiderWebPanel.h"
+#include "obstacles/BurstCakePanel.h"
+#include "obstacles/LavaCakePlatePanel.h"
+#include "obstacles/PancakeFountainPlatePanel.h"
 #include "specials/BombPiece.h"
 #include "specials/CreatorPanel.h"
 #include "specials/SpecialCreatorPanel.h"
@@ -87,6 +90,11 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"MetalBrickPanel", Adder<MetalBrickPanel>()},
         {"LampPanel", Adder<LampPanel>()},
         {"MagicScrollPanel", Adder<MagicScrollPanel>()},
+        // ---- cakes ----
+        {"LavaCakePlatePanel", Adder<LavaCakePlatePanel>()},
+        {"BurstCakePanel", Adder<BurstCakePanel>()},
+        {"PancakeFountainPlatePanel", Adder<PancakeFountainPlatePanel>()},
+        // ---- end of cakes ----
     };
     static const bool placeholders = [] {
         for (auto& [name, factory] : DummyPanelKinds()) kinds.emplace(name, factory);

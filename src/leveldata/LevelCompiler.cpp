@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "leveldata/CakeInfoRecords.h"
 #include "leveldata/DataBuilder.h"
 #include "leveldata/ExtraData.h"
 #include "leveldata/LevelJson.h"
@@ -463,6 +464,11 @@ CompiledSet LevelCompiler::Load(const fs::path& source, bool check) {
     for (const auto& issue : assembler.issues)
         set.issues.push_back(Locate(set, *json, issue.path, issue.message));
     if (!set.issues.empty()) return set;
+    // ---- cakes ----
+    for (const auto& issue : WriteCakeInfoRecords(*json))
+        set.issues.push_back(Locate(set, *json, issue.path, issue.message));
+    if (!set.issues.empty()) return set;
+    // ---- end of cakes ----
 
     try {
         set.root = Data::LevelJson::RootFromJson(*json);

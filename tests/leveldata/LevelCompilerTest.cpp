@@ -280,7 +280,8 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
                 special = special || (entity.layer == 4 && entity.index != 0);
             }
         for (const auto& goal : *level.missionDatas) {
-            EXPECT_TRUE(goal.missionIndex == 0 || goal.missionIndex == 1 || goal.missionIndex == 17)
+            EXPECT_TRUE(goal.missionIndex == 0 || goal.missionIndex == 1 || goal.missionIndex == 11 ||
+                        goal.missionIndex == 17)
                 << *level.key;
             if (goal.missionIndex == 1) {
                 EXPECT_TRUE(specialGoals.count(goal.missionType)) << *level.key;

@@ -11,6 +11,7 @@
 #include "board/HitTargets.h"
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
+#include "obstacles/LavaCakePlatePanel.h"
 
 namespace support {
 
@@ -88,7 +89,7 @@ class Configurable : public Base {
 };
 using TestPanel = Configurable<PanelDefinition>;
 
-class TestPlate : public Configurable<LavaCakePlateHit> {
+class TestPlate : public Configurable<LavaCakePlatePanel> {
   public:
     void DestroyPanel(BoardPanel*, std::function<void()> onComplete) override {
         journal->push_back("plate");
