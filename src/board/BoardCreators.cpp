@@ -62,6 +62,8 @@ void Board::SpawnReservedPiece(SpecialCreator* creator) {
     Debugger::Assert(pd != nullptr && creator->bd == this,
                      "Board.SpawnReservedPiece : " + ToString() + " is not the reserved target.");
     if (!pd || creator->bd != this) return;
+    // Asked again: an earlier release of this pass may have spent what the reservation saw.
+    if (!pd->IsSpawnableByCreator()) return;
     int color = 0;
     if (pd->pieceType == PieceType::TRAILER_PAW) {
         const std::vector<Board*> trailers = TrailerCells(*gm);

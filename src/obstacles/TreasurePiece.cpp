@@ -81,7 +81,8 @@ int TreasurePiece::GetColorIndex() {
     for (int t = 0; t < kTypeCount; ++t)
         if (SpawnableTypeCount[static_cast<size_t>(t)] > 0) open.push_back(t);
     if (open.empty()) {
-        // A release asks ReleaseColorIndex, which skips this case; anyone else gets the first sort.
+        // A dispenser asks IsSpawnableByCreator first, so it never lands here; anyone else gets the first
+        // sort.
         Debugger::Assert(false, "TreasurePiece.GetColorIndex : no treasure sort has budget left.");
         return static_cast<int>(TREASURE_TYPE::ICE_POP);
     }
@@ -89,12 +90,6 @@ int TreasurePiece::GetColorIndex() {
         open[static_cast<size_t>(engine::UniformRandom::Range(0, static_cast<int>(open.size())))];
     SpawnableTypeCount[static_cast<size_t>(pick)] -= 1;
     return pick;
-}
-
-std::optional<int> TreasurePiece::ReleaseColorIndex() {
-    if (!IsPossible2Spawn()) return std::nullopt;
-    IsNeed2Spawn = false;
-    return GetColorIndex();
 }
 
 int TreasurePiece::OnPieceDestroy(GamePiece* gp, bool, PieceDefinition*) {

@@ -4,7 +4,6 @@
 // statics hold the per-sort release budget shared by every treasure rule object, so a dispenser asks
 // the class, not one kind.
 #include <array>
-#include <optional>
 #include <string>
 
 #include "board/PieceDefinition.h"
@@ -34,10 +33,12 @@ class TreasurePiece : public PieceDefinition {
     static bool IsPossible2Spawn();
     // The live ice-pop views.
     static int GetTotalTreasureCount();
-    // The release of a reserved treasure: the budget is asked again, since other releases of the
-    // same pass may have spent it since the reservation. None: skip it, the normal piece stays.
-    // Otherwise the forced flag is cleared and the sort is taken from the budget.
-    std::optional<int> ReleaseColorIndex();
+    // A dispenser releases a treasure only while some sort has budget: asked when it reserves and
+    // again when it releases, since other releases of the same pass may have spent the budget.
+    bool IsSpawnableByCreator() override { return IsPossible2Spawn(); }
+    // A treasure that left the board is owed at once.
+    bool IsForcedByCreator() override { return IsNeed2Spawn; }
+    void OnSpawnedByCreator(GamePiece* /*gp*/) override { IsNeed2Spawn = false; }
 
     virtual bool CanSpawn() { return false; }
     // A sort with budget left, drawn uniformly, and taken from its budget.

@@ -82,23 +82,23 @@ TEST_F(TreasurePieceTest, TheBudgetAtGameReadyIsEachSortsGoalLessThePopsTheLevel
     }
 }
 
-TEST_F(TreasurePieceTest, AReleaseTakesASortWithBudgetAndOnceNoneIsLeftItIsSkipped) {
+TEST_F(TreasurePieceTest, AReleaseTakesASortWithBudgetAndOnceNoneIsLeftItIsHeldBack) {
     Load("r . . . . . . . .");
     TreasurePiece::SpawnableTypeCount = {0, 1, 0, 2};
     TreasurePiece::IsNeed2Spawn = true;
     std::map<int, int> released;
     for (int i = 0; i < 3; ++i) {
-        std::optional<int> sort = IcePops().ReleaseColorIndex();
-        ASSERT_TRUE(sort.has_value());
-        ++released[*sort];
+        ASSERT_TRUE(IcePops().IsSpawnableByCreator());
+        EXPECT_TRUE(IcePops().IsForcedByCreator());
+        ++released[IcePops().GetColorIndex()];
+        IcePops().OnSpawnedByCreator(nullptr);
         EXPECT_FALSE(TreasurePiece::IsNeed2Spawn) << "a release clears the forced flag";
+        TreasurePiece::IsNeed2Spawn = true;
     }
     EXPECT_EQ(released, (std::map<int, int>{{1, 1}, {3, 2}}));
     EXPECT_EQ(TreasurePiece::SpawnableTypeCount, (Budget{0, 0, 0, 0}));
-    // Spent in the same pass after its reservation: skipped, nothing taken, the flag kept.
-    TreasurePiece::IsNeed2Spawn = true;
-    EXPECT_FALSE(IcePops().ReleaseColorIndex().has_value());
-    EXPECT_EQ(TreasurePiece::SpawnableTypeCount, (Budget{0, 0, 0, 0}));
+    // Spent: held back, and the owed release stays owed.
+    EXPECT_FALSE(IcePops().IsSpawnableByCreator());
     EXPECT_TRUE(TreasurePiece::IsNeed2Spawn);
 }
 

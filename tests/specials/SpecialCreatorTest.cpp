@@ -18,6 +18,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "obstacles/TreasurePiece.h"
+#include "screens/PlayOverlayHandler.h"
 #include "specials/Creator.h"
 #include "support/BoardFixture.h"
 #include "support/TestKinds.h"
@@ -54,12 +56,12 @@ class SpecialCreatorTest : public BoardTest {
         int value;  // the entry's colour: a dispenser's setting number + 1
     };
 
-    SpecialCreatorTest() {
+    explicit SpecialCreatorTest(std::initializer_list<PT> keep = {PT::HORIZONTAL, PT::VERTICAL, PT::BOMB}) {
         Board::tryRightFirst = false;
         // The table outlives levels by design; every test starts from untouched counters.
         for (auto& [type, info] : SpecialCreator::SpecialCreatorInfoDict)
             info.spawnCount = info.interval = info.targetInterval = 0;
-        support::OnlyNormalKind(*pieceManager, {PT::HORIZONTAL, PT::VERTICAL, PT::BOMB});
+        support::OnlyNormalKind(*pieceManager, keep);
     }
 
     SteeringKind* AddKind(PT type) {
@@ -74,7 +76,8 @@ class SpecialCreatorTest : public BoardTest {
     // level reset, so the counters start as in play.
     void LoadLevel(const std::vector<std::pair<Point, std::string>>& marks, const std::vector<Cell>& cells,
                    const std::vector<Data::ImpressionInfo>& settings,
-                   const std::vector<std::string>& presets = {}) {
+                   const std::vector<std::string>& presets = {},
+                   const std::vector<Data::MissionData>& goals = {}) {
         std::string picture = support::kFullWithoutRun;
         for (const auto& [pt, mark] : marks) picture = support::WithMark(picture, pt, mark);
         level = support::BoardLevel(picture);
@@ -82,6 +85,8 @@ class SpecialCreatorTest : public BoardTest {
             (*level->boardDatas)[static_cast<size_t>((8 - c.pt.y) * 9 + c.pt.x)].entityDatas =
                 std::vector<Data::EntityData>{{0, c.panel, false, support::Param(1, c.value)}};
         level->specialCreatorInfos = settings;
+        for (const Data::MissionData& goal : goals)
+            if (goal.missionCount > 0) level->missionDatas->push_back(goal);
         if (!presets.empty()) {
             level->prePieceDatas.emplace();
             for (const std::string& p : presets) level->prePieceDatas->push_back({p});
@@ -379,6 +384,50 @@ TEST_F(SpecialCreatorTest, APlainCreatorFeedsTheCellBelowAndSpinsOnceAtATime) {
     EXPECT_NEAR(view->handle->transform().localEulerAngles().z, 360.f, 1e-3);
     view->Reset();
     EXPECT_FLOAT_EQ(view->handle->transform().localEulerAngles().z, 0.f);
+}
+
+// The shipped ice pop and jollyfish released by dispensers: an ice pop only while a COLLECT_KEY
+// goal leaves budget, in the sort that has it, and never twice from one unit of budget even when
+// two dispensers reserved it in the same pass.
+class ShippedReleaseTest : public SpecialCreatorTest {
+  protected:
+    ShippedReleaseTest() : SpecialCreatorTest({PT::ICE_POP, PT::JOLLYFISH}) {}
+};
+
+TEST_F(ShippedReleaseTest, IcePopsAndJollyfish) {
+    struct Case {
+        const char* name;
+        PT type;
+        int keyGoals;  // COLLECT_KEY_ICE_POP2 items asked
+        std::vector<int> dispenserColumns;
+        int released;
+    };
+    const std::vector<Case> cases = {
+        {"an ice pop in the sort its goal asks", PT::ICE_POP, 1, {4}, 1},
+        {"no key goal, no ice pop", PT::ICE_POP, 0, {4}, 0},
+        {"one unit of budget, two dispensers", PT::ICE_POP, 1, {2, 6}, 1},
+        {"a jollyfish", PT::JOLLYFISH, 0, {4}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<Point, std::string>> marks;
+        std::vector<Cell> cells;
+        for (int x : c.dispenserColumns) {
+            marks.push_back({{x, 7}, "."});
+            cells.push_back({{x, 8}, kDispenser, 1});
+        }
+        LoadLevel(marks, cells, {Setting(c.type, 0, 2)}, {},
+                  {{static_cast<int>(PlayOverlayHandler::MISSION::COLLECT_KEY), 1, c.keyGoals}});
+        Pass();
+        EXPECT_EQ(Count(c.type), c.released);
+        if (c.type == PT::ICE_POP && c.released > 0) {
+            for (int x : c.dispenserColumns)
+                if (TypeAt(x, 7) == PT::ICE_POP) {
+                    EXPECT_EQ(At(x, 7).ColorIndex(), 1);
+                }
+            EXPECT_EQ(TreasurePiece::SpawnableTypeCount[1], 0);
+        }
+    }
 }
 
 }  // namespace
