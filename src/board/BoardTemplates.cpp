@@ -30,6 +30,7 @@
 #include "specials/HammerEffect.h"
 #include "specials/LineEffect.h"
 #include "specials/ParticlePlayer.h"
+#include "specials/RainbowPiece.h"
 #include "specials/ScoreEffect.h"
 #include "specials/ShadeEffect.h"
 #include "specials/Shining.h"
@@ -94,6 +95,16 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              o.AddComponent<Block>()->isShinable = shinable;
              o.SetActive(wasActive);
          }},
+        // ---- rainbow ----
+        {"RainbowPiece",
+         [](GameObject& o, const Json&) {
+             bool wasActive = o.activeSelf();
+             o.SetActive(false);
+             o.AddComponent<RainbowPiece>();
+             o.SetActive(wasActive);
+         }},
+        {"RainbowTwoEffect", Plain<RainbowTwoEffect>()},
+        // ---- end of rainbow ----
         {"Panel", Plain<Panel>()},
         // A pooled object with no behaviour of its own, such as a flying goal icon.
         {"LSRecycler", Plain<LSRecycler>()},

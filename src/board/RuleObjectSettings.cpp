@@ -15,6 +15,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
 #include "specials/BombPiece.h"
+#include "specials/RainbowBombPiece.h"
+#include "specials/RainbowXPiece.h"
+#include "specials/SpecialFive.h"
 #include "specials/XPiece.h"
 
 using ordered_json = nlohmann::ordered_json;
@@ -33,6 +36,11 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"VerticalPiece", Adder<VerticalPiece>()},
         {"BombPiece", Adder<BombPiece>()},
         {"XPiece", Adder<XPiece>()},
+        // ---- rainbow ----
+        {"SpecialFive", Adder<SpecialFive>()},
+        {"RainbowXPiece", Adder<RainbowXPiece>()},
+        {"RainbowBombPiece", Adder<RainbowBombPiece>()},
+        // ---- end of rainbow ----
     };
     return kinds;
 }
