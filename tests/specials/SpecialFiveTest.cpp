@@ -279,8 +279,10 @@ TEST_F(SpecialFiveTest, RainbowPlusPlainSweepsInBoardOrderSplashesAndHoldsTheWai
         r y b r g b r y b
     )";
     Ready(picture);
-    // Blockers take splashes: one beside a swept red, one beside the rainbow's cell, one far off.
-    for (Point p : {Point{3, 1}, Point{4, 2}, Point{8, 8}}) At(p.x, p.y).ResetPiece(blocker, 0);
+    // Blockers take splashes: one beside a swept red, one beside the rainbow's cell, one far off
+    // and a caged one.
+    for (Point p : {Point{3, 1}, Point{4, 2}, Point{8, 8}, Point{7, 0}}) At(p.x, p.y).ResetPiece(blocker, 0);
+    support::Cage(At(7, 0));  // a caged blocker beside a swept red keeps its splash out
     At(4, 1).ResetPiece(&Rainbow(), 0);
     At(5, 1).ResetPiece(GM().GetPieceDefinition(PT::NORMAL), 0);
     ASSERT_TRUE(RunUntilIdle());
@@ -612,6 +614,8 @@ TEST_F(SpecialFiveTest, TheCountedHoldKeepsTheWaitStepUntilTheLastRoutineEnds) {
     }
     ASSERT_GT(firstOut, 0);
     EXPECT_GT(lastOut, firstOut + 60);
+    // The X's chain woke 1.3 s (78 frames) in and gave nothing back: the blue sweep held on.
+    EXPECT_GT(lastOut, 100);
     EXPECT_GE(handed, lastOut);
     // The X's chain went off in the frame the wait step handed back, not before.
     EXPECT_EQ(Mark(4, 4), ".");
