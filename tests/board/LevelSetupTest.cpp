@@ -332,8 +332,7 @@ class EndOfPlayTest : public LevelSetupTest {
     }
     // Bonus time runs to its end: without line piece kinds it only uses the moves up.
     void RunBonusTime() {
-        // Bonus-time cascades may make a rainbow, whose destroy effect takes 1.5 s.
-    for (int i = 0; i < 1200 && GM().State() != SLF_GAMESTATE::OVER; ++i) Frames(1);
+        for (int i = 0; i < 600 && GM().State() != SLF_GAMESTATE::OVER; ++i) Frames(1);
     }
     engine::Subscription token;
     std::vector<std::vector<int>> overs;

@@ -58,7 +58,7 @@ inline int KindNumber(char kind) {
             return 35;
         case 'R':
             return 36;
-        // ---- end of rainbow ----
+            // ---- end of rainbow ----
     }
     throw std::invalid_argument(std::string("board notation: unknown piece kind '") + kind + "'");
 }
