@@ -517,12 +517,12 @@ TEST_F(SpecialFiveTest, RainbowPlusBombAndPlusXSpreadTheirSmallPieces) {
     struct Case {
         const char* partner;
         const char* small;
-        int lock;
+        int lock;  // the hold it takes; the bomb's also collects the red line piece
     } cases[] = {{"B:r", "36:r", 1}, {"X:r", "35:r", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.partner);
         std::string picture = WithMark(WithMark(kFullWithoutRun, {4, 4}, "S:r"), {5, 4}, c.partner);
-        picture = WithMark(picture, {6, 0}, "L1r");
+        picture = WithMark(WithMark(picture, {6, 0}, "L1r"), {0, 8}, "H:r");
         Ready(picture, {4});
         const size_t reds = CellsOf("r").size();
         GM().DragFromHere({4, 4}, {5, 4});
@@ -530,7 +530,10 @@ TEST_F(SpecialFiveTest, RainbowPlusBombAndPlusXSpreadTheirSmallPieces) {
         EXPECT_EQ(CellsOf(c.small).size(), reds + 1);
         EXPECT_EQ(Wait().PumpLock, c.lock);
         EXPECT_EQ(Mark(6, 0), "L1r");
+        EXPECT_EQ(Mark(0, 8), "1:r");
         for (int i = 0; i < 200 && journal.empty(); ++i) Step();
+        // The chain's own frame: the line piece went with the bomb's chain, not with the X's.
+        EXPECT_EQ(Mark(0, 8) == "1:r", c.lock == 0) << Mark(0, 8);
         Step(30);
         // The locked red went with the X's chain (the lock took the destroy); not with the bomb's.
         EXPECT_EQ(Mark(6, 0).substr(0, 1) == "L", c.lock == 1) << Mark(6, 0);
