@@ -45,6 +45,7 @@
 #include "specials/HammerEffect.h"
 #include "specials/LineEffect.h"
 #include "specials/ParticlePlayer.h"
+#include "specials/RainbowPiece.h"
 #include "specials/ScoreEffect.h"
 #include "specials/ShadeEffect.h"
 #include "specials/Shining.h"
@@ -111,6 +112,16 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              o.SetActive(wasActive);
          }},
         {"TimeBomb", Plain<TimeBomb>()},
+        // ---- rainbow ----
+        {"RainbowPiece",
+         [](GameObject& o, const Json&) {
+             bool wasActive = o.activeSelf();
+             o.SetActive(false);
+             o.AddComponent<RainbowPiece>();
+             o.SetActive(wasActive);
+         }},
+        {"RainbowTwoEffect", Plain<RainbowTwoEffect>()},
+        // ---- end of rainbow ----
         {"Panel", Plain<Panel>()},
         // ---- ice pops ----
         {"IcePop",

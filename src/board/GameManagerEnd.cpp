@@ -13,6 +13,8 @@ void GameManager::EndGame(GAMEOVER_REASON reason) {
     // board stays as it is, so a continue resumes it; the level generation therefore stays too.
     StopAllRoutines();
     ForgetBonusTime();
+    // No routine of the ended game may keep the next turn waiting.
+    waitStablePump->ClearPumpLock();
     enabledPump = false;
     GameoverReason = reason;
     State(SLF_GAMESTATE::OVER);

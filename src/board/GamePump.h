@@ -5,6 +5,7 @@
 //
 // The steps whose mechanisms are not on the board yet stand in their final places and hand over at
 // once as the chain of a turn gives it.
+#include <cstdint>
 #include <vector>
 
 #include "board/BoardTypes.h"
@@ -50,7 +51,21 @@ class WaitStablePump : public PumpOf<PUMP_STATE::WAIT> {
     void ResetPump() override;
     float elapsedTime = 0;
     float MinWaitTime = 0;
-    bool PumpLock = false;
+    // ---- rainbow ----
+    // How many long special routines hold the step; it waits while any does. Each routine gives
+    // back only what it took, so overlapping routines keep the board waiting until the last ends.
+    int PumpLock = 0;
+    // Takes one hold; the answer is the ticket its release must show.
+    uint64_t TakePumpLock();
+    // Gives one hold back; a ticket from before the last clear gives back nothing.
+    void ReleasePumpLock(uint64_t ticket);
+    // No hold left, and every ticket given so far is void (a reset, the end of a game).
+    void ClearPumpLock();
+    // ---- end of rainbow ----
+
+  private:
+    // rainbow
+    uint64_t pumpLockEpoch = 0;
 };
 // Starts the manager's shuffle and waits for it; then back to the idle step.
 class ShufflePump : public PumpOf<PUMP_STATE::SHUFFLE> {

@@ -56,14 +56,29 @@ GamePump* IdlePump::Next() {
 
 GamePump* WaitStablePump::Next() {
     elapsedTime += engine::Time::deltaTime();
-    if (elapsedTime <= MinWaitTime || !GM()->IsAllBoardStable() || PumpLock) return this;
+    if (elapsedTime <= MinWaitTime || !GM()->IsAllBoardStable() || PumpLock > 0) return this;
     elapsedTime = 0;
     return GM()->idlePump.get();
 }
 
 void WaitStablePump::ResetPump() {
-    PumpLock = false;
+    ClearPumpLock();
     elapsedTime = 0;
+}
+
+uint64_t WaitStablePump::TakePumpLock() {
+    ++PumpLock;
+    return pumpLockEpoch;
+}
+
+void WaitStablePump::ReleasePumpLock(uint64_t ticket) {
+    if (ticket != pumpLockEpoch || PumpLock <= 0) return;
+    --PumpLock;
+}
+
+void WaitStablePump::ClearPumpLock() {
+    PumpLock = 0;
+    ++pumpLockEpoch;
 }
 
 GamePump* ShufflePump::Next() {

@@ -133,6 +133,10 @@ class PieceDefinition : public engine::Component {
     static void AnimationNormalToSpecial(Board* bd);
     // The sound that ends a match-made special's birth animation.
     virtual const char* BirthSound() const { return "special_make"; }
+    // ---- rainbow ----
+    // Called when a match-made special's birth animation starts, on its new piece.
+    virtual void BeforeBirthAnimation(GamePiece* /*gp*/) {}
+    // ---- end of rainbow ----
 
     // ---- creators ----
     // A dispenser of this kind asks before it prepares a release: false holds the release back.

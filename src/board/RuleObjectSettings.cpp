@@ -35,6 +35,9 @@
 #include "specials/BombPiece.h"
 #include "specials/CreatorPanel.h"
 #include "specials/SpecialCreatorPanel.h"
+#include "specials/RainbowBombPiece.h"
+#include "specials/RainbowXPiece.h"
+#include "specials/SpecialFive.h"
 #include "specials/XPiece.h"
 
 using ordered_json = nlohmann::ordered_json;
@@ -66,6 +69,11 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"Jollyfish2Piece", Adder<Jollyfish2Piece>()},
         {"ChocolateCaramelPiece", Adder<ChocolateCaramelPiece>()},
         {"SugarCookiePiece", Adder<SugarCookiePiece>()},
+        // ---- rainbow ----
+        {"SpecialFive", Adder<SpecialFive>()},
+        {"RainbowXPiece", Adder<RainbowXPiece>()},
+        {"RainbowBombPiece", Adder<RainbowBombPiece>()},
+        // ---- end of rainbow ----
     };
     static const bool placeholders = [] {
         for (auto& [name, factory] : DummyPieceKinds()) kinds.emplace(name, factory);

@@ -49,6 +49,7 @@ void PieceDefinition::AnimationNormalToSpecial(Board* bd) {
     GamePiece* gp = bd ? bd->Piece() : nullptr;
     ::Block* view = gp ? gp->Block() : nullptr;
     const std::string sound = gp && gp->PD() ? gp->PD()->BirthSound() : "special_make";
+    if (gp && gp->PD()) gp->PD()->BeforeBirthAnimation(gp);
     if (!view) {
         OrvModule::LSSound::LSSoundHelper::Play(sound);
         return;

@@ -236,11 +236,11 @@ TEST_F(BoosterTest, MoreBoostersThanCellsPlaceWhatFitsAndReportTheRest) {
 TEST_F(BoosterTest, AnUnregisteredBoosterKindIsReportedAndNothingWaitsForLater) {
     Load("r g b r g b r g b");
     GameManager& gm = GM();
-    gm.boosterPieces = {36};  // no rule object for this kind
+    gm.boosterPieces = {99};  // no rule object for this kind
     gm.needBoosterCheck = true;
     gm.UpdateBoosters();
     EXPECT_TRUE(Census().empty());
-    EXPECT_TRUE(Log().ContainsSubstring("piece_type_36_is_not_registered;_the_booster_is_not_placed."));
+    EXPECT_TRUE(Log().ContainsSubstring("piece_type_99_is_not_registered;_the_booster_is_not_placed."));
     EXPECT_FALSE(gm.needBoosterCheck);
     // Nothing to place: the flag goes without a sound or a search.
     gm.boosterPieces.clear();

@@ -276,7 +276,8 @@ TEST_F(LevelSetupTest, ABoardOfTheWrongSizeIsReportedAndTheRestStaysEmpty) {
     // A level without star scores still ends.
     Play();
     GM().ExecuteBonusTime();
-    for (int i = 0; i < 600 && GM().State() != SLF_GAMESTATE::OVER; ++i) Frames(1);
+    // Bonus-time cascades may make a rainbow, whose destroy effect takes 1.5 s.
+    for (int i = 0; i < 1200 && GM().State() != SLF_GAMESTATE::OVER; ++i) Frames(1);
     EXPECT_EQ(GM().State(), SLF_GAMESTATE::OVER);
 }
 

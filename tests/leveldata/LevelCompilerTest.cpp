@@ -257,18 +257,21 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
     auto b = DataBuilder::ReadRoot(std::vector<uint8_t>(bBytes.begin(), bBytes.end()));
     ASSERT_GE(master->ThemeCount(), 1);
     const Data::Theme& first = *(*master->themes)[0];
-    // Twenty plain levels, then six that teach the line, bomb and X pieces.
-    ASSERT_GE(first.LevelCount(), 26);
+    // Twenty plain levels, then six that teach the line, bomb and X pieces, then four the rainbow.
+    ASSERT_GE(first.LevelCount(), 30);
     ASSERT_EQ(b->TotalLevelCount(), master->TotalLevelCount());
-    const std::set<int> pieceKinds = {0, 1, 2, 3, 5};    // normal, horizontal, vertical, bomb, X
-    const std::set<int> specialGoals = {0, 1, 2, 4, 5};  // line, line+line, line+bomb, bomb, bomb+bomb
-    const std::set<int> creatorPanels = {3, 4};          // creator, dispenser
+    // normal, horizontal, vertical, bomb, X, rainbow
+    const std::set<int> pieceKinds = {0, 1, 2, 3, 5, 4};
+    // line, line+line, line+bomb, bomb, bomb+bomb; line+rainbow, bomb+rainbow, rainbow, rainbow+rainbow
+    const std::set<int> specialGoals = {0, 1, 2, 4, 5, 3, 6, 7, 8};
+    const std::set<int> creatorPanels = {3, 4};  // creator, dispenser
     for (int i = 0; i < first.LevelCount(); ++i) {
         const Data::Level& level = *(*first.levels)[i];
         const Data::Level& levelB = *(*(*b->themes)[0]->levels)[i];
         EXPECT_EQ(level.key, levelB.key);
-        // The obstacle levels after the first 26 have only levelc's checks.
-        if (i >= 26) continue;
+        // The obstacle levels after the first 33 (plain, special pieces, rainbows, dispensers) have
+        // only levelc's checks.
+        if (i >= 33) continue;
         // Ordinary pieces and those special pieces, and goals that need no obstacle: collect a
         // colour or a special piece, reach a score.
         bool special = false;

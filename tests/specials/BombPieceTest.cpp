@@ -116,6 +116,8 @@ TEST_F(BombPieceTest, CrossingRunsMakeABomb) {
         {"L", {1, 2}, {1, 2}, true},
         {"T", {-1, 1}, {-1, -2}, true},
         {"plus", {-1, 1}, {-1, 1}, true},
+        // The bomb's own rule takes it; in play the match step asks the rainbow first, which takes
+        // any run of five (SpecialFiveTest).
         {"T with a run of five", {-2, -1, 1, 2}, {1, 2}, true},
         {"row and a pair", {1, 2}, {1}, false},
         {"column only", {}, {1, 2, 3}, false},

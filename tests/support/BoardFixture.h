@@ -53,6 +53,12 @@ inline int KindNumber(char kind) {
             return 4;
         case 'X':
             return 5;
+        // ---- rainbow ----
+        case 'Z':
+            return 35;
+        case 'R':
+            return 36;
+            // ---- end of rainbow ----
     }
     throw std::invalid_argument(std::string("board notation: unknown piece kind '") + kind + "'");
 }
