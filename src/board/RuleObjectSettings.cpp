@@ -15,6 +15,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
 #include "obstacles/IceBrickPiece.h"
+#include "obstacles/MysteryPiece.h"
+#include "obstacles/SnowPanel.h"
 #include "obstacles/TreasurePiece.h"
 #include "obstacles/TimeBombPiece.h"
 #include "obstacles/ChocolateCaramelPiece.h"
@@ -56,6 +58,9 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"Jollyfish2Piece", Adder<Jollyfish2Piece>()},
         {"ChocolateCaramelPiece", Adder<ChocolateCaramelPiece>()},
         {"SugarCookiePiece", Adder<SugarCookiePiece>()},
+        // ---- mystery and snow ----
+        {"MysteryPiece", Adder<MysteryPiece>()},
+        // ---- end of mystery and snow ----
     };
     return kinds;
 }
@@ -70,6 +75,9 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"SpecialCreatorPanel", Adder<SpecialCreatorPanel>()},
         // blockers
         {"SnowmanPanel", Adder<SnowmanPanel>()},
+        // ---- mystery and snow ----
+        {"SnowPanel", Adder<SnowPanel>()},
+        // ---- end of mystery and snow ----
     };
     return kinds;
 }
