@@ -169,17 +169,18 @@ void MysteryPiece::ConvertMysteryAfterDestroyed(Board* bd) {
     const Data::Level* level = gm->CurrentLevel.get();
     const bool weighed = level && level->randomchangerConvertProbability;
     const int drawn = DrawCase(weighed ? &*level->randomchangerConvertProbability : nullptr);
-    // A draw past the known cases (a longer list) changes nothing, as none.
-    const bool known = drawn >= 0 && drawn < kCaseCount;
-    const Conversion conversion =
-        known ? kConversions[static_cast<size_t>(drawn)] : Conversion{K::LINE, -1, 0};
+    // The bag moves on for every case, also for those without a colour and for none at all (a draw
+    // past the known cases of a longer list changes nothing either).
+    if (drawn < 0 || drawn >= kCaseCount) {
+        gm->GetRandomColorIndex(-1);
+        return;
+    }
+    const Conversion& conversion = kConversions[static_cast<size_t>(drawn)];
     int pieceType = conversion.type;
-    if (known && conversion.kind == K::LINE)
+    if (conversion.kind == K::LINE)
         pieceType =
             Piece(engine::UniformRandom::Range(0, 2) == 0 ? PieceType::VERTICAL : PieceType::HORIZONTAL);
-    // The bag moves on for every case, those without a colour too.
     const int color = gm->GetRandomColorIndex(-1);
-    if (!known) return;
 
     switch (conversion.kind) {
         case K::CAGE: {

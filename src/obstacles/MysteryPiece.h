@@ -25,9 +25,7 @@ class MysteryPiece : public PieceDefinition {
     // The conversion cases, the indices into the weights.
     static constexpr int kCaseCount = 15;
     static constexpr int kNone = -1;
-    static constexpr int kLineCase = 0;
     static constexpr int kSnowmanCase = 5;
-    static constexpr int kCageCase = 9;
 
     // The generator: moves counted, the spawned flag and the budget per settled board.
     PieceGenerator generator;
