@@ -197,6 +197,15 @@ class Board {
     void SpawnReservedPiece(SpecialCreator* creator);
     // ---- end of creators ----
 
+
+
+    // ---- mystery and snow ----
+    // The piece goes without a report and the floor becomes a snowman of this durability, the old
+    // floor's destroy hook unheard. The cell is held (SWAP) until the view's growth has played;
+    // then the snowman's create hook runs.
+    void CreateSnowMan(int durability);
+    // ---- end of mystery and snow ----
+
     BoardStateInfo GetStateInfo() const;
     // "BD[Point:[x,y], PND:<type>, PD:<type>]"
     std::string ToString() const;

@@ -36,6 +36,8 @@
 #include "obstacles/BurstCakePanel.h"
 #include "obstacles/LavaCakePlatePanel.h"
 #include "obstacles/PancakeFountainPlatePanel.h"
+#include "obstacles/Mystery.h"
+#include "obstacles/Snow.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -136,6 +138,10 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"Jollyfish", Plain<Jollyfish>()},
         {"ChocolateCaramel", Plain<ChocolateCaramel>()},
         {"SnowMan", Plain<SnowMan>()},
+        // ---- mystery and snow ----
+        {"Mystery", Plain<Mystery>()},
+        {"Snow", Plain<Snow>()},
+        // ---- end of mystery and snow ----
         // A pooled object with no behaviour of its own, such as a flying goal icon.
         {"LSRecycler", Plain<LSRecycler>()},
         {"DefaultPanel", Plain<DefaultPanel>()},

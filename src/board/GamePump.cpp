@@ -54,10 +54,6 @@ GamePump* CookieCutterPump::Next() {
     return GetNextPhaseOfEnd();
 }
 
-GamePump* SnowmanPump::Next() {
-    return GM()->colorChangerPump.get();
-}
-
 GamePump* ColorChangerPump::Next() {
     return GM()->switchPump.get();
 }

@@ -122,10 +122,20 @@ class TimebombPump : public PumpOf<PUMP_STATE::TIMEBOMB> {
   public:
     GamePump* Next() override;
 };
+// ---- mystery and snow ----
+// Grows one snowman a move onto a neighbour: from the chocolate caramels first, else from the
+// snowmen; none in a move that hit a snowman or made one otherwise.
 class SnowmanPump : public PumpOf<PUMP_STATE::SNOWMAN> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    // One new snowman from the caramels (isGenerator) or the snowmen; false when none could grow.
+    bool Proliferate(bool isGenerator);
+    // The cells above, below, left and right of bd a snowman may take; none for a caged bd.
+    std::vector<Board*> GetProliferatableBoards(Board* bd, bool isGenerator);
+    static bool IsProliferatableBoard(Board* bd);
 };
+// ---- end of mystery and snow ----
 class ColorChangerPump : public PumpOf<PUMP_STATE::COLORCHANGER> {
   public:
     GamePump* Next() override;

@@ -10,6 +10,7 @@
 #include "board/NormalPiece.h"
 #include "board/SLFRelay.h"
 #include "board/SLFUtils.h"
+#include "obstacles/MysteryPiece.h"
 #include "platform/Debugger.h"
 
 using Larkspire::Diagnostics::Debugger;
@@ -57,9 +58,9 @@ int PieceDefinition::GetRandomColorIndex() {
     return std::clamp(color, 0, count - 1);
 }
 
-bool PieceDefinition::SwapMysteryPiece(Board*&, std::vector<Board*>&, std::vector<Board*>&) {
-    // Only a mystery piece is swapped away; that kind comes with its own rule object.
-    return false;
+bool PieceDefinition::SwapMysteryPiece(Board*& bd, std::vector<Board*>& linkX, std::vector<Board*>& linkY) {
+    if (!bd || !bd->IsFilled() || !dynamic_cast<MysteryPiece*>(bd->PD())) return false;
+    return SearchAndSwap(bd, linkX) || SearchAndSwap(bd, linkY);
 }
 
 bool PieceDefinition::SearchAndSwap(Board*& bd, std::vector<Board*>& link) {

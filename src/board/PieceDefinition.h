@@ -148,5 +148,12 @@ class PieceDefinition : public engine::Component {
     virtual void OnSpawnedByCreator(GamePiece* /*gp*/) {}
     // ---- end of creators ----
 
+    // ---- mystery and snow ----
+    // A birth on a mystery cell that no normal piece of the runs could take still leaves this kind
+    // in the cell, after the mystery's conversion: over a converted piece, on snow or a snowman,
+    // under a new cage.
+    virtual bool IsBornOverMystery() const { return false; }
+    // ---- end of mystery and snow ----
+
     std::string TypeName() const override { return "PieceDefinition"; }
 };

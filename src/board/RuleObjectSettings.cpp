@@ -15,6 +15,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
 #include "obstacles/IceBrickPiece.h"
+#include "obstacles/MysteryPiece.h"
+#include "obstacles/SnowPanel.h"
 #include "obstacles/TreasurePiece.h"
 #include "obstacles/TimeBombPiece.h"
 #include "obstacles/ChocolateCaramelPiece.h"
@@ -74,6 +76,9 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"RainbowXPiece", Adder<RainbowXPiece>()},
         {"RainbowBombPiece", Adder<RainbowBombPiece>()},
         // ---- end of rainbow ----
+        // ---- mystery and snow ----
+        {"MysteryPiece", Adder<MysteryPiece>()},
+        // ---- end of mystery and snow ----
     };
     static const bool placeholders = [] {
         for (auto& [name, factory] : DummyPieceKinds()) kinds.emplace(name, factory);
@@ -103,6 +108,9 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"BurstCakePanel", Adder<BurstCakePanel>()},
         {"PancakeFountainPlatePanel", Adder<PancakeFountainPlatePanel>()},
         // ---- end of cakes ----
+        // ---- mystery and snow ----
+        {"SnowPanel", Adder<SnowPanel>()},
+        // ---- end of mystery and snow ----
     };
     static const bool placeholders = [] {
         for (auto& [name, factory] : DummyPanelKinds()) kinds.emplace(name, factory);

@@ -34,11 +34,12 @@ bool PieceDefinition::SpecialBirth(Board*& bd, std::vector<Board*>& linkX, std::
     }
 
     const uint64_t generation = GameManager::LevelGeneration();
-    const bool isMystery = oldPD && oldPD->pieceType == PieceType::MYSTERY;
+    // Only a kind born over the mystery takes a cell its conversion has had.
+    const bool leftToMystery = oldPD && oldPD->pieceType == PieceType::MYSTERY && !IsBornOverMystery();
     score += cell->Hit(true, true, 0, false, nullptr, !IsMergeEffect(cell), -1,
-                       [this, cell, color, isMystery, generation] {
+                       [this, cell, color, leftToMystery, generation] {
                            // A reset or a left scene took the board away from under the birth.
-                           if (generation != GameManager::LevelGeneration() || isMystery) return;
+                           if (generation != GameManager::LevelGeneration() || leftToMystery) return;
                            cell->ResetPiece(this, color);
                            AnimationNormalToSpecial(cell);
                        });

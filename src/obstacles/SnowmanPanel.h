@@ -4,9 +4,9 @@
 // snowman was made this move by other means, and how many snowman hits the move saw.
 #include <string>
 
-#include "board/PanelDefinition.h"
+#include "obstacles/SolidLayerPanel.h"
 
-class SnowmanPanel : public PanelDefinition {
+class SnowmanPanel : public SolidLayerPanel {
   public:
     static constexpr const char* kGoalKey = "ELIMINATE_INCREASER";
     static constexpr int kGoalScore = 40;
@@ -17,15 +17,6 @@ class SnowmanPanel : public PanelDefinition {
     static void DestroyedCount(int value) { destroyedCount = value; }
     static void ResetDestroyedCount() { destroyedCount = 0; }
 
-    bool IsSolid(BoardPanel*) override { return true; }
-    bool IsFallable(BoardPanel*) override { return false; }
-    bool IsFillable(BoardPanel*) override { return false; }
-    bool IsMatchable(BoardPanel*) override { return false; }
-    bool IsStealable(BoardPanel*) override { return false; }
-    bool IsSwitchable(BoardPanel*) override { return false; }
-    bool IsDestroyable(BoardPanel*) override { return true; }
-    bool IsSplashHitable(BoardPanel*) override { return true; }
-    bool IsDestroyablePiece(BoardPanel*) override { return false; }
     void OnHit(BoardPanel*) override { ++destroyedCount; }
     void OnPanelCreate(BoardPanel*) override {}
     // The last layer is gone: the goal.

@@ -24,6 +24,9 @@ class XPiece : public PieceDefinition {
     std::shared_ptr<std::vector<Board*>> GetMatchedBoards(
         std::shared_ptr<std::vector<Board*>> linkX, std::shared_ptr<std::vector<Board*>> linkY) override;
     bool Match(Board*& bd, std::vector<Board*>& linkX, std::vector<Board*>& linkY, int& score) override;
+    // ---- mystery and snow ----
+    bool IsBornOverMystery() const override { return true; }
+    // ---- end of mystery and snow ----
 
     // The four diagonals from bd, bd itself not hit.
     void PerformXPower(Board* bd, bool showEffect);
