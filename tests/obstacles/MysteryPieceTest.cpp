@@ -88,7 +88,9 @@ TEST_F(MysteryTest, TheWeightsDecideWhatADestroyedMysteryLeaves) {
     } cases[] = {
         {"0 a line piece", Only(0), {"1:#", "2:#"}},
         {"1 a bomb", Only(1), {"3:#"}},
-        {"2 a rainbow piece", Only(2), {rainbow ? "4:#" : "."}},
+        // A rainbow is always of colour 0, whatever the bag gives.
+        {"2 a rainbow piece", Only(2),
+         rainbow ? std::set<std::string>{"4:r", "4:#"} : std::set<std::string>{"."}},
         {"3 an ice brick", Only(3), {"41:#"}},
         {"4 a double ice brick", Only(4), {"42:#"}},
         {"5 a snowman", Only(5), {"S1"}},
