@@ -20,7 +20,9 @@
 #include "obstacles/ChocolateCaramelPiece.h"
 #include "obstacles/Jollyfish2Piece.h"
 #include "obstacles/JollyfishPiece.h"
+#include "obstacles/PortalPanel.h"
 #include "obstacles/SnowmanPanel.h"
+#include "obstacles/SwitchPanel.h"
 #include "obstacles/SugarCookiePiece.h"
 #include "specials/BombPiece.h"
 #include "specials/CreatorPanel.h"
@@ -70,6 +72,11 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"SpecialCreatorPanel", Adder<SpecialCreatorPanel>()},
         // blockers
         {"SnowmanPanel", Adder<SnowmanPanel>()},
+        // ---- conveyors and portals ----
+        {"SwitchPanel", Adder<SwitchPanel>()},
+        {"PortalA", Adder<PortalA>()},
+        {"PortalB", Adder<PortalB>()},
+        // ---- end of conveyors and portals ----
     };
     return kinds;
 }

@@ -35,7 +35,7 @@ TEST_F(GameManagerTest, CreationStoresTheHandleAndRegistersTheSettingsInOrder) {
     EXPECT_NE(dynamic_cast<NormalPiece*>(gm.GetPieceDefinition(0)), nullptr);
     std::vector<int> panels;
     for (const auto& [type, pnd] : gm.PanelDictionary) panels.push_back(type);
-    EXPECT_EQ(panels, (std::vector<int>{0, 1, 2, 3, 4, 8}));
+    EXPECT_EQ(panels, (std::vector<int>{0, 1, 2, 3, 4, 7, 8, 31, 56, 57}));
     EXPECT_EQ(gm.GetPieceDefinition(PieceDefinition::PieceType::SPECIAL_FIVE), nullptr);
     EXPECT_FALSE(Log().ContainsSubstring("[ASSERT]_"));
 }
