@@ -52,7 +52,8 @@ void Conveyor::ShowBelt(const std::string& name) {
         sr->SetSprite(nullptr);
         return;
     }
-    if (auto* cache = OrvModule::Utility::SpriteCacheManager::Instance()) sr->SetSprite(cache->GetSprite(name));
+    if (auto* cache = OrvModule::Utility::SpriteCacheManager::Instance())
+        sr->SetSprite(cache->GetSprite(name));
 }
 
 void Conveyor::UpdatePanel(const ConveyorControl::Info* info) {

@@ -45,8 +45,9 @@ Board* FollowBelt(Board* bd) {
     if (!info || info->Type() == Type::END) return nullptr;
     Board* next = ConveyorControl::GetNeighbor(bd, info->Out());
     if (next && !ConveyorControl::GetInfo(next)) {
-        Debugger::Assert(false, "Conveyor error : " + LevelNumber() + " - the belt at " + bd->PT().ToString() +
-                                    " leads to " + next->PT().ToString() + ", which has no belt.");
+        Debugger::Assert(false, "Conveyor error : " + LevelNumber() + " - the belt at " +
+                                    bd->PT().ToString() + " leads to " + next->PT().ToString() +
+                                    ", which has no belt.");
         return nullptr;
     }
     return next;
@@ -57,8 +58,8 @@ void FollowLine(std::vector<Board*>& cells, std::set<Board*>& visited, bool open
         if (visited.count(next)) {
             // A loop closes on its first cell; an open line running into belt already walked is bad data.
             Debugger::Assert(!open, "Conveyor error : " + LevelNumber() + " - the line from " +
-                                        cells.front()->PT().ToString() + " runs into belt of another line at " +
-                                        next->PT().ToString() + ".");
+                                        cells.front()->PT().ToString() +
+                                        " runs into belt of another line at " + next->PT().ToString() + ".");
             return;
         }
         if (cells.size() >= kMaxLineCells) {
@@ -145,8 +146,8 @@ void ConveyorPump::CheckPortalChains() {
         return conveyors.size();
     };
     auto drop = [this](int number, const std::string& why) {
-        Debugger::Assert(false, "Conveyor error : " + LevelNumber() + " - portal number " + std::to_string(number) +
-                                    " " + why + "; it is ignored.");
+        Debugger::Assert(false, "Conveyor error : " + LevelNumber() + " - portal number " +
+                                    std::to_string(number) + " " + why + "; it is ignored.");
         for (Line& l : conveyors) {
             if (l.entryPortal == number) l.entryPortal = 0;
             if (l.exitPortal == number) l.exitPortal = 0;

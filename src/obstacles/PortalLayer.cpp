@@ -28,8 +28,8 @@ void PortalLayer::Reset(const std::string& param) {
         return;
     }
     GameManager* gm = GM();
-    engine::GameObject* view =
-        LSPool::GetItem(Type == PORTAL_TYPE::IN ? kInTemplate : kOutTemplate, gm ? &gm->transform() : nullptr);
+    engine::GameObject* view = LSPool::GetItem(Type == PORTAL_TYPE::IN ? kInTemplate : kOutTemplate,
+                                               gm ? &gm->transform() : nullptr);
     if (!view) return;
     go = view->ref();
     portal = engine::Ref<::Portal>(view->GetComponent<::Portal>());

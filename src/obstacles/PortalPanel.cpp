@@ -26,9 +26,9 @@ void PortalPanel::OnGameReady() {
                 portalDict[bd] = other;
                 break;
             }
-        Debugger::Assert(portalDict.count(bd) != 0, TypeName() + ".OnGameReady : the portal at " +
-                                                        bd->PT().ToString() +
-                                                        " has no partner of its durability; nothing passes it.");
+        Debugger::Assert(portalDict.count(bd) != 0,
+                         TypeName() + ".OnGameReady : the portal at " + bd->PT().ToString() +
+                             " has no partner of its durability; nothing passes it.");
     }
 }
 
