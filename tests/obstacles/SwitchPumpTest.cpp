@@ -98,3 +98,47 @@ TEST_F(MechanismTest, GroupsTurnOnceAMoveAlsoWhenABeltStartsASecondCascade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level reset while belts slide and groups turn: nothing of the old move reaches the new level.
+struct ResetCase {
+    const char* name;
+    bool belt;
+};
+
+class MidMoveResetTest : public support::MechanismTest, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(MidMoveResetTest, TheNewLevelIsLeftAlone) {
+    const bool belt = GetParam().belt;
+    auto draw = [&] {
+        Picture("r y g b p . . . .");
+        if (belt) {
+            Belt({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+        } else {
+            for (int x = 0; x < 5; ++x) SwitchCell({x, 0}, 1, x);
+        }
+    };
+    draw();
+    Build();
+    GamePump* step = belt ? static_cast<GamePump*>(GM().conveyorPump.get()) : GM().switchPump.get();
+    ASSERT_EQ(step->Next(), step);
+    Frames(belt ? 20 : 10);
+    draw();
+    Build();
+    Frames(90);
+    EXPECT_EQ(Cells({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}), "r y g b p");
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_TRUE(At(x, 0).IsStable());
+        EXPECT_FLOAT_EQ(At(x, 0).Piece()->Position().x, At(x, 0).Position().x);
+    }
+    const int pending = belt ? GM().conveyorPump->moveCount : GM().switchPump->moveCount;
+    EXPECT_EQ(pending, 0);
+    EXPECT_NE(RunStep(step), nullptr) << "the new level's step runs to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Mechanisms, MidMoveResetTest,
+                         ::testing::Values(ResetCase{"Belt", true}, ResetCase{"SwitchGroup", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
