@@ -150,8 +150,9 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
                  return t->gameObject();
              };
              auto* c = o.AddComponent<Conveyor>();
-             if (j.contains("belt")) c->belt = engine::Ref<engine::SpriteRenderer>(
-                                         child(j["belt"]).GetComponent<engine::SpriteRenderer>());
+             if (j.contains("belt"))
+                 c->belt = engine::Ref<engine::SpriteRenderer>(
+                     child(j["belt"]).GetComponent<engine::SpriteRenderer>());
              const Json portals = Field(j, "portals", Json::array());
              for (size_t i = 0; i < portals.size() && i < c->portals.size(); ++i)
                  c->portals[i] = child(portals[i]).ref();

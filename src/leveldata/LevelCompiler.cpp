@@ -79,17 +79,19 @@ class MechanismExpander {
             std::vector<Point> cells;
             if (!Points(belt, "cells", where, cells)) return;
             std::string error;
-            auto drawn = Data::MechanismDrawing::DrawBelt(cells, Int(belt, "entryPortal"), Int(belt, "exitPortal"),
-                                                          error);
+            auto drawn = Data::MechanismDrawing::DrawBelt(cells, Int(belt, "entryPortal"),
+                                                          Int(belt, "exitPortal"), error);
             if (!drawn) return Add(where, error);
-            for (const auto& c : *drawn) AddEntry(*board, c.pt, 1, 0, Data::MechanismDrawing::EntryParam(c.info));
+            for (const auto& c : *drawn)
+                AddEntry(*board, c.pt, 1, 0, Data::MechanismDrawing::EntryParam(c.info));
         });
         take("plates", [&](const Json& plate, const std::string& where) {
             std::vector<Point> corner;
-            if (!Points(Json::object({{"cells", Json::array({plate.value("corner", Json())})}}), "cells", where,
-                        corner))
+            if (!Points(Json::object({{"cells", Json::array({plate.value("corner", Json())})}}), "cells",
+                        where, corner))
                 return;
-            if (corner[0].x > 7 || corner[0].y > 7) return Add(where, "a plate needs the 2 x 2 square on the board");
+            if (corner[0].x > 7 || corner[0].y > 7)
+                return Add(where, "a plate needs the 2 x 2 square on the board");
             const bool clockwise = plate.value("clockwise", true);
             for (const auto& c : Data::MechanismDrawing::DrawPlate(corner[0], clockwise))
                 AddEntry(*board, c.pt, 1, 0, Data::MechanismDrawing::EntryParam(c.info));
@@ -132,11 +134,13 @@ class MechanismExpander {
     static Json& Cell(Json& board, Point pt) {
         Json& cell = board[static_cast<size_t>((8 - pt.y) * 9 + pt.x)];
         if (!cell.is_object()) cell = Json::object();
-        if (!cell.contains("entityDatas") || !cell["entityDatas"].is_array()) cell["entityDatas"] = Json::array();
+        if (!cell.contains("entityDatas") || !cell["entityDatas"].is_array())
+            cell["entityDatas"] = Json::array();
         return cell["entityDatas"];
     }
     static void AddEntry(Json& board, Point pt, int layer, int index, const std::string& param) {
-        Cell(board, pt).push_back(Json{{"layer", layer}, {"index", index}, {"startPiece", false}, {"param", param}});
+        Cell(board, pt).push_back(
+            Json{{"layer", layer}, {"index", index}, {"startPiece", false}, {"param", param}});
     }
     static void SetPanel(Json& board, Point pt, int index, const std::string& param) {
         Json& entries = Cell(board, pt);
@@ -146,7 +150,8 @@ class MechanismExpander {
                 e["param"] = param;
                 return;
             }
-        entries.insert(entries.begin(), Json{{"layer", 0}, {"index", index}, {"startPiece", false}, {"param", param}});
+        entries.insert(entries.begin(),
+                       Json{{"layer", 0}, {"index", index}, {"startPiece", false}, {"param", param}});
     }
 
     std::vector<LevelCompiler::PathIssue>& issues_;
@@ -558,10 +563,11 @@ CompiledSet LevelCompiler::Load(const fs::path& source, bool check) {
         assembler.Inline(*json, "themes", set.baseDir, "",
                          [&](Json& theme, const fs::path& dir, const std::string& path) {
                              if (!theme.is_object()) return;
-                             assembler.Inline(theme, "levels", dir, path,
-                                              [&](Json& level, const fs::path&, const std::string& levelPath) {
-                                                  MechanismExpander(assembler.issues).Expand(level, levelPath);
-                                              });
+                             assembler.Inline(
+                                 theme, "levels", dir, path,
+                                 [&](Json& level, const fs::path&, const std::string& levelPath) {
+                                     MechanismExpander(assembler.issues).Expand(level, levelPath);
+                                 });
                              assembler.Inline(theme, "episodes", dir, path, nullptr);
                          });
     }
