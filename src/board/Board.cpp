@@ -12,6 +12,8 @@
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
 #include "obstacles/CageLayer.h"
+#include "obstacles/ConveyorLayer.h"
+#include "obstacles/PortalLayer.h"
 #include "obstacles/Shaded.h"
 #include "platform/Debugger.h"
 #include "specials/EffectManager.h"
@@ -194,7 +196,7 @@ bool Board::IsStealable() const {
 }
 
 bool Board::IsDropable() const {
-    // The IN end of a portal also stops the fall; portals come with their mechanism.
+    if (PortalTypeOf(this) == PORTAL_TYPE::IN) return false;
     BoardPanel* panel = Panel();
     if (!panel || !panel->IsStealable()) return false;
     if (IsFilled() && !PD()->isFallable) return false;
@@ -300,8 +302,19 @@ void Board::CreateCage(int index, const std::string& param) {
         SetLayer(LAYER::CAGE, std::make_shared<CageLayer>(index, this, param));
 }
 
-void Board::CreatePortal(const std::string&) {}
-void Board::CreateConveyor(const std::string&) {}
+void Board::CreatePortal(const std::string& param) {
+    if (auto* portal = dynamic_cast<PortalLayer*>(GetLayer(LAYER::PORTAL)))
+        portal->Reset(param);
+    else
+        SetLayer(LAYER::PORTAL, std::make_shared<PortalLayer>(this, param));
+}
+
+void Board::CreateConveyor(const std::string& param) {
+    if (auto* belt = dynamic_cast<ConveyorLayer*>(GetLayer(LAYER::CONVEYOR)))
+        belt->Reset(param);
+    else
+        SetLayer(LAYER::CONVEYOR, std::make_shared<ConveyorLayer>(this, param));
+}
 
 void Board::CreateShade(const std::string& param) {
     if (auto* shade = dynamic_cast<Shaded*>(GetLayer(LAYER::SHADE)))

@@ -12,6 +12,7 @@
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
 #include "obstacles/SpiderWebPanel.h"
+#include "obstacles/PortalLayer.h"
 #include "platform/Debugger.h"
 #include "specials/Creator.h"
 #include "specials/SpecialCreator.h"
@@ -22,9 +23,8 @@ namespace {
 
 enum class PortalKind { IN, OUT };
 
-// The portal layer comes with its mechanism; until then no cell is either end of a portal.
-bool IsPortalOf(const Board&, PortalKind) {
-    return false;
+bool IsPortalOf(const Board& bd, PortalKind kind) {
+    return PortalTypeOf(&bd) == (kind == PortalKind::IN ? PORTAL_TYPE::IN : PORTAL_TYPE::OUT);
 }
 
 // Pieces fall through holes and spider webs.

@@ -23,7 +23,10 @@
 #include "engine/render/TextMesh.h"
 #include "modules/pool/LSRecycler.h"
 #include "obstacles/Cage.h"
+#include "obstacles/Conveyor.h"
 #include "obstacles/IcePop.h"
+#include "obstacles/Portal.h"
+#include "obstacles/SwitchPanel.h"
 #include "obstacles/TimeBomb.h"
 #include "obstacles/ChocolateCaramel.h"
 #include "obstacles/Jollyfish.h"
@@ -161,6 +164,39 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              cage->EffectName = Field(j, "EffectName", std::string());
          }},
         // ---- end of shade and cage ----
+        // ---- conveyors and portals ----
+        {"Conveyor",
+         [](GameObject& o, const Json& j) {
+             // "belt": the child with the belt image; "portals": the openings by side (left, down,
+             // right, up); "lights": the children lit while a piece comes in.
+             auto child = [&o](const Json& n) -> GameObject& {
+                 engine::Transform* t = n.is_string() ? o.transform().Find(n.get<std::string>()) : nullptr;
+                 if (!t) throw BadNode("Conveyor: no child " + n.dump());
+                 return t->gameObject();
+             };
+             auto* c = o.AddComponent<Conveyor>();
+             if (j.contains("belt"))
+                 c->belt = engine::Ref<engine::SpriteRenderer>(
+                     child(j["belt"]).GetComponent<engine::SpriteRenderer>());
+             const Json portals = Field(j, "portals", Json::array());
+             for (size_t i = 0; i < portals.size() && i < c->portals.size(); ++i)
+                 c->portals[i] = child(portals[i]).ref();
+             for (const auto& n : Field(j, "lights", Json::array())) c->lights.push_back(child(n).ref());
+         }},
+        {"Portal", Plain<Portal>()},
+        {"PortalAnimation",
+         [](GameObject& o, const Json& j) {
+             auto* a = o.AddComponent<PortalAnimation>();
+             const std::string icon = Field(j, "icon", std::string());
+             if (!icon.empty()) {
+                 engine::Transform* t = o.transform().Find(icon);
+                 if (!t) throw BadNode("PortalAnimation: no child " + icon);
+                 a->icon = t->gameObject().ref();
+             }
+             a->isReverse = Field(j, "isReverse", false);
+         }},
+        {"Switch", Plain<Switch>()},
+        // ---- end of conveyors and portals ----
         {"VaskEmptyPanel", Plain<VaskEmptyPanel>()},
         {"Creator", Plain<Creator>()},
         {"SpecialCreator", Plain<SpecialCreator>()},

@@ -18,6 +18,7 @@
 #include "modules/pool/LSPool.h"
 #include "obstacles/LavaCakePlatePanel.h"
 #include "obstacles/PancakeFountainPlatePanel.h"
+#include "obstacles/PortalLayer.h"
 #include "platform/Debugger.h"
 #include "screens/PlayOverlayHandler.h"
 #include "specials/SpecialCreator.h"
@@ -102,9 +103,18 @@ void GameManager::ChangeTrailerPawColor(const FixedColorMap& fixedDict) {
 }
 
 void GameManager::UpdatePortals() {
-    // Pairs are made from the portal layers' kind and index; the portal layer comes with its
-    // mechanism, and until then no cell is a portal and there is nothing to pair.
     portalDict.clear();
+    for (Board* out : boardList) {
+        auto* exit = dynamic_cast<PortalLayer*>(out->GetLayer(Board::LAYER::PORTAL));
+        if (!exit || exit->Type != PORTAL_TYPE::OUT) continue;
+        for (Board* in : boardList) {
+            auto* entrance = dynamic_cast<PortalLayer*>(in->GetLayer(Board::LAYER::PORTAL));
+            if (entrance && entrance->Type == PORTAL_TYPE::IN && entrance->Index == exit->Index) {
+                portalDict.emplace_back(out, in);
+                break;
+            }
+        }
+    }
 }
 
 Board* GameManager::GetPortalOfTheOtherSide(Board* bd) {

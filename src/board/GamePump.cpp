@@ -58,10 +58,6 @@ GamePump* ColorChangerPump::Next() {
     return GM()->switchPump.get();
 }
 
-GamePump* SwitchPump::Next() {
-    return GM()->penguinJumpPump.get();
-}
-
 GamePump* PenguinJumpPump::Next() {
     return GM()->climberSpawnPump.get();
 }

@@ -6,12 +6,16 @@
 // The steps whose mechanisms are not on the board yet stand in their final places and hand over at
 // once as the chain of a turn gives it.
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "board/BoardTypes.h"
 
 class Board;
 class GameManager;
+class GamePiece;
 class PieceDefinition;
 
 class GamePump {
@@ -140,10 +144,6 @@ class ColorChangerPump : public PumpOf<PUMP_STATE::COLORCHANGER> {
   public:
     GamePump* Next() override;
 };
-class SwitchPump : public PumpOf<PUMP_STATE::SWITCH> {
-  public:
-    GamePump* Next() override;
-};
 class PenguinJumpPump : public PumpOf<PUMP_STATE::PENGUIN_JUMP> {
   public:
     GamePump* Next() override;
@@ -152,7 +152,49 @@ class PenguinSpawnPump : public PumpOf<PUMP_STATE::PENGUIN_SPAWN> {
   public:
     GamePump* Next() override;
 };
+// ---- conveyors and portals ----
+// Once per move every switch group passes its pieces one position on, in Index order; the last
+// position's piece goes to the first.
+class SwitchPump : public PumpOf<PUMP_STATE::SWITCH> {
+  public:
+    GamePump* Next() override;
+    void ResetPump() override;
+    // Finds the groups: each group's cells in Index order, groups in the order first met.
+    void UpdateSwitchGroups();
+    // Spins bd's piece out and fromPiece in at bd; the cell is flagged for both checks at the end.
+    void MovePieceToBoardCenter(Board* bd, std::shared_ptr<GamePiece> fromPiece);
+
+    int moveCount = 0;
+    bool moved = false;
+    std::vector<std::pair<int, std::vector<Board*>>> switchGroups;
+};
+// Once per move every belt line standing on basic floor moves its pieces one cell along; a piece
+// leaving an exit comes back at the line's entrance, or through matching portal numbers at another
+// line's entrance. When anything moved, the turn goes back to matching.
 class ConveyorPump : public PumpOf<PUMP_STATE::CONVEYOR> {
   public:
-    GamePump* Next() override { return GetNextPhaseOfEnd(); }
+    struct Line {
+        std::vector<Board*> cells;  // in belt order
+        // Portal numbers of the entrance and the exit as they take effect: numbers that do not
+        // join lines into closed chains are reported at reset and read as 0.
+        int entryPortal = 0;
+        int exitPortal = 0;
+        int chain = -1;  // lines joined by portal numbers share a chain and move together or not at all
+    };
+
+    GamePump* Next() override;
+    void ResetPump() override;
+    void UpdateConveyors();
+    // Every cell stands on the basic floor.
+    static bool IsMoveable(const std::vector<Board*>& line);
+
+    int moveCount = 0;
+    bool moved = false;
+    std::vector<Line> conveyors;
+
+  private:
+    void CheckPortalChains();
+    void MoveLine(Line& line, std::vector<size_t>& work, std::shared_ptr<GamePiece>& exitPiece,
+                  std::shared_ptr<GamePiece>& carried, bool& carriedSet, std::optional<size_t>& forced);
 };
+// ---- end of conveyors and portals ----

@@ -22,6 +22,7 @@
 #include "obstacles/ChocolateCaramelPiece.h"
 #include "obstacles/Jollyfish2Piece.h"
 #include "obstacles/JollyfishPiece.h"
+#include "obstacles/PortalPanel.h"
 #include "obstacles/SnowmanPanel.h"
 #include "obstacles/SugarCookiePiece.h"
 #include "obstacles/ColorIcingPanel.h"
@@ -34,6 +35,7 @@
 #include "obstacles/BurstCakePanel.h"
 #include "obstacles/LavaCakePlatePanel.h"
 #include "obstacles/PancakeFountainPlatePanel.h"
+#include "obstacles/SwitchPanel.h"
 #include "specials/BombPiece.h"
 #include "specials/CreatorPanel.h"
 #include "specials/SpecialCreatorPanel.h"
@@ -111,6 +113,11 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         // ---- mystery and snow ----
         {"SnowPanel", Adder<SnowPanel>()},
         // ---- end of mystery and snow ----
+        // ---- conveyors and portals ----
+        {"SwitchPanel", Adder<SwitchPanel>()},
+        {"PortalA", Adder<PortalA>()},
+        {"PortalB", Adder<PortalB>()},
+        // ---- end of conveyors and portals ----
     };
     static const bool placeholders = [] {
         for (auto& [name, factory] : DummyPanelKinds()) kinds.emplace(name, factory);

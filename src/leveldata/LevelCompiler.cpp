@@ -13,6 +13,7 @@
 #include "leveldata/ExtraData.h"
 #include "leveldata/LevelJson.h"
 #include "leveldata/LevelWriter.h"
+#include "leveldata/MechanismDrawing.h"
 
 namespace fs = std::filesystem;
 using engine::json::Json;
@@ -50,6 +51,112 @@ std::optional<Json> ReadJsonFile(const fs::path& file, std::string& error) {
     if (!json) error = "is not valid JSON: " + problem.Text();
     return json;
 }
+
+// Mechanisms drawn over several cells are written in a level source as what was drawn, and expanded
+// here into the cell entries the board reads:
+//   "belts":        [{"cells": [[x, y], ...], "entryPortal": 0, "exitPortal": 0}]  conveyor belts
+//   "plates":       [{"corner": [x, y], "clockwise": true}]                       turning plates
+//   "switchGroups": [{"group": 1, "cells": [[x, y], ...]}]                         in Index order
+// The members are taken out of the level, so the record is read as usual.
+class MechanismExpander {
+  public:
+    explicit MechanismExpander(std::vector<LevelCompiler::PathIssue>& issues) : issues_(issues) {}
+
+    void Expand(Json& level, const std::string& path) {
+        if (!level.is_object()) return;
+        Json* board = level.contains("boardDatas") ? &level["boardDatas"] : nullptr;
+        auto take = [&](const char* member, auto each) {
+            auto it = level.find(member);
+            if (it == level.end()) return;
+            Json list = std::move(*it);
+            level.erase(it);
+            const std::string where = path + "." + member;
+            if (!list.is_array()) return Add(where, "expected a list");
+            if (!board || !board->is_array() || board->size() != 81)
+                return Add(where, "needs the level's 81 boardDatas");
+            for (size_t i = 0; i < list.size(); ++i) each(list[i], Item(where, i));
+        };
+        take("belts", [&](const Json& belt, const std::string& where) {
+            std::vector<Point> cells;
+            if (!Points(belt, "cells", where, cells)) return;
+            std::string error;
+            auto drawn = Data::MechanismDrawing::DrawBelt(cells, Int(belt, "entryPortal"),
+                                                          Int(belt, "exitPortal"), error);
+            if (!drawn) return Add(where, error);
+            for (const auto& c : *drawn)
+                AddEntry(*board, c.pt, 1, 0, Data::MechanismDrawing::EntryParam(c.info));
+        });
+        take("plates", [&](const Json& plate, const std::string& where) {
+            std::vector<Point> corner;
+            if (!Points(Json::object({{"cells", Json::array({plate.value("corner", Json())})}}), "cells",
+                        where, corner))
+                return;
+            if (corner[0].x > 7 || corner[0].y > 7)
+                return Add(where, "a plate needs the 2 x 2 square on the board");
+            const bool clockwise = plate.value("clockwise", true);
+            for (const auto& c : Data::MechanismDrawing::DrawPlate(corner[0], clockwise))
+                AddEntry(*board, c.pt, 1, 0, Data::MechanismDrawing::EntryParam(c.info));
+        });
+        take("switchGroups", [&](const Json& group, const std::string& where) {
+            std::vector<Point> cells;
+            if (!Points(group, "cells", where, cells)) return;
+            const int number = Int(group, "group");
+            for (size_t i = 0; i < cells.size(); ++i)
+                SetPanel(*board, cells[i], kSwitchPanel,
+                         Data::MechanismDrawing::EntryParam(
+                             Data::MechanismDrawing::SwitchInfo(number, static_cast<int>(i)), 1, 0));
+        });
+    }
+
+  private:
+    static constexpr int kSwitchPanel = 31;
+
+    void Add(const std::string& path, const std::string& message) { issues_.push_back({path, message}); }
+    static int Int(const Json& j, const char* name) {
+        auto it = j.find(name);
+        return it != j.end() && it->is_number_integer() ? it->get<int>() : 0;
+    }
+    bool Points(const Json& j, const char* member, const std::string& where, std::vector<Point>& out) {
+        auto it = j.is_object() ? j.find(member) : j.end();
+        if (it == j.end() || !it->is_array() || it->empty()) {
+            Add(where + "." + member, "expected a list of [x, y] cells");
+            return false;
+        }
+        for (const Json& p : *it) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() || !p[1].is_number_integer() ||
+                p[0].get<int>() < 0 || p[0].get<int>() > 8 || p[1].get<int>() < 0 || p[1].get<int>() > 8) {
+                Add(where + "." + member, "cell " + p.dump() + " is not [x, y] on the board");
+                return false;
+            }
+            out.push_back({p[0].get<int>(), p[1].get<int>()});
+        }
+        return true;
+    }
+    static Json& Cell(Json& board, Point pt) {
+        Json& cell = board[static_cast<size_t>((8 - pt.y) * 9 + pt.x)];
+        if (!cell.is_object()) cell = Json::object();
+        if (!cell.contains("entityDatas") || !cell["entityDatas"].is_array())
+            cell["entityDatas"] = Json::array();
+        return cell["entityDatas"];
+    }
+    static void AddEntry(Json& board, Point pt, int layer, int index, const std::string& param) {
+        Cell(board, pt).push_back(
+            Json{{"layer", layer}, {"index", index}, {"startPiece", false}, {"param", param}});
+    }
+    static void SetPanel(Json& board, Point pt, int index, const std::string& param) {
+        Json& entries = Cell(board, pt);
+        for (Json& e : entries)
+            if (e.is_object() && e.value("layer", 0) == 0) {
+                e["index"] = index;
+                e["param"] = param;
+                return;
+            }
+        entries.insert(entries.begin(),
+                       Json{{"layer", 0}, {"index", index}, {"startPiece", false}, {"param", param}});
+    }
+
+    std::vector<LevelCompiler::PathIssue>& issues_;
+};
 
 class Assembler {
   public:
@@ -457,7 +564,11 @@ CompiledSet LevelCompiler::Load(const fs::path& source, bool check) {
         assembler.Inline(*json, "themes", set.baseDir, "",
                          [&](Json& theme, const fs::path& dir, const std::string& path) {
                              if (!theme.is_object()) return;
-                             assembler.Inline(theme, "levels", dir, path, nullptr);
+                             assembler.Inline(
+                                 theme, "levels", dir, path,
+                                 [&](Json& level, const fs::path&, const std::string& levelPath) {
+                                     MechanismExpander(assembler.issues).Expand(level, levelPath);
+                                 });
                              assembler.Inline(theme, "episodes", dir, path, nullptr);
                          });
     }

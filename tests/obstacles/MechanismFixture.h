@@ -1,0 +1,79 @@
+#pragma once
+// Boards with belts, portals and switch groups: a layered picture (LayerFixture.h) with belts, plates,
+// portal ends and switch cells drawn over it, reset as the play scene resets a level.
+#include <string>
+#include <vector>
+
+#include "board/GameManager.h"
+#include "leveldata/MechanismDrawing.h"
+#include "obstacles/LayerFixture.h"
+
+namespace support {
+
+namespace draw = Data::MechanismDrawing;
+
+class MechanismTest : public LayerTest {
+  protected:
+    void Picture(std::string_view picture) { level = LayeredLevel(picture); }
+    void Belt(const std::vector<Point>& path, int entryPortal = 0, int exitPortal = 0) {
+        std::string error;
+        auto cells = draw::DrawBelt(path, entryPortal, exitPortal, error);
+        ASSERT_TRUE(cells) << error;
+        for (const auto& c : *cells) BeltCell(c.pt, c.info);
+    }
+    void Plate(Point corner, bool clockwise) {
+        for (const auto& c : draw::DrawPlate(corner, clockwise)) BeltCell(c.pt, c.info);
+    }
+    void BeltCell(Point pt, const std::string& info) {
+        draw::AddEntry(*level, pt,
+                       {static_cast<int>(Board::LAYER::CONVEYOR), 0, false, draw::EntryParam(info)});
+    }
+    // A portal layer end: 1 IN, 2 OUT.
+    void PortalEnd(Point pt, int type, int index) {
+        draw::AddEntry(
+            *level, pt,
+            {static_cast<int>(Board::LAYER::PORTAL), 0, false,
+             "{\"s\":0,\"c\":0,\"pt\":" + std::to_string(type) + ",\"pi\":" + std::to_string(index) + "}"});
+    }
+    void Floor(Point pt, PanelDefinition::PanelType type, int strength, const std::string& info = "") {
+        draw::SetPanel(*level, pt, static_cast<int>(type),
+                       info.empty() ? Param(strength, 0) : draw::EntryParam(info, strength, 0));
+    }
+    void SwitchCell(Point pt, int group, int position) {
+        Floor(pt, PanelDefinition::PanelType::SWITCH, 1, draw::SwitchInfo(group, position));
+    }
+    // A time bomb of colour value c with `counter` moves in place of the cell's piece.
+    void Bomb(Point pt, int c, int counter) {
+        for (Data::EntityData& e :
+             *(*level->boardDatas)[static_cast<size_t>((8 - pt.y) * 9 + pt.x)].entityDatas)
+            if (e.layer == static_cast<int>(Board::LAYER::PIECE)) {
+                e.index = static_cast<int>(PieceDefinition::PieceType::TIME_BOMB);
+                e.param = "{\"s\":1,\"c\":" + std::to_string(c) + ",\"f\":" + std::to_string(counter) + "}";
+            }
+    }
+    // Reset as the play scene does, with the game in play and an open goal.
+    void Build() {
+        level->allowedMoves = 10;
+        level->missionDatas = std::vector<Data::MissionData>{
+            {static_cast<int>(PlayOverlayHandler::MISSION::ELIMINATE_GLASS), 0, 1}};
+        GM().Reset(level);
+        Overlay().UpdateMission(*level);
+        GM().State(SLF_GAMESTATE::PLAY);
+    }
+    // Runs a step until it hands over; answers the step it hands over to (none after maxFrames).
+    GamePump* RunStep(GamePump* step, int maxFrames = 200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            GamePump* next = step->Next();
+            if (next != step) return next;
+            Frames(1);
+        }
+        return nullptr;
+    }
+    std::string Cells(const std::vector<Point>& pts) {
+        std::string out;
+        for (Point p : pts) out += (out.empty() ? "" : " ") + LayerMark(p.x, p.y);
+        return out;
+    }
+};
+
+}  // namespace support
