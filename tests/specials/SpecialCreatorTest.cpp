@@ -21,6 +21,7 @@
 #include "obstacles/TreasurePiece.h"
 #include "screens/PlayOverlayHandler.h"
 #include "specials/Creator.h"
+#include "specials/SpecialFive.h"
 #include "support/BoardFixture.h"
 #include "support/TestKinds.h"
 
@@ -386,15 +387,15 @@ TEST_F(SpecialCreatorTest, APlainCreatorFeedsTheCellBelowAndSpinsOnceAtATime) {
     EXPECT_FLOAT_EQ(view->handle->transform().localEulerAngles().z, 0.f);
 }
 
-// The shipped ice pop and jollyfish released by dispensers: an ice pop only while a COLLECT_KEY
-// goal leaves budget, in the sort that has it, and never twice from one unit of budget even when
-// two dispensers reserved it in the same pass.
+// The shipped ice pop, jollyfish and rainbow released by dispensers: an ice pop only while a
+// COLLECT_KEY goal leaves budget, in the sort that has it, and never twice from one unit of budget
+// even when two dispensers reserved it in the same pass.
 class ShippedReleaseTest : public SpecialCreatorTest {
   protected:
-    ShippedReleaseTest() : SpecialCreatorTest({PT::ICE_POP, PT::JOLLYFISH}) {}
+    ShippedReleaseTest() : SpecialCreatorTest({PT::ICE_POP, PT::JOLLYFISH, PT::SPECIAL_FIVE}) {}
 };
 
-TEST_F(ShippedReleaseTest, IcePopsAndJollyfish) {
+TEST_F(ShippedReleaseTest, IcePopsJollyfishAndRainbows) {
     struct Case {
         const char* name;
         PT type;
@@ -407,6 +408,7 @@ TEST_F(ShippedReleaseTest, IcePopsAndJollyfish) {
         {"no key goal, no ice pop", PT::ICE_POP, 0, {4}, 0},
         {"one unit of budget, two dispensers", PT::ICE_POP, 1, {2, 6}, 1},
         {"a jollyfish", PT::JOLLYFISH, 0, {4}, 1},
+        {"a rainbow", PT::SPECIAL_FIVE, 0, {4}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,6 +428,10 @@ TEST_F(ShippedReleaseTest, IcePopsAndJollyfish) {
                     EXPECT_EQ(At(x, 7).ColorIndex(), 1);
                 }
             EXPECT_EQ(TreasurePiece::SpawnableTypeCount[1], 0);
+        }
+        if (c.type == PT::SPECIAL_FIVE) {
+            EXPECT_NE(SpecialFive::ViewOf(At(4, 7).Piece()).get_if(), nullptr);
+            EXPECT_EQ(At(4, 7).ColorIndex(), 0);
         }
     }
 }
