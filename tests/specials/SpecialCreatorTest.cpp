@@ -86,6 +86,7 @@ class SpecialCreatorTest : public BoardTest {
             (*level->boardDatas)[static_cast<size_t>((8 - c.pt.y) * 9 + c.pt.x)].entityDatas =
                 std::vector<Data::EntityData>{{0, c.panel, false, support::Param(1, c.value)}};
         level->specialCreatorInfos = settings;
+        level->defaultFallBackTime = 7;  // a released time bomb's counter
         for (const Data::MissionData& goal : goals)
             if (goal.missionCount > 0) level->missionDatas->push_back(goal);
         if (!presets.empty()) {
@@ -387,15 +388,16 @@ TEST_F(SpecialCreatorTest, APlainCreatorFeedsTheCellBelowAndSpinsOnceAtATime) {
     EXPECT_FLOAT_EQ(view->handle->transform().localEulerAngles().z, 0.f);
 }
 
-// The shipped ice pop, jollyfish and rainbow released by dispensers: an ice pop only while a
+// The shipped ice pop, jollyfish, rainbow and time bomb released by dispensers: an ice pop only while a
 // COLLECT_KEY goal leaves budget, in the sort that has it, and never twice from one unit of budget
-// even when two dispensers reserved it in the same pass.
+// even when two dispensers reserved it in the same pass; a time bomb with the level's counter.
 class ShippedReleaseTest : public SpecialCreatorTest {
   protected:
-    ShippedReleaseTest() : SpecialCreatorTest({PT::ICE_POP, PT::JOLLYFISH, PT::SPECIAL_FIVE}) {}
+    ShippedReleaseTest()
+        : SpecialCreatorTest({PT::ICE_POP, PT::JOLLYFISH, PT::SPECIAL_FIVE, PT::TIME_BOMB}) {}
 };
 
-TEST_F(ShippedReleaseTest, IcePopsJollyfishAndRainbows) {
+TEST_F(ShippedReleaseTest, IcePopsJollyfishRainbowsAndTimeBombs) {
     struct Case {
         const char* name;
         PT type;
@@ -409,6 +411,7 @@ TEST_F(ShippedReleaseTest, IcePopsJollyfishAndRainbows) {
         {"one unit of budget, two dispensers", PT::ICE_POP, 1, {2, 6}, 1},
         {"a jollyfish", PT::JOLLYFISH, 0, {4}, 1},
         {"a rainbow", PT::SPECIAL_FIVE, 0, {4}, 1},
+        {"a time bomb with the level's counter", PT::TIME_BOMB, 0, {4}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,6 +431,9 @@ TEST_F(ShippedReleaseTest, IcePopsJollyfishAndRainbows) {
                     EXPECT_EQ(At(x, 7).ColorIndex(), 1);
                 }
             EXPECT_EQ(TreasurePiece::SpawnableTypeCount[1], 0);
+        }
+        if (c.type == PT::TIME_BOMB) {
+            EXPECT_EQ(At(4, 7).Piece()->FallBackTime(), 7);
         }
         if (c.type == PT::SPECIAL_FIVE) {
             EXPECT_NE(SpecialFive::ViewOf(At(4, 7).Piece()).get_if(), nullptr);
