@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ struct BirthCase {
     const char* mark;
     const char* sound;
 };
+
+void PrintTo(const BirthCase& c, std::ostream* os) { *os << c.name; }
 
 // One fixture per case: each birth is seen on a board of its own.
 class BirthSoundTest : public LinePiecePairTest, public ::testing::WithParamInterface<BirthCase> {};

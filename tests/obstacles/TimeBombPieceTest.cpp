@@ -2,6 +2,8 @@
 // it, the end of a lost level, the continue, the goal and the generator.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +146,10 @@ TEST_P(LastMoveTest, TheGoalsComeFirstThenTheMovesThenTheBomb) {
     EXPECT_TRUE(GM().ExplodedBomb) << "the bomb step saw it run out in every ending";
 }
 
+void PrintTo(const LastMoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     TimeBomb, LastMoveTest,
     ::testing::Values(LastMoveCase{"RunsOut", kAside, 5, 20, End::LOST, GAMEOVER_REASON::TIMEBOMB},
@@ -203,6 +209,10 @@ TEST_P(ContinueTest, FiveMovesForEveryBombOnlyAfterOneRanOut) {
     for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(Counter({static_cast<int>(2 * i), 4}), c.after[i]);
     EXPECT_EQ(View({0, 4})->timeText->text, std::to_string(c.after[0]));
     EXPECT_FALSE(GM().DidGameOverByTimeBomb());
+}
+
+void PrintTo(const ContinueCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeBomb, ContinueTest,
@@ -313,6 +323,10 @@ TEST_P(BombGoalTest, ADestroyedBombCountsTheGoalWhenItLands) {
     EXPECT_EQ(GM().HasMissionItem("ELIMINATE_TIMEBOMB"), c.bombGoal > 1);
 }
 
+void PrintTo(const GoalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(TimeBomb, BombGoalTest,
                          ::testing::Values(GoalCase{"LastOfTheGoal", 1, 250}, GoalCase{"GoalOfTwo", 2, 250},
                                            GoalCase{"NoGoal", 0, 100}),
@@ -385,6 +399,10 @@ TEST_P(ChanceTest, ASpawnSpendsTheBudget) {
     // Nothing is offered to the refill while the level does not generate bombs.
     Rule().spawnableCount = 1;
     EXPECT_EQ(Rule().GetSpawnableDefinition({0, 8}), nullptr);
+}
+
+void PrintTo(const ChanceCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeBomb, ChanceTest,
