@@ -36,6 +36,10 @@
 #include "obstacles/BurstCakePanel.h"
 #include "obstacles/LavaCakePlatePanel.h"
 #include "obstacles/PancakeFountainPlatePanel.h"
+// ---- jam jar and cutters ----
+#include "obstacles/CookieCutterPanel.h"
+#include "obstacles/JamJarPanel.h"
+// ---- end of jam jar and cutters ----
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -136,6 +140,11 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"Jollyfish", Plain<Jollyfish>()},
         {"ChocolateCaramel", Plain<ChocolateCaramel>()},
         {"SnowMan", Plain<SnowMan>()},
+        // ---- jam jar and cutters ----
+        {"JamJar", Plain<JamJar>()},
+        {"Fragments", Plain<Fragments>()},
+        {"CookieCutter", Plain<CookieCutter>()},
+        // ---- end of jam jar and cutters ----
         // A pooled object with no behaviour of its own, such as a flying goal icon.
         {"LSRecycler", Plain<LSRecycler>()},
         {"DefaultPanel", Plain<DefaultPanel>()},

@@ -41,25 +41,8 @@ GamePump* TrailerPump::Next() {
     return gm->jamJarPump.get();
 }
 
-GamePump* JamJarPump::Next() {
-    return GM()->cookieCutterPump.get();
-}
-
-GamePump* CookieCutterPump::Next() {
-    GameManager* gm = GM();
-    if (gm->playMoved) {
-        gm->playMoved = false;
-        return gm->timebombPump.get();
-    }
-    return GetNextPhaseOfEnd();
-}
-
 GamePump* SnowmanPump::Next() {
     return GM()->colorChangerPump.get();
-}
-
-GamePump* ColorChangerPump::Next() {
-    return GM()->switchPump.get();
 }
 
 GamePump* SwitchPump::Next() {

@@ -32,6 +32,10 @@
 #include "obstacles/BurstCakePanel.h"
 #include "obstacles/LavaCakePlatePanel.h"
 #include "obstacles/PancakeFountainPlatePanel.h"
+// ---- jam jar and cutters ----
+#include "obstacles/CookieCutterPanel.h"
+#include "obstacles/JamJarPanel.h"
+// ---- end of jam jar and cutters ----
 #include "specials/BombPiece.h"
 #include "specials/CreatorPanel.h"
 #include "specials/SpecialCreatorPanel.h"
@@ -103,6 +107,11 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"BurstCakePanel", Adder<BurstCakePanel>()},
         {"PancakeFountainPlatePanel", Adder<PancakeFountainPlatePanel>()},
         // ---- end of cakes ----
+        // ---- jam jar and cutters ----
+        {"JamJarPanel", Adder<JamJarPanel>()},
+        {"CookieCutterPanel", Adder<CookieCutterPanel>()},
+        {"ColorChangerPanel", Adder<ColorChangerPanel>()},
+        // ---- end of jam jar and cutters ----
     };
     static const bool placeholders = [] {
         for (auto& [name, factory] : DummyPanelKinds()) kinds.emplace(name, factory);
