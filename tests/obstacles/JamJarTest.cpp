@@ -16,6 +16,7 @@
 #include "board/PanelDefinition.h"
 #include "engine/core/UniformRandom.h"
 #include "modules/LSTool.h"
+#include "obstacles/CookieCutterPanel.h"
 #include "obstacles/JamJarPanel.h"
 #include "obstacles/LayerFixture.h"
 
@@ -298,6 +299,29 @@ TEST_F(JamJarTest, ColourChangersActOncePerMove) {
     run(300);
     EXPECT_EQ(passes, 2);
     EXPECT_EQ(Mark(7, 0), "r");
+}
+
+// A jar or cutter whose colour no sprite list has is reported and shows nothing; the jar still
+// bursts (on no piece) and turns to floor.
+TEST_F(JamJarTest, AColourPastTheSpritesShowsNothing) {
+    Setup(". . . . . . . . r", PT::JAMJAR, {{4, 0}}, 1, 9);
+    ASSERT_NE(Jar({4, 0}), nullptr);
+    EXPECT_TRUE(Log().ContainsSubstring("JamJar.ChangePanelInfo_:_colour_9_has_no_sprite."));
+    EXPECT_FALSE(Jar({4, 0})->jewelCase.get_if()->gameObject().activeSelf());
+    Jar({4, 0})->Durability(0);
+    JamJarPump& step = *GM().jamJarPump;
+    EXPECT_EQ(step.Next(), &step);
+    Frames(90);
+    EXPECT_FALSE(step.exploded);
+    EXPECT_EQ(Kind({4, 0}), PT::BASIC);
+    EXPECT_EQ(Mark(8, 0), "r");
+
+    Setup(". . . . . . . . r", PT::COOKIE_CUTTER, {{4, 0}}, 1, 9);
+    EXPECT_TRUE(Log().ContainsSubstring("Out_of_ColorIndex_Range!"));
+    auto* cutter = dynamic_cast<CookieCutter*>(At(4, 0).Panel()->GetPanel());
+    ASSERT_NE(cutter, nullptr);
+    ASSERT_EQ(cutter->sprites.size(), 6u);
+    for (auto& sr : cutter->sprites) EXPECT_FALSE(sr.get_if()->gameObject().activeSelf());
 }
 
 }  // namespace
