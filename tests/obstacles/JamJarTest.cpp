@@ -199,6 +199,12 @@ TEST_F(JamJarTest, ACutterCutsOncePerLevelAndLeavesALinePiece) {
         EXPECT_TRUE(GM().cookieCutterPump->cookieCutters.empty());
         if (c.strength == 2) {
             EXPECT_EQ(At(4, 0).Panel()->Durability(), 0);
+            // Fired once: a red piece above it now stays.
+            At(4, 1).ResetPiece(GM().GetPieceDefinition(PieceType::NORMAL), kRed);
+            Kick({4, 1});
+            ASSERT_TRUE(RunUntilIdle());
+            EXPECT_EQ(Mark(4, 1), "r");
+            EXPECT_EQ(Mark(4, 0), c.line);
         }
     }
 }
