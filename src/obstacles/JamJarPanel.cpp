@@ -55,7 +55,12 @@ engine::Routine JamJarPanel::PerformPower(BoardPanel* bp, std::function<void()> 
     Board* jar = bp ? bp->Owner() : nullptr;
     if (auto* view = bp ? dynamic_cast<JamJar*>(bp->GetPanel()) : nullptr) view->ShowBlast();
     co_await engine::WaitSeconds(kBlastWait);
-    if (!guard.Live() || weak.expired() || !jar) co_return;
+    if (!guard.Live()) co_return;
+    // The jar's layer went meanwhile: nothing bursts, but the step waiting on the burst goes on.
+    if (weak.expired() || !jar) {
+        if (onComplete) onComplete();
+        co_return;
+    }
 
     const engine::Vector3 at = jar->Position();
     const int color = bp->ColorIndex();

@@ -158,6 +158,15 @@ TEST_F(JamJarTest, ABurstStopsWithItsLevel) {
     Frames(120);
     EXPECT_EQ(Mark(8, 0), "r");
     EXPECT_EQ(Kind({4, 0}), PT::BASIC);
+
+    // A jar whose cell turns into another panel while it bursts still lets the step go on.
+    Setup(". . . . . . . . .", PT::JAMJAR, {{4, 0}});
+    Jar({4, 0})->Durability(0);
+    EXPECT_EQ(step.Next(), &step);
+    At(4, 0).ResetPanel(GM().GetPanelDefinition(PT::COOKIE_CUTTER), 0, {}, kRed);
+    Frames(90);
+    EXPECT_FALSE(step.exploded);
+    EXPECT_EQ(Kind({4, 0}), PT::COOKIE_CUTTER);
 }
 
 // A cutter under a settled normal piece of its colour cuts it and takes a line piece of its colour
