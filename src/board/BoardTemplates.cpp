@@ -41,6 +41,10 @@
 #include "obstacles/PancakeFountainPlatePanel.h"
 #include "obstacles/Mystery.h"
 #include "obstacles/Snow.h"
+// ---- jam jar and cutters ----
+#include "obstacles/CookieCutterPanel.h"
+#include "obstacles/JamJarPanel.h"
+// ---- end of jam jar and cutters ----
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -145,6 +149,11 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"Mystery", Plain<Mystery>()},
         {"Snow", Plain<Snow>()},
         // ---- end of mystery and snow ----
+        // ---- jam jar and cutters ----
+        {"JamJar", Plain<JamJar>()},
+        {"Fragments", Plain<Fragments>()},
+        {"CookieCutter", Plain<CookieCutter>()},
+        // ---- end of jam jar and cutters ----
         // A pooled object with no behaviour of its own, such as a flying goal icon.
         {"LSRecycler", Plain<LSRecycler>()},
         {"DefaultPanel", Plain<DefaultPanel>()},

@@ -41,23 +41,6 @@ GamePump* TrailerPump::Next() {
     return gm->jamJarPump.get();
 }
 
-GamePump* JamJarPump::Next() {
-    return GM()->cookieCutterPump.get();
-}
-
-GamePump* CookieCutterPump::Next() {
-    GameManager* gm = GM();
-    if (gm->playMoved) {
-        gm->playMoved = false;
-        return gm->timebombPump.get();
-    }
-    return GetNextPhaseOfEnd();
-}
-
-GamePump* ColorChangerPump::Next() {
-    return GM()->switchPump.get();
-}
-
 GamePump* PenguinJumpPump::Next() {
     return GM()->climberSpawnPump.get();
 }

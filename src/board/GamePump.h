@@ -6,6 +6,7 @@
 // The steps whose mechanisms are not on the board yet stand in their final places and hand over at
 // once as the chain of a turn gives it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -17,6 +18,7 @@ class Board;
 class GameManager;
 class GamePiece;
 class PieceDefinition;
+class JamJar;
 
 class GamePump {
   public:
@@ -114,14 +116,38 @@ class TrailerPump : public PumpOf<PUMP_STATE::TRAILER> {
   public:
     GamePump* Next() override;
 };
+// ---- jam jar and cutters ----
+// Feeds each jam jar the settled normal piece of its colour above it, one a pass, and bursts a full
+// jar, one at a time; the chain stays here while a burst plays.
 class JamJarPump : public PumpOf<PUMP_STATE::JAMJAR> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    // The first full jar goes into explodBds; true when there is one.
+    bool IsExplod();
+    // The piece on bdTop flies into the jar on bd and is destroyed as it arrives.
+    void Move(Board* bd, Board* bdTop, std::function<void()> onComplete);
+    // Bursts the jar of explodBds.
+    void PerformPower();
+    // A jar cell's view; none once the cell holds no jar.
+    static JamJar* JarOf(Board* bd);
+
+    // The jars still on the board, in board order.
+    std::vector<Board*> jamjars;
+    std::vector<Board*> explodBds;
+    bool exploded = false;
+    int explodedCount = 0;
 };
+// Fires each cookie cutter once a level, under a settled normal piece of its colour; then opens the
+// once-per-move steps when the player moved.
 class CookieCutterPump : public PumpOf<PUMP_STATE::COOKIECUTTER> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    // The cutters that have not fired, in board order.
+    std::vector<Board*> cookieCutters;
 };
+// ---- end of jam jar and cutters ----
 class TimebombPump : public PumpOf<PUMP_STATE::TIMEBOMB> {
   public:
     GamePump* Next() override;
@@ -140,10 +166,16 @@ class SnowmanPump : public PumpOf<PUMP_STATE::SNOWMAN> {
     static bool IsProliferatableBoard(Board* bd);
 };
 // ---- end of mystery and snow ----
+// ---- jam jar and cutters ----
+// Once a move, on a settled board, gives every piece on a colour changer a colour from the bag.
 class ColorChangerPump : public PumpOf<PUMP_STATE::COLORCHANGER> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    int transformCount = 0;
+    bool transformed = false;
 };
+// ---- end of jam jar and cutters ----
 class PenguinJumpPump : public PumpOf<PUMP_STATE::PENGUIN_JUMP> {
   public:
     GamePump* Next() override;

@@ -36,6 +36,10 @@
 #include "obstacles/LavaCakePlatePanel.h"
 #include "obstacles/PancakeFountainPlatePanel.h"
 #include "obstacles/SwitchPanel.h"
+// ---- jam jar and cutters ----
+#include "obstacles/CookieCutterPanel.h"
+#include "obstacles/JamJarPanel.h"
+// ---- end of jam jar and cutters ----
 #include "specials/BombPiece.h"
 #include "specials/CreatorPanel.h"
 #include "specials/SpecialCreatorPanel.h"
@@ -118,6 +122,11 @@ std::map<std::string, RuleObjectSettings::PanelFactory>& PanelKinds() {
         {"PortalA", Adder<PortalA>()},
         {"PortalB", Adder<PortalB>()},
         // ---- end of conveyors and portals ----
+        // ---- jam jar and cutters ----
+        {"JamJarPanel", Adder<JamJarPanel>()},
+        {"CookieCutterPanel", Adder<CookieCutterPanel>()},
+        {"ColorChangerPanel", Adder<ColorChangerPanel>()},
+        // ---- end of jam jar and cutters ----
     };
     static const bool placeholders = [] {
         for (auto& [name, factory] : DummyPanelKinds()) kinds.emplace(name, factory);

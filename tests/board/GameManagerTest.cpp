@@ -47,7 +47,7 @@ TEST_F(GameManagerTest, CreationStoresTheHandleAndRegistersTheSettingsInOrder) {
     std::vector<int> panels;
     for (const auto& [type, pnd] : gm.PanelDictionary) panels.push_back(type);
     EXPECT_EQ(RealKinds(panels, &GameManager::GetPanelDefinition, gm),
-              (std::vector<int>{0, 1, 2, 3, 4, 6, 7, 8, 22, 26, 30, 31, 33, 56, 57, 65, 66, 67, 68}));
+              (std::vector<int>{0, 1, 2, 3, 4, 6, 7, 8, 22, 26, 27, 30, 31, 33, 35, 55, 56, 57, 65, 66, 67, 68}));
     EXPECT_NE(gm.GetPieceDefinition(PieceDefinition::PieceType::SPECIAL_FIVE), nullptr);
     EXPECT_FALSE(Log().ContainsSubstring("[ASSERT]_"));
 }
