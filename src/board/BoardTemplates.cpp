@@ -25,6 +25,7 @@
 #include "obstacles/Cage.h"
 #include "obstacles/IcePop.h"
 #include "obstacles/TimeBomb.h"
+#include "obstacles/Trailer.h"
 #include "obstacles/ChocolateCaramel.h"
 #include "obstacles/Jollyfish.h"
 #include "obstacles/SnowMan.h"
@@ -112,6 +113,11 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              o.SetActive(wasActive);
          }},
         {"TimeBomb", Plain<TimeBomb>()},
+        // ---- trailers and penguins ----
+        {"Trailer", Plain<Trailer>()},
+        {"TrailerGoal", Plain<TrailerGoal>()},
+        {"Trail", Plain<Trail>()},
+        // ---- end of trailers and penguins ----
         // ---- rainbow ----
         {"RainbowPiece",
          [](GameObject& o, const Json&) {

@@ -6,6 +6,7 @@
 // The steps whose mechanisms are not on the board yet stand in their final places and hand over at
 // once as the chain of a turn gives it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "board/BoardTypes.h"
@@ -106,10 +107,32 @@ class FailPump : public PumpOf<PUMP_STATE::FAIL> {
   public:
     GamePump* Next() override;
 };
+// ---- trailers and penguins ----
+class Trailer;
+namespace engine {
+class Sequence;
+}
+// Drives every trailer that owes moves one road cell per pass, until no moves are owed.
 class TrailerPump : public PumpOf<PUMP_STATE::TRAILER> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    // The end of one trailer's move from b1 into b2.
+    void OnCompleteMove(Trailer* t, Board* b1, Board* b2);
+    // A colour for the cell a trailer leaves that none of its four neighbours shows, when the bag
+    // allows one.
+    static int GetNoMatchColor(Board* bd);
+
+    // The first trailer of each colour in board order, taken into the current pass.
+    std::vector<Board*> trailerList;
+    bool moving = false;
+    int moveCount[6] = {};
+
+  private:
+    // trailers and penguins
+    std::shared_ptr<engine::Sequence> sequence;
 };
+// ---- end of trailers and penguins ----
 class JamJarPump : public PumpOf<PUMP_STATE::JAMJAR> {
   public:
     GamePump* Next() override;

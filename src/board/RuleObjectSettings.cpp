@@ -17,6 +17,7 @@
 #include "obstacles/IceBrickPiece.h"
 #include "obstacles/TreasurePiece.h"
 #include "obstacles/TimeBombPiece.h"
+#include "obstacles/TrailerPiece.h"
 #include "obstacles/ChocolateCaramelPiece.h"
 #include "obstacles/Jollyfish2Piece.h"
 #include "obstacles/JollyfishPiece.h"
@@ -74,6 +75,11 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"RainbowXPiece", Adder<RainbowXPiece>()},
         {"RainbowBombPiece", Adder<RainbowBombPiece>()},
         // ---- end of rainbow ----
+        // ---- trailers and penguins ----
+        {"TrailerPiece", Adder<TrailerPiece>()},
+        {"TrailerGoalPiece", Adder<TrailerGoalPiece>()},
+        {"TrailerPawPiece", Adder<TrailerPawPiece>()},
+        // ---- end of trailers and penguins ----
     };
     static const bool placeholders = [] {
         for (auto& [name, factory] : DummyPieceKinds()) kinds.emplace(name, factory);
