@@ -25,6 +25,7 @@
 #include "obstacles/Cage.h"
 #include "obstacles/IcePop.h"
 #include "obstacles/TimeBomb.h"
+#include "obstacles/PenguinPiece.h"
 #include "obstacles/Trailer.h"
 #include "obstacles/ChocolateCaramel.h"
 #include "obstacles/Jollyfish.h"
@@ -117,6 +118,7 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         {"Trailer", Plain<Trailer>()},
         {"TrailerGoal", Plain<TrailerGoal>()},
         {"Trail", Plain<Trail>()},
+        {"Penguin", Plain<Penguin>()},
         // ---- end of trailers and penguins ----
         // ---- rainbow ----
         {"RainbowPiece",

@@ -49,11 +49,3 @@ GamePump* ColorChangerPump::Next() {
 GamePump* SwitchPump::Next() {
     return GM()->penguinJumpPump.get();
 }
-
-GamePump* PenguinJumpPump::Next() {
-    return GM()->climberSpawnPump.get();
-}
-
-GamePump* PenguinSpawnPump::Next() {
-    return GM()->conveyorPump.get();
-}

@@ -157,14 +157,38 @@ class SwitchPump : public PumpOf<PUMP_STATE::SWITCH> {
   public:
     GamePump* Next() override;
 };
+// ---- trailers and penguins ----
+// Every penguin jumps one step up, once per move; one that cannot climb further escapes.
 class PenguinJumpPump : public PumpOf<PUMP_STATE::PENGUIN_JUMP> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    // The penguin in bd trades places with the piece in top.
+    void Jump(Board* bd, Board* top);
+    // The cell a penguin in bd jumps to; none above the top row.
+    static Board* FindTarget(Board* bd);
+
+    int jumpCount = 0;
+    bool jumped = false;
+
+  private:
+    // trailers and penguins
+    std::vector<std::shared_ptr<engine::Sequence>> sequences;
 };
+// Brings one penguin in at a spawn cell when the penguin generator allows it.
 class PenguinSpawnPump : public PumpOf<PUMP_STATE::PENGUIN_SPAWN> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+
+    int spawnCount = 0;
+    bool spawned = false;
+
+  private:
+    // trailers and penguins
+    std::shared_ptr<engine::Sequence> sequence;
 };
+// ---- end of trailers and penguins ----
 class ConveyorPump : public PumpOf<PUMP_STATE::CONVEYOR> {
   public:
     GamePump* Next() override { return GetNextPhaseOfEnd(); }

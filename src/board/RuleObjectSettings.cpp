@@ -17,6 +17,7 @@
 #include "obstacles/IceBrickPiece.h"
 #include "obstacles/TreasurePiece.h"
 #include "obstacles/TimeBombPiece.h"
+#include "obstacles/PenguinPiece.h"
 #include "obstacles/TrailerPiece.h"
 #include "obstacles/ChocolateCaramelPiece.h"
 #include "obstacles/Jollyfish2Piece.h"
@@ -79,6 +80,7 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         {"TrailerPiece", Adder<TrailerPiece>()},
         {"TrailerGoalPiece", Adder<TrailerGoalPiece>()},
         {"TrailerPawPiece", Adder<TrailerPawPiece>()},
+        {"PenguinPiece", Adder<PenguinPiece>()},
         // ---- end of trailers and penguins ----
     };
     static const bool placeholders = [] {
