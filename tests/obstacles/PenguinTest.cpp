@@ -190,4 +190,19 @@ TEST_F(PenguinTest, PenguinsComeInUnderTheirGenerator) {
     }
 }
 
+TEST_F(PenguinTest, AJumpUnderWayEndsWithItsLevel) {
+    LoadPenguins(std::string("r y r y r g b o p\n") + support::kSevenRowsWithoutRun + "g y o g y o p y o\n",
+                 {{4, 0}});
+    GamePump* step = GM().penguinJumpPump.get();
+    ASSERT_EQ(step->Next(), step);
+    ASSERT_EQ(GM().penguinJumpPump->jumpCount, 1);
+    Frames(20);
+    GM().Reset(level);
+    Frames(60);
+    EXPECT_EQ(GM().penguinJumpPump->jumpCount, 0);
+    EXPECT_FALSE(GM().penguinJumpPump->jumped);
+    EXPECT_EQ(Mark(4, 0), "19:y");
+    for (Board* bd : GM().Boards()) EXPECT_TRUE(bd->IsStable()) << bd->ToString();
+}
+
 }  // namespace

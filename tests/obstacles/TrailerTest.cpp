@@ -207,4 +207,19 @@ TEST_F(TrailerTest, TheRoadIsLaidFromTheInfoText) {
     EXPECT_TRUE(Log().ContainsSubstring("holds_no_road"));
 }
 
+TEST_F(TrailerTest, AMoveUnderWayEndsWithItsLevel) {
+    LoadRoad(kRoadRow);
+    GM().trailerMoveCount[6] = 2;
+    GamePump* step = GM().trailerPump.get();
+    ASSERT_EQ(step->Next(), step);
+    Frames(9);  // past the pass over the next cell, before the pieces trade cells
+    ASSERT_TRUE(GM().trailerPump->moving);
+    GM().Reset(level);
+    Frames(60);
+    EXPECT_FALSE(GM().trailerPump->moving);
+    EXPECT_EQ(TrailerX(), 0);
+    EXPECT_EQ(Owed(), 0);
+    for (Board* bd : GM().Boards()) EXPECT_TRUE(bd->IsStable()) << bd->ToString();
+}
+
 }  // namespace
