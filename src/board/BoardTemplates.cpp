@@ -28,6 +28,8 @@
 #include "obstacles/Portal.h"
 #include "obstacles/SwitchPanel.h"
 #include "obstacles/TimeBomb.h"
+#include "obstacles/PenguinPiece.h"
+#include "obstacles/Trailer.h"
 #include "obstacles/ChocolateCaramel.h"
 #include "obstacles/Jollyfish.h"
 #include "obstacles/SnowMan.h"
@@ -121,6 +123,12 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
              o.SetActive(wasActive);
          }},
         {"TimeBomb", Plain<TimeBomb>()},
+        // ---- trailers and penguins ----
+        {"Trailer", Plain<Trailer>()},
+        {"TrailerGoal", Plain<TrailerGoal>()},
+        {"Trail", Plain<Trail>()},
+        {"Penguin", Plain<Penguin>()},
+        // ---- end of trailers and penguins ----
         // ---- rainbow ----
         {"RainbowPiece",
          [](GameObject& o, const Json&) {

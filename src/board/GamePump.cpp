@@ -25,26 +25,3 @@ GamePump* GamePump::GetNextPhaseOfEnd() {
     return gm->idlePump.get();
 }
 
-namespace {
-
-bool AnyCell(const GameManager& gm, bool (Board::*flag)() const) {
-    for (Board* bd : gm.Boards())
-        if ((bd->*flag)()) return true;
-    return false;
-}
-
-}  // namespace
-
-GamePump* TrailerPump::Next() {
-    GameManager* gm = GM();
-    if (AnyCell(*gm, &Board::IsNeedDropCheck)) return gm->dropPump.get();
-    return gm->jamJarPump.get();
-}
-
-GamePump* PenguinJumpPump::Next() {
-    return GM()->climberSpawnPump.get();
-}
-
-GamePump* PenguinSpawnPump::Next() {
-    return GM()->conveyorPump.get();
-}

@@ -112,10 +112,32 @@ class FailPump : public PumpOf<PUMP_STATE::FAIL> {
   public:
     GamePump* Next() override;
 };
+// ---- trailers and penguins ----
+class Trailer;
+namespace engine {
+class Sequence;
+}
+// Drives every trailer that owes moves one road cell per pass, until no moves are owed.
 class TrailerPump : public PumpOf<PUMP_STATE::TRAILER> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    // The end of one trailer's move from b1 into b2.
+    void OnCompleteMove(Trailer* t, Board* b1, Board* b2);
+    // A colour for the cell a trailer leaves that none of its four neighbours shows, when the bag
+    // allows one.
+    static int GetNoMatchColor(Board* bd);
+
+    // The first trailer of each colour in board order, taken into the current pass.
+    std::vector<Board*> trailerList;
+    bool moving = false;
+    int moveCount[6] = {};
+
+  private:
+    // trailers and penguins
+    std::shared_ptr<engine::Sequence> sequence;
 };
+// ---- end of trailers and penguins ----
 // ---- jam jar and cutters ----
 // Feeds each jam jar the settled normal piece of its colour above it, one a pass, and bursts a full
 // jar, one at a time; the chain stays here while a burst plays.
@@ -176,14 +198,38 @@ class ColorChangerPump : public PumpOf<PUMP_STATE::COLORCHANGER> {
     bool transformed = false;
 };
 // ---- end of jam jar and cutters ----
+// ---- trailers and penguins ----
+// Every penguin jumps one step up, once per move; one that cannot climb further escapes.
 class PenguinJumpPump : public PumpOf<PUMP_STATE::PENGUIN_JUMP> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+    // The penguin in bd trades places with the piece in top.
+    void Jump(Board* bd, Board* top);
+    // The cell a penguin in bd jumps to; none above the top row.
+    static Board* FindTarget(Board* bd);
+
+    int jumpCount = 0;
+    bool jumped = false;
+
+  private:
+    // trailers and penguins
+    std::vector<std::shared_ptr<engine::Sequence>> sequences;
 };
+// Brings one penguin in at a spawn cell when the penguin generator allows it.
 class PenguinSpawnPump : public PumpOf<PUMP_STATE::PENGUIN_SPAWN> {
   public:
     GamePump* Next() override;
+    void ResetPump() override;
+
+    int spawnCount = 0;
+    bool spawned = false;
+
+  private:
+    // trailers and penguins
+    std::shared_ptr<engine::Sequence> sequence;
 };
+// ---- end of trailers and penguins ----
 // ---- conveyors and portals ----
 // Once per move every switch group passes its pieces one position on, in Index order; the last
 // position's piece goes to the first.

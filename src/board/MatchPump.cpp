@@ -11,6 +11,7 @@
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
 #include "modules/sound/LSSoundHelper.h"
+#include "obstacles/PenguinPiece.h"
 
 GamePump* MatchPump::Next() {
     GameManager* gm = GM();
@@ -86,6 +87,5 @@ void MatchPump::FindSplashTargets(Board* bd, int matchColorIndex, std::vector<Bo
 }
 
 bool MatchPump::IsShowEffectPiece(PieceDefinition* pd) {
-    // The penguin's view also belongs here once that kind exists.
-    return dynamic_cast<NormalPiece*>(pd) != nullptr;
+    return dynamic_cast<NormalPiece*>(pd) != nullptr || dynamic_cast<PenguinPiece*>(pd) != nullptr;
 }

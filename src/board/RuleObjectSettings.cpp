@@ -19,6 +19,8 @@
 #include "obstacles/SnowPanel.h"
 #include "obstacles/TreasurePiece.h"
 #include "obstacles/TimeBombPiece.h"
+#include "obstacles/PenguinPiece.h"
+#include "obstacles/TrailerPiece.h"
 #include "obstacles/ChocolateCaramelPiece.h"
 #include "obstacles/Jollyfish2Piece.h"
 #include "obstacles/JollyfishPiece.h"
@@ -85,6 +87,12 @@ std::map<std::string, RuleObjectSettings::PieceFactory>& PieceKinds() {
         // ---- mystery and snow ----
         {"MysteryPiece", Adder<MysteryPiece>()},
         // ---- end of mystery and snow ----
+        // ---- trailers and penguins ----
+        {"TrailerPiece", Adder<TrailerPiece>()},
+        {"TrailerGoalPiece", Adder<TrailerGoalPiece>()},
+        {"TrailerPawPiece", Adder<TrailerPawPiece>()},
+        {"PenguinPiece", Adder<PenguinPiece>()},
+        // ---- end of trailers and penguins ----
     };
     static const bool placeholders = [] {
         for (auto& [name, factory] : DummyPieceKinds()) kinds.emplace(name, factory);

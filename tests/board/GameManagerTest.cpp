@@ -42,7 +42,7 @@ TEST_F(GameManagerTest, CreationStoresTheHandleAndRegistersTheSettingsInOrder) {
     EXPECT_EQ(gm.Boards().size(), 81u);
     EXPECT_EQ(gm.PrePieceList.size(), 9u);
     EXPECT_EQ(RealKinds(gm.PieceIndices, &GameManager::GetPieceDefinition, gm),
-              (std::vector<int>{0, 1, 2, 3, 5, 4, 35, 36, 41, 42, 43, 44, 8, 14, 26, 27, 28, 29, 20}));
+              (std::vector<int>{0, 1, 2, 3, 5, 4, 35, 36, 41, 42, 43, 44, 8, 14, 26, 27, 28, 29, 20, 50, 51, 52, 19}));
     EXPECT_NE(dynamic_cast<NormalPiece*>(gm.GetPieceDefinition(0)), nullptr);
     std::vector<int> panels;
     for (const auto& [type, pnd] : gm.PanelDictionary) panels.push_back(type);
@@ -87,7 +87,7 @@ TEST_F(GameManagerTest, ADuplicateTypeNumberIsReportedAndTheFirstKept) {
     EXPECT_EQ(gm.GetPanelDefinition(0), first);
     EXPECT_NE(gm.GetPieceDefinition(0), extra);
     EXPECT_EQ(RealKinds(gm.PieceIndices, &GameManager::GetPieceDefinition, gm),
-              (std::vector<int>{0, 1, 2, 3, 5, 4, 35, 36, 41, 42, 43, 44, 8, 14, 26, 27, 28, 29, 20}));
+              (std::vector<int>{0, 1, 2, 3, 5, 4, 35, 36, 41, 42, 43, 44, 8, 14, 26, 27, 28, 29, 20, 50, 51, 52, 19}));
     EXPECT_TRUE(
         Log().ContainsSubstring("[ASSERT]_GameManager_:_Duplicate_panel_type_0_(LockedPanel)_is_ignored."));
     EXPECT_TRUE(
