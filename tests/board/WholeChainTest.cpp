@@ -39,23 +39,8 @@ class WholeChainTest : public support::MechanismTest {
 TEST_F(WholeChainTest, OneMoveRunsEveryStepInOrderAndTheOncePerMoveStepsOnce) {
     engine::UniformRandom::Seed(7);
     LSCommon::LSTool::Seed(7);
-    // The switch group and belt board: the move makes an orange run in the bottom row, and the belt's
-    // slide in row 4 then makes a run of its own, the second cascade.
-    Picture(R"(
-        y b p y p b b g b
-        b r y b g y r b g
-        p b r y p g g b b
-        g g r b r y g p p
-        b g p g p g b r p
-        g r g b r p b g b
-        r g b y b p r p y
-        b o y b g y r b o
-        p b r y p g o o b
-    )");
-    SwitchCell({0, 1}, 1, 0);
-    SwitchCell({1, 1}, 1, 1);
-    SwitchCell({2, 1}, 1, 2);
-    Belt({{3, 4}, {4, 4}, {5, 4}});
+    // The switch group and belt board, whose belt slide starts a second cascade.
+    BeltCascadeBoard();
     // A trailer with a two-cell road to its goal at the bottom left.
     PieceEntry({0, 0}).index = static_cast<int>(PT::TRAILER);
     PieceEntry({0, 0}).param = "{\"s\":1,\"c\":4,\"p\":\"{\\\"i\\\":[1,2]}\"}";
@@ -88,13 +73,7 @@ TEST_F(WholeChainTest, OneMoveRunsEveryStepInOrderAndTheOncePerMoveStepsOnce) {
     };
     const int snowmenBefore = snowmen();
 
-    Move({8, 0}, {8, 1});
-    std::vector<PS> entered;
-    for (int i = 0; i < 1800; ++i) {
-        Frames(1);
-        if (entered.empty() || entered.back() != GM().pump->State()) entered.push_back(GM().pump->State());
-        if (GM().IsStable() && GM().IsFinishDropAndMatch() && i > 10) break;
-    }
+    const std::vector<PS> entered = MoveAndRecordSteps({8, 0}, {8, 1}, 1800);
 
     // The first entry of each step after the move's match, in the turn's order.
     const std::vector<PS> order{PS::MATCH,        PS::TRAILER,       PS::JAMJAR,       PS::COOKIECUTTER,

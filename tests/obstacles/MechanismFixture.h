@@ -15,6 +15,38 @@ namespace draw = Data::MechanismDrawing;
 class MechanismTest : public LayerTest {
   protected:
     void Picture(std::string_view picture) { level = LayeredLevel(picture); }
+    // A switch group of three cells and a belt in row 4 on a board where the move (8,0)-(8,1) makes an
+    // orange run in the bottom row and the belt's slide then makes a run of its own: a second cascade.
+    void BeltCascadeBoard() {
+        Picture(R"(
+            y b p y p b b g b
+            b r y b g y r b g
+            p b r y p g g b b
+            g g r b r y g p p
+            b g p g p g b r p
+            g r g b r p b g b
+            r g b y b p r p y
+            b o y b g y r b o
+            p b r y p g o o b
+        )");
+        SwitchCell({0, 1}, 1, 0);
+        SwitchCell({1, 1}, 1, 1);
+        SwitchCell({2, 1}, 1, 2);
+        Belt({{3, 4}, {4, 4}, {5, 4}});
+    }
+    // Plays the move and answers the steps made current, a repeat counted once, until the board
+    // rests again (at most maxFrames).
+    std::vector<PUMP_STATE> MoveAndRecordSteps(Point a, Point b, int maxFrames) {
+        Move(a, b);
+        std::vector<PUMP_STATE> entered;
+        for (int i = 0; i < maxFrames; ++i) {
+            Frames(1);
+            if (entered.empty() || entered.back() != GM().pump->State())
+                entered.push_back(GM().pump->State());
+            if (GM().IsStable() && GM().IsFinishDropAndMatch() && i > 10) break;
+        }
+        return entered;
+    }
     void Belt(const std::vector<Point>& path, int entryPortal = 0, int exitPortal = 0) {
         std::string error;
         auto cells = draw::DrawBelt(path, entryPortal, exitPortal, error);

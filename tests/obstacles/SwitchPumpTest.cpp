@@ -61,32 +61,13 @@ TEST_F(MechanismTest, ALevelWithoutSwitchCellsGoesStraightToThePenguinJump) {
 TEST_F(MechanismTest, GroupsTurnOnceAMoveAlsoWhenABeltStartsASecondCascade) {
     engine::UniformRandom::Seed(7);
     LSCommon::LSTool::Seed(7);
-    Picture(R"(
-        y b p y p b b g b
-        b r y b g y r b g
-        p b r y p g g b b
-        g g r b r y g p p
-        b g p g p g b r p
-        g r g b r p b g b
-        r g b y b p r p y
-        b o y b g y r b o
-        p b r y p g o o b
-    )");
-    SwitchCell({0, 1}, 1, 0);
-    SwitchCell({1, 1}, 1, 1);
-    SwitchCell({2, 1}, 1, 2);
-    Belt({{3, 4}, {4, 4}, {5, 4}});
+    BeltCascadeBoard();
     Build();
     Play();
     ASSERT_TRUE(RunUntilIdle());
     const std::string before = Cells({{0, 1}, {1, 1}, {2, 1}});
-    Move({8, 0}, {8, 1});  // the orange comes down beside two others
-    std::vector<PUMP_STATE> entered;
-    for (int i = 0; i < 1200; ++i) {
-        Frames(1);
-        if (entered.empty() || entered.back() != GM().pump->State()) entered.push_back(GM().pump->State());
-        if (GM().IsStable() && GM().IsFinishDropAndMatch() && i > 10) break;
-    }
+    // The orange comes down beside two others.
+    const std::vector<PUMP_STATE> entered = MoveAndRecordSteps({8, 0}, {8, 1}, 1200);
     auto count = [&](PUMP_STATE s) { return std::count(entered.begin(), entered.end(), s); };
     EXPECT_EQ(count(PUMP_STATE::SWITCH), 1);
     EXPECT_EQ(count(PUMP_STATE::CONVEYOR), 1);
