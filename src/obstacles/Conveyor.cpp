@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "board/Panel.h"
 #include "board/PanelTracker.h"
 #include "engine/core/BoxCollider.h"
 #include "engine/core/Time.h"
@@ -18,7 +19,7 @@ void Conveyor::Awake() {
     BC = gameObject().GetComponent<engine::BoxCollider>();
     if (BC) BC->SetEnabled(false);
     for (auto* sr : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-        sr->sortingLayerName = kSortingLayer;
+        sr->sortingLayerName = Panel::kSortingLayer;
         sr->sortingOrder = 1;
     }
 }

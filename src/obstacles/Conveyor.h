@@ -18,7 +18,6 @@ class PanelTracker;
 
 class Conveyor : public Entity {
   public:
-    static constexpr const char* kSortingLayer = "GameBoard";
 
     // Set in the template: the belt image, one opening per side (by DIRECTION) and the lights.
     engine::Ref<engine::SpriteRenderer> belt;

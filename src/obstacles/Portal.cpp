@@ -1,5 +1,6 @@
 #include "obstacles/Portal.h"
 
+#include "board/Panel.h"
 #include "board/PanelTracker.h"
 #include "engine/core/BoxCollider.h"
 #include "engine/core/Time.h"
@@ -11,7 +12,7 @@ void Portal::Awake() {
     BC = gameObject().GetComponent<engine::BoxCollider>();
     if (BC) BC->SetEnabled(false);
     for (auto* sr : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-        sr->sortingLayerName = kSortingLayer;
+        sr->sortingLayerName = Panel::kSortingLayer;
         sr->sortingOrder = 3;
     }
 }

@@ -10,7 +10,6 @@ class PanelTracker;
 
 class Portal : public Entity {
   public:
-    static constexpr const char* kSortingLayer = "GameBoard";
 
     int PortalIndex = -1;
     PORTAL_TYPE PortalType = PORTAL_TYPE::NONE;
