@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "engine/core/Ref.h"
 
 class Board;
 class GameManager;
@@ -130,12 +131,25 @@ class TrailerPump : public PumpOf<PUMP_STATE::TRAILER> {
 
     // The first trailer of each colour in board order, taken into the current pass.
     std::vector<Board*> trailerList;
+    // Some trailer's move of the current pass is still under way.
     bool moving = false;
     int moveCount[6] = {};
 
   private:
-    // trailers and penguins
-    std::shared_ptr<engine::Sequence> sequence;
+    // One trailer's move of a pass, on its own sequence: removing one trailer (its goal completes
+    // its view's tweens) must not end another's move.
+    struct Move {
+        engine::Ref<Trailer> view;
+        Board* from = nullptr;
+        Board* to = nullptr;
+        std::shared_ptr<engine::Sequence> sequence;
+        bool traded = false;  // the trailer and the piece ahead have traded cells
+        bool done = false;
+    };
+    // Ends a move exactly once, whether its sequence ran to its end or was cut short.
+    void FinishMove(const std::shared_ptr<Move>& move);
+
+    std::vector<std::shared_ptr<Move>> movesUnderWay;
 };
 // ---- end of trailers and penguins ----
 // ---- jam jar and cutters ----

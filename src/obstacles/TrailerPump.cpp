@@ -45,8 +45,13 @@ void DropOwed(GameManager& gm, int c) {
 }  // namespace
 
 void TrailerPump::ResetPump() {
-    if (sequence) sequence->Kill();
-    sequence = nullptr;
+    // Forgotten first, so the kills below give nothing back to a pass that no longer exists.
+    std::vector<std::shared_ptr<Move>> moves = std::move(movesUnderWay);
+    movesUnderWay.clear();
+    for (const auto& move : moves) {
+        move->done = true;
+        if (move->sequence) move->sequence->Kill();
+    }
     moving = false;
     trailerList.clear();
     std::fill(std::begin(moveCount), std::end(moveCount), 0);
@@ -54,6 +59,9 @@ void TrailerPump::ResetPump() {
 
 GamePump* TrailerPump::Next() {
     GameManager* gm = GM();
+    // A sequence dropped without any callback (its view destroyed) still ends its move.
+    for (const auto& move : std::vector<std::shared_ptr<Move>>(movesUnderWay))
+        if (move->sequence && !move->sequence->IsActive()) FinishMove(move);
     if (gm->TrailerAnimationCount >= 1 || !gm->IsAllBoardStable() || moving) return this;
 
     trailerList.clear();
@@ -69,7 +77,6 @@ GamePump* TrailerPump::Next() {
     // Colours that owe moves but have no trailer able to take one lose them, or the turn would
     // wait for a move that can never come.
     bool canMove[kColors] = {};
-    auto seq = engine::tween::NewSequence();
     LevelGuard guard;
     for (Board* from : trailerList) {
         const int c = from->ColorIndex();
@@ -81,17 +88,24 @@ GamePump* TrailerPump::Next() {
         from->State(Board::STATE::SWAP);
         to->State(Board::STATE::SWAP);
         moving = true;
-        engine::Ref<Trailer> ref(view);
+        auto move = std::make_shared<Move>();
+        move->view = engine::Ref<Trailer>(view);
+        move->from = from;
+        move->to = to;
+        std::weak_ptr<Move> weak = move;
+        auto seq = engine::tween::NewSequence();
         seq->Insert(0.1f, engine::tween::Move(view->transform(), to->Position(), 0.2f));
-        seq->InsertCallback(0.1f, [guard, ref, to, c] {
-            if (!guard.Live()) return;
+        seq->InsertCallback(0.1f, [guard, weak, to, c] {
+            auto m = weak.lock();
+            if (!guard.Live() || !m || m->done) return;
             LSSoundHelper::Play("fish_move", false, 1);
-            if (Trailer* t = ref.get_if()) t->UpdateBowlTrail(false);
+            if (Trailer* t = m->view.get_if()) t->UpdateBowlTrail(false);
             to->DestroyByTrailer(c);
         });
-        seq->InsertCallback(0.2f, [guard, from, to, c] {
+        seq->InsertCallback(0.2f, [guard, weak, from, to, c] {
             GameManager* now = GM();
-            if (!guard.Live() || !now) return;
+            auto m = weak.lock();
+            if (!guard.Live() || !now || !m || m->done) return;
             UseMove(*now, c);
             std::shared_ptr<GamePiece> trailer = from->PieceShared();
             std::shared_ptr<GamePiece> left = to->PieceShared();
@@ -99,27 +113,47 @@ GamePump* TrailerPump::Next() {
             from->Piece(left);
             from->ResetPiece(now->GetPieceDefinition(PieceType::NORMAL), GetNoMatchColor(from));
             from->State(Board::STATE::SWAP);
+            m->traded = true;
         });
-        seq->InsertCallback(0.3f, [this, guard, ref, from, to] {
-            if (guard.Live()) OnCompleteMove(ref.get_if(), from, to);
+        seq->InsertCallback(0.3f, [this, guard, weak] {
+            if (auto m = weak.lock(); m && guard.Live()) FinishMove(m);
         });
+        // Cut short (its trailer's view completed or killed by a removal): the move still ends.
+        seq->OnKill([this, guard, weak] {
+            if (auto m = weak.lock(); m && guard.Live()) FinishMove(m);
+        });
+        move->sequence = seq;
+        movesUnderWay.push_back(std::move(move));
     }
     for (int c = 0; c < kColors; ++c)
         if (moveCount[c] && !canMove[c]) DropOwed(*gm, c);
-    if (moving) sequence = seq;
 
     const bool owed =
         std::any_of(gm->trailerMoveCount.begin(), gm->trailerMoveCount.end(), [](int n) { return n > 0; });
     if (moving || owed || gm->TrailerAnimationCount >= 1) return this;
-    sequence = nullptr;
     for (Board* bd : gm->Boards())
         if (bd->IsNeedDropCheck()) return gm->dropPump.get();
     return gm->jamJarPump.get();
 }
 
+void TrailerPump::FinishMove(const std::shared_ptr<Move>& move) {
+    if (move->done) return;
+    move->done = true;
+    // Kept alive through the completion below, which may remove the trailer and end its sequence.
+    std::shared_ptr<Move> keep = move;
+    std::erase(movesUnderWay, keep);
+    moving = !movesUnderWay.empty();
+    if (keep->traded) {
+        OnCompleteMove(keep->view.get_if(), keep->from, keep->to);
+        return;
+    }
+    // Stopped before the trade: the trailer keeps its cell and its move stays owed.
+    if (Trailer* t = keep->view.get_if()) t->transform().SetPosition(keep->from->Position());
+    keep->from->State(Board::STATE::STABLE);
+    keep->to->State(Board::STATE::STABLE);
+}
+
 void TrailerPump::OnCompleteMove(Trailer* t, Board* b1, Board* b2) {
-    moving = false;
-    sequence = nullptr;
     b1->State(Board::STATE::STABLE);
     b2->State(Board::STATE::STABLE);
     if (!t) return;
