@@ -26,6 +26,9 @@ GamePump* MatchPump::Next() {
         const bool isNormal = pd->pieceType == PieceDefinition::PieceType::NORMAL;
         for (Board* bd : gm->Boards()) {
             if (!bd->IsNeedMatchCheck()) continue;
+            // Hit earlier in this pass and still going: the flag stays for the pass after it
+            // settles (an ice brick's successor takes the cell at once and must be looked at).
+            if (!bd->IsStable()) continue;
             if (!bd->IsMatchable()) {
                 bd->IsNeedMatchCheck(false);
                 continue;

@@ -162,7 +162,11 @@ TEST_F(MatchPumpTest, RuleObjectsAreAskedLastRegisteredFirstAndAShapeTakenIsNotO
     EXPECT_EQ(journal, (std::vector<std::string>{"35@[0,0]", "35@[3,0]", "4@[0,0]"}));
     EXPECT_EQ(Row(0), ". . . . . . . . .");
     EXPECT_EQ(GM().Score(), 100);
-    EXPECT_FALSE(AnyFlag());
+    // The second cell's flag went with the run; the first, whose hit was still going when
+    // NORMAL's turn came, keeps its flag for the pass after it settles.
+    EXPECT_FALSE(At(3, 0).IsNeedMatchCheck());
+    EXPECT_TRUE(At(0, 0).IsNeedMatchCheck());
+    EXPECT_FALSE(At(0, 0).IsStable());
 }
 
 TEST_F(MatchPumpTest, SplashTargetsAreTheNeighboursOfTheRunThatItsColourReaches) {

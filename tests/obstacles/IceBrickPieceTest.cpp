@@ -8,6 +8,7 @@
 #include "board/Board.h"
 #include "board/GameManager.h"
 #include "board/GamePiece.h"
+#include "board/GamePump.h"
 #include "board/SLFRelay.h"
 #include "engine/audio/AudioSystem.h"
 #include "modules/pool/LSPool.h"
@@ -142,6 +143,34 @@ TEST_F(IceBrickPieceTest, ARowOfFourThroughABrickStillMakesItsLinePiece) {
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(Mark(5, 0), "2:b") << "the bricks' kinds come last in the walk and must not take the run";
     EXPECT_EQ(Mark(7, 0), "b");
+}
+
+TEST_F(IceBrickPieceTest, ASuccessorLeftInAColumnOfThreeIsTakenByTheNextMatchPass) {
+    // Plain runs only, so the T below is a row and a column rather than a bomb's shape.
+    support::OnlyNormalKind(*pieceManager, {PT::ICE_BRICK});
+    Load(R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . r . . . . . .
+        . . r . . . . . .
+        . r g r . . . . .
+    )");
+    Brick({2, 0}, PT::ICE_BRICK, kRed);
+    for (Board* bd : GM().Boards()) bd->IsNeedMatchCheck(bd->IsFilled());
+    // The normal piece takes the row through the brick; the piece the brick leaves at once stands
+    // in the column, and must be looked at again once its cell settles.
+    MatchPump& match = *GM().matchPump;
+    EXPECT_EQ(match.Next(), GM().idlePump.get());
+    Frames(30);
+    EXPECT_EQ(Mark(2, 0), "r");
+    EXPECT_TRUE(At(2, 0).IsNeedMatchCheck());
+    EXPECT_EQ(match.Next(), GM().idlePump.get());
+    Frames(30);
+    for (int y : {0, 1, 2}) EXPECT_FALSE(At(2, y).IsFilled()) << "row " << y;
 }
 
 }  // namespace
