@@ -122,7 +122,7 @@ engine::Routine GameManager::CoPump() {
     enabledPump = true;
     while (state != SLF_GAMESTATE::OVER) {
         co_await engine::NextFrame();
-        if (state == SLF_GAMESTATE::PLAY || state == SLF_GAMESTATE::BONUS) {
+        if ((state == SLF_GAMESTATE::PLAY || state == SLF_GAMESTATE::BONUS) && !chainHeld) {
             GamePump* next = pump->Next();
             if (next) pump = next;
         }

@@ -116,6 +116,9 @@ class GameManager : public engine::Component {
     // The current step, whether the step routine runs, and the current step's kind sampled a frame.
     GamePump* pump = dropPump.get();
     bool enabledPump = false;
+    // Bonus time has found the board settled: the chain stands still until the level ends, so no
+    // end-of-cascade step (a jar drawing in a piece) starts a cascade that the end would cut short.
+    bool chainHeld = false;
     PUMP_STATE prevState = PUMP_STATE::DROP;
 
     GameManager() = default;

@@ -30,6 +30,7 @@ void GameManager::ContinueGame(bool hasBoosterPiece) {
     }
     ExplodedBomb = false;
     enabledPump = false;
+    chainHeld = false;
     EscapedPenguinColor = -1;
     if (DidGameOverByTimeBomb()) TimeBombPiece::AddToEveryCounter(*this, TimeBombPiece::kContinueMoves);
     pump = dropPump.get();

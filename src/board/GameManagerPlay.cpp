@@ -188,6 +188,7 @@ engine::Routine GameManager::CoBonusTime() {
     }
     co_await CoDestroySpecialPieces();
     while (!IsFinishDropAndMatch()) co_await engine::WaitSeconds(kSettleRetryWait);
+    chainHeld = true;
     LSSoundHelper::Play("level_complete02");
     if (PlaySceneHandler* scene = playScenehandler.get_if()) scene->ShowClearCharacter(true);
     co_await engine::WaitSeconds(kClearCharacterTime);

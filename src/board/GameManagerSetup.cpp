@@ -61,6 +61,7 @@ void GameManager::Reset(const std::shared_ptr<Data::Level>& level, const std::ve
     CanMove(false);
     Seed = LSTool::Seed();
     enabledPump = false;
+    chainHeld = false;
     needBoosterCheck = true;
 
     boosterPieces.clear();
