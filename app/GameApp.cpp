@@ -27,6 +27,7 @@
 #include "modules/locator/DependencyResolverManager.h"
 #include "platform/DebuggerInstance.h"
 #include "screens/Function.h"
+#include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
 
 namespace floe {
@@ -96,7 +97,8 @@ std::shared_ptr<Data::Level> ChooseLevel(const std::shared_ptr<Data::Root>& root
 }
 
 // The level's driver from the flags.
-PlayScene::Setup PlaySetup(const AppOptions& options, std::shared_ptr<Data::Level> level) {
+PlayScene::Setup PlaySetup(const AppOptions& options, std::shared_ptr<Data::Level> level,
+                           std::shared_ptr<PlayLineCheck> check) {
     PlayScene::Setup setup;
     setup.level = std::move(level);
     if (options.seedGiven) setup.seed = options.seed;
@@ -106,7 +108,8 @@ PlayScene::Setup PlaySetup(const AppOptions& options, std::shared_ptr<Data::Leve
         setup.mode = PlayDriver::Mode::Moves;
         setup.moves = *ParsePlayMoves(options.moves, nullptr);
     }
-    setup.output = [](const std::string& line) {
+    setup.output = [check](const std::string& line) {
+        if (check) check->Line(line);
         std::fputs(line.c_str(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
@@ -192,13 +195,16 @@ int RunGame(const AppOptions& options) {
     OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
     Larkspire::Diagnostics::DebuggerInstance::RegisterStartupHooks();
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
+    if (!options.dataSet.empty()) Function::DataSet(options.dataSet);
     auto root = Function::InitLevelData();
+    std::shared_ptr<PlayLineCheck> check;
 
     engine::Engine::RegisterScene("Loading", BuildLoadingScene);
     if (options.level >= 0) {
         auto level = ChooseLevel(root, options.level);
         if (!level) return 2;
-        PlayScene::Configure(PlaySetup(options, std::move(level)));
+        if (options.check) check = std::make_shared<PlayLineCheck>();
+        PlayScene::Configure(PlaySetup(options, std::move(level), check));
         PlayScene::Register();
         engine.LoadScene(PlayScene::kName);
     } else {
@@ -214,6 +220,10 @@ int RunGame(const AppOptions& options) {
     int status = 0;
     if (options.headless && options.level >= 0) {
         status = RunLevelHeadless(engine, options);
+        if (check && !check->Ok()) {
+            for (const std::string& fault : check->Faults()) std::fprintf(stderr, "check: %s\n", fault.c_str());
+            if (status == 0) status = 3;
+        }
     } else if (options.headless) {
         for (int i = 0; i < options.frames && !engine.QuitRequested(); ++i) engine.StepFrames(1);
     } else {

@@ -19,6 +19,8 @@ struct AppOptions {
     int level = -1;
     std::string moves;  // "x1,y1-x2,y2 ...", checked by main
     bool autoplay = false;
+    std::string dataSet;  // "MASTER" or "B": pins the data folder's data set before the levels load
+    bool check = false;   // each printed line goes through the sweep's checks; a fault exits with 3
 };
 
 // Sets up the engine, the stores and the first scene, runs the frames and shuts down cleanly.

@@ -14,7 +14,8 @@ void Usage() {
     std::puts(
         "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE] [--script "
         "FILE]\n"
-        "            [--size WxH] [--software] [--level N [--moves LIST | --autoplay]]\n"
+        "            [--size WxH] [--software] [--data-set MASTER|B] [--level N [--moves LIST | --autoplay]\n"
+        "            [--check]]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -27,7 +28,10 @@ void Usage() {
         "                     move and at the end (headless: runs until the level ends)\n"
         "  --moves LIST       headless moves \"x1,y1-x2,y2 x3,y3-x4,y4 ...\" (x column, y row from the "
         "bottom)\n"
-        "  --autoplay         each turn makes the hint move, until the level ends");
+        "  --autoplay         each turn makes the hint move, until the level ends\n"
+        "  --data-set SET     MASTER or B: the data folder keeps this data set from now on\n"
+        "  --check            with --level: report a run of three left on a settled board, a falling\n"
+        "                     score or a rising goal in the printed lines (exit code 3)");
 }
 
 }  // namespace
@@ -90,6 +94,14 @@ int main(int argc, char** argv) {
             }
             options.width = w;
             options.height = h;
+        } else if (a == "--data-set") {
+            options.dataSet = next();
+            if (options.dataSet != "MASTER" && options.dataSet != "B") {
+                std::fprintf(stderr, "floe: --data-set wants MASTER or B, not %s\n", options.dataSet.c_str());
+                return 2;
+            }
+        } else if (a == "--check") {
+            options.check = true;
         } else if (a == "--software") {
             options.softwareRenderer = true;
         } else if (a == "--help" || a == "-h") {
@@ -104,6 +116,10 @@ int main(int argc, char** argv) {
     const int drivers = !options.moves.empty() + options.autoplay + !options.script.empty();
     if ((!options.moves.empty() || options.autoplay) && options.level < 0) {
         std::fprintf(stderr, "floe: --moves and --autoplay need --level N\n");
+        return 2;
+    }
+    if (options.check && options.level < 0) {
+        std::fprintf(stderr, "floe: --check needs --level N\n");
         return 2;
     }
     if (options.level >= 0 && drivers > 1) {

@@ -1,5 +1,7 @@
 // Every shipped level of both data sets can be won: the hint-driven player of the "Play" scene
 // clears it in at least one of a few seeds, and every game it plays ends (no level hangs its turn).
+// The sweep plays each level on a fixed set of seeds and reads every printed line: each game ends,
+// no settled board keeps a run of three, the score never falls and no goal rises.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "platform/Debugger.h"
 #include "platform/DebuggerInstance.h"
 #include "screens/Function.h"
+#include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
 
 namespace {
@@ -54,9 +57,20 @@ void PrintTo(const ShippedLevel& level, std::ostream* os) {
     *os << level.set << " level " << level.index + 1;
 }
 
-class ShippedLevelsTest : public ::testing::TestWithParam<ShippedLevel> {
+// The games the sweep found bad once, each on its set, level (0-based) and seed.
+struct ShippedGame {
+    std::string set;
+    int index;
+    uint32_t seed;
+};
+
+void PrintTo(const ShippedGame& game, std::ostream* os) {
+    *os << game.set << " level " << game.index << " seed " << game.seed;
+}
+
+class ShippedLevelsFixture {
   protected:
-    ShippedLevelsTest() {
+    ShippedLevelsFixture() {
         engine::Preferences::Install(nullptr);
         Larkspire::Diagnostics::Debugger::SetDebuggerInstance(
             std::make_shared<Larkspire::Diagnostics::DebuggerInstance>());
@@ -66,9 +80,44 @@ class ShippedLevelsTest : public ::testing::TestWithParam<ShippedLevel> {
         PlayScene::Register();
         gameOver = SLFRelay::OnGameOver.Subscribe([this](bool won, int, int) { cleared = cleared || won; });
     }
-    ~ShippedLevelsTest() override {
+    ~ShippedLevelsFixture() {
         SLFUtils::GM(nullptr);
         Function::ResetScale();
+    }
+
+    Data::Level* Load(const std::string& set, int index) {
+        Root::SetPostfix(set);
+        Root::Reload();
+        std::shared_ptr<Data::Root> root = Root::Data();
+        if (!root) return nullptr;
+        root->Initialize();
+        Data::Theme* theme = root->ThemeAt(0);
+        return theme ? theme->LevelAt(index) : nullptr;
+    }
+
+    // Plays one game with the hint player; every line it prints goes through `check`. False when
+    // it never ended.
+    bool Play(Data::Level& level, uint32_t seed, PlayLineCheck* check) {
+        PlayScene::Setup setup;
+        setup.level = std::make_shared<Data::Level>(level.CopyForPlay());
+        setup.seed = seed;
+        setup.mode = PlayDriver::Mode::Autoplay;
+        if (check) setup.output = [check](const std::string& line) { check->Line(line); };
+        PlayScene::Configure(std::move(setup));
+        engine->LoadScene(PlayScene::kName);
+        PlayDriver* driver = PlayScene::Driver();
+        if (!driver) return false;
+        for (int frames = 0; frames < kFrameCap && !driver->Finished(); ++frames) engine->StepFrames(1);
+        return driver->Ended();
+    }
+
+    // Plays the game through the sweep's checks; the faults found, or "never ended".
+    std::string Sweep(Data::Level& level, uint32_t seed) {
+        PlayLineCheck check;
+        const bool ended = Play(level, seed, &check);
+        std::string faults = ended ? "" : "never ended; ";
+        for (const std::string& fault : check.Faults()) faults += fault + "; ";
+        return faults;
     }
 
     std::unique_ptr<engine::Engine> engine;
@@ -76,32 +125,51 @@ class ShippedLevelsTest : public ::testing::TestWithParam<ShippedLevel> {
     bool cleared = false;
 };
 
+class ShippedLevelsTest : public ShippedLevelsFixture, public ::testing::TestWithParam<ShippedLevel> {};
+class ShippedGamesTest : public ShippedLevelsFixture, public ::testing::TestWithParam<ShippedGame> {};
+
+// Eight seeds a level keep the whole sweep within the suite's time; scripts/sweep plays any number.
+constexpr uint32_t kSweepSeeds = 8;
+
 TEST_P(ShippedLevelsTest, TheHintPlayerClearsItInOneOfAFewSeeds) {
     const ShippedLevel& shipped = GetParam();
-    Root::SetPostfix(shipped.set);
-    Root::Reload();
-    std::shared_ptr<Data::Root> root = Root::Data();
-    ASSERT_NE(root, nullptr);
-    root->Initialize();
-    Data::Theme* theme = root->ThemeAt(0);
-    ASSERT_NE(theme, nullptr);
-    Data::Level* level = theme->LevelAt(shipped.index);
+    Data::Level* level = Load(shipped.set, shipped.index);
     ASSERT_NE(level, nullptr);
-    for (uint32_t seed = 1; seed <= kSeeds && !cleared; ++seed) {
-        PlayScene::Setup setup;
-        setup.level = std::make_shared<Data::Level>(level->CopyForPlay());
-        setup.seed = seed;
-        setup.mode = PlayDriver::Mode::Autoplay;
-        PlayScene::Configure(std::move(setup));
-        engine->LoadScene(PlayScene::kName);
-        PlayDriver* driver = PlayScene::Driver();
-        ASSERT_NE(driver, nullptr);
-        int frames = 0;
-        for (; frames < kFrameCap && !driver->Finished(); ++frames) engine->StepFrames(1);
-        ASSERT_TRUE(driver->Ended()) << *level->key << " seed " << seed << " never ended";
-    }
+    for (uint32_t seed = 1; seed <= kSeeds && !cleared; ++seed)
+        ASSERT_TRUE(Play(*level, seed, nullptr)) << *level->key << " seed " << seed << " never ended";
     EXPECT_TRUE(cleared) << *level->key << " (" << shipped.set << ") lost with every seed 1.." << kSeeds;
 }
+
+TEST_P(ShippedLevelsTest, EveryGameOfTheSweepEndsOnSettledBoards) {
+    const ShippedLevel& shipped = GetParam();
+    Data::Level* level = Load(shipped.set, shipped.index);
+    ASSERT_NE(level, nullptr);
+    for (uint32_t seed = 1; seed <= kSweepSeeds; ++seed)
+        EXPECT_EQ(Sweep(*level, seed), "") << shipped.set << " --level " << shipped.index << " --seed " << seed;
+}
+
+// Games that froze their board or left runs on it; each failed before its fix.
+const ShippedGame kFoundBad[] = {
+    {"MASTER", 80, 12}, {"MASTER", 80, 16}, {"MASTER", 80, 17},  // two trailers, one reaching its goal
+    {"B", 80, 12},      {"B", 80, 16},      {"B", 80, 17},       //
+    {"B", 54, 8},                                                // a brick's successor left in a run
+    {"MASTER", 83, 19}, {"B", 84, 14},      {"B", 83, 1},        // the level ended before the last match
+};
+
+TEST_P(ShippedGamesTest, EndsOnSettledBoards) {
+    const ShippedGame& game = GetParam();
+    Data::Level* level = Load(game.set, game.index);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(Sweep(*level, game.seed), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FoundBad, ShippedGamesTest, ::testing::ValuesIn(kFoundBad),
+                         [](const ::testing::TestParamInfo<ShippedGame>& info) {
+                             char name[48];
+                             std::snprintf(name, sizeof name, "%s_level%02d_seed%u", info.param.set.c_str(),
+                                           info.param.index + 1, info.param.seed);
+                             return std::string(name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Theme01, ShippedLevelsTest, ::testing::ValuesIn(ShippedLevels()),
                          [](const ::testing::TestParamInfo<ShippedLevel>& info) {
