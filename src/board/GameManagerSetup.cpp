@@ -11,6 +11,7 @@
 #include "board/SLFUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 #include "engine/core/UniformRandom.h"
 #include "leveldata/ExtraData.h"
 #include "modules/LSTool.h"
@@ -325,6 +326,10 @@ void GameManager::SetupBoard(const std::shared_ptr<Data::Level>& level) {
     }
     UpdatePortals();
     if (DashBound* outlineView = bound.get_if()) {
+        // The outline's mesh is laid out in cells from the centre of cell (0, 0): its object
+        // stands there, or the whole outline lands four cells up and right of the board.
+        if (const Board* origin = Item(0, 0))
+            outlineView->transform().SetLocalPosition(origin->LocalPosition());
         outlineView->blockScale = Size();
         outlineView->SetBlockPositions(outline);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "board/SLFRelay.h"
 #include "board/SLFUtils.h"
 #include "engine/core/UniformRandom.h"
+#include "engine/render/RenderSystem.h"
 #include "leveldata/DataBuilder.h"
 #include "modules/LSTool.h"
 #include "screens/Function.h"
@@ -34,6 +36,18 @@ std::vector<int> RealKinds(const std::vector<int>& numbers, Definition* (GameMan
     for (int n : numbers)
         if ((gm.*find)(n)->TypeName().rfind("Dummy", 0) != 0) out.push_back(n);
     return out;
+}
+
+// Level `index` of the first theme of a shipped data set; none when the set has no such level.
+std::shared_ptr<Data::Level> ShippedLevel(const std::string& set, size_t index) {
+    const std::string bytes =
+        support::ReadFile(std::filesystem::path(FLOE_GENERATED_ASSETS_DIR) / ("Data.Root." + set + ".bin"));
+    auto root = DataBuilder::ReadRoot(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    if (!root || !root->themes || root->themes->empty()) return nullptr;
+    const auto& levels = (*root->themes)[0]->levels;
+    if (!levels || index >= levels->size()) return nullptr;
+    return (*levels)[index];
 }
 
 TEST_F(GameManagerTest, CreationStoresTheHandleAndRegistersTheSettingsInOrder) {
@@ -171,14 +185,7 @@ class PlayedLevelTest : public BoardTest {
   protected:
     ~PlayedLevelTest() override { LSCommon::LSTool::UseSeed(false); }
 
-    static std::shared_ptr<Data::Level> FirstShippedLevel() {
-        const std::string bytes =
-            support::ReadFile(std::filesystem::path(FLOE_GENERATED_ASSETS_DIR) / "Data.Root.MASTER.bin");
-        auto root = DataBuilder::ReadRoot(
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-        if (!root || !root->themes || root->themes->empty()) return nullptr;
-        return (*(*root->themes)[0]->levels)[0];
-    }
+    static std::shared_ptr<Data::Level> FirstShippedLevel() { return ShippedLevel("MASTER", 0); }
     // The first cell in list order with a swap that makes a run, and its partner.
     std::pair<Board*, Board*> FirstMove() {
         for (Board* bd : GM().Boards()) {
@@ -256,5 +263,147 @@ TEST_F(PlayedLevelTest, TheSameSeedsAndMovesGiveTheSameBoardsAndEventsTwice) {
     EXPECT_GE(std::count(first.begin(), first.end(), '\n'), 1) << first;
     EXPECT_EQ(first.find("no move"), std::string::npos) << first;
 }
+
+// ---- the outline as it is drawn ----
+
+// The outline in the frame's draw list against the cells it goes round: a band of the line's
+// width just outside their border, all along it, and round every hole, never over a cell.
+class OutlineDrawTest : public BoardTest {
+  protected:
+    struct Box {
+        float x0, y0, x1, y1;
+        bool Holds(float x, float y, float margin) const {
+            return x > x0 + margin && x < x1 - margin && y > y0 + margin && y < y1 - margin;
+        }
+    };
+
+    void LoadLevel(const std::shared_ptr<Data::Level>& shipped) {
+        ASSERT_NE(shipped, nullptr);
+        level = shipped;
+        GM().CurrentLevel = level;
+        GM().SetupBoard(level);
+    }
+
+    static bool Outlined(const Board* bd) {
+        const PanelDefinition* pnd = bd ? bd->PND() : nullptr;
+        if (!pnd) return false;
+        switch (pnd->panelType) {
+            case PanelDefinition::PanelType::EMPTY:
+            case PanelDefinition::PanelType::INVISIBLE_OBSTRUCTION:
+            case PanelDefinition::PanelType::CREATOR:
+            case PanelDefinition::PanelType::SPECIAL_CREATOR:
+                return false;
+            default:
+                return true;
+        }
+    }
+    Box CellBox(const Board& bd) {
+        const engine::Vector3 c = bd.Position();
+        const float hw = GameManager::BOARD_RATIO * CellSize() / 2, hh = CellSize() / 2;
+        return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+    }
+    float LineWidth() { return CellSize() * outline->lineWidth * 0.01f; }
+
+    // Every triangle the outline draws, in world space.
+    std::vector<std::array<engine::Vector3, 3>> DrawnTriangles(engine::Bounds& bounds) {
+        std::vector<std::array<engine::Vector3, 3>> out;
+        bool first = true;
+        for (const engine::DrawItem& item : Engine().System<engine::RenderSystem>().drawList().items) {
+            if (item.objectName != "Bound" || item.kind != engine::DrawKind::Triangles) continue;
+            if (first)
+                bounds = item.bounds();
+            else
+                bounds.Encapsulate(item.bounds());
+            first = false;
+            for (size_t t = 0; t + 2 < item.indices.size(); t += 3)
+                out.push_back({item.vertices[static_cast<size_t>(item.indices[t])].position,
+                               item.vertices[static_cast<size_t>(item.indices[t + 1])].position,
+                               item.vertices[static_cast<size_t>(item.indices[t + 2])].position});
+        }
+        return out;
+    }
+    static bool Covers(const std::array<engine::Vector3, 3>& t, float x, float y) {
+        auto side = [&](const engine::Vector3& a, const engine::Vector3& b) {
+            return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        };
+        const float d0 = side(t[0], t[1]), d1 = side(t[1], t[2]), d2 = side(t[2], t[0]);
+        return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+    }
+
+    void ExpectOutlineHugsTheCells() {
+        Frames(1);
+        engine::Bounds drawn;
+        const auto triangles = DrawnTriangles(drawn);
+        ASSERT_FALSE(triangles.empty());
+        const float w = LineWidth(), eps = CellSize() * 1e-3f;
+
+        std::vector<Box> cells;
+        Box used{1e9f, 1e9f, -1e9f, -1e9f};
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                if (Outlined(GM().Item(x, y))) {
+                    const Box b = CellBox(*GM().Item(x, y));
+                    cells.push_back(b);
+                    used = {std::min(used.x0, b.x0), std::min(used.y0, b.y0), std::max(used.x1, b.x1),
+                            std::max(used.y1, b.y1)};
+                }
+        ASSERT_FALSE(cells.empty());
+        // The band's bounds are the used cells' bounds grown by the line on every side.
+        EXPECT_NEAR(drawn.min().x, used.x0 - w, eps);
+        EXPECT_NEAR(drawn.min().y, used.y0 - w, eps);
+        EXPECT_NEAR(drawn.max().x, used.x1 + w, eps);
+        EXPECT_NEAR(drawn.max().y, used.y1 + w, eps);
+
+        // Each side of a used cell that faces a cell without floor (or the board's edge) carries the
+        // band: its middle, half a line out, is drawn.
+        constexpr std::array<std::pair<int, int>, 4> kSides{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                if (!Outlined(GM().Item(x, y))) continue;
+                const Box b = CellBox(*GM().Item(x, y));
+                for (auto [dx, dy] : kSides) {
+                    if (Outlined(GM().Item(x + dx, y + dy))) continue;
+                    const float px = dx > 0 ? b.x1 + w / 2 : dx < 0 ? b.x0 - w / 2 : (b.x0 + b.x1) / 2;
+                    const float py = dy > 0 ? b.y1 + w / 2 : dy < 0 ? b.y0 - w / 2 : (b.y0 + b.y1) / 2;
+                    const bool covered = std::any_of(triangles.begin(), triangles.end(),
+                                                     [&](const auto& t) { return Covers(t, px, py); });
+                    EXPECT_TRUE(covered) << "no band beside " << Point(x, y).ToString() << " towards (" << dx
+                                         << ", " << dy << ")";
+                }
+            }
+        // And the band never lies over a cell.
+        for (const auto& t : triangles) {
+            const float cx = (t[0].x + t[1].x + t[2].x) / 3, cy = (t[0].y + t[1].y + t[2].y) / 3;
+            for (const Box& b : cells)
+                EXPECT_FALSE(b.Holds(cx, cy, eps))
+                    << "a triangle at (" << cx << ", " << cy << ") covers a cell";
+        }
+    }
+};
+
+TEST_F(OutlineDrawTest, ABoardWithNotchesAHoleAndAnObstructionIsFramedRoundItsFloors) {
+    Load(R"(
+        # . . . . . . . #
+        . . . . . . . . .
+        . . # . . . . . .
+        . . . . . . # # .
+        . . . . . . # # .
+        . . . . . . . . .
+        . _ . . . . . . .
+        . . . . . . . . .
+        # # . . . . . . .
+    )");
+    ExpectOutlineHugsTheCells();
+}
+
+class ShippedOutlineTest : public OutlineDrawTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ShippedOutlineTest, IsFramedRoundItsFloors) {
+    LoadLevel(ShippedLevel("MASTER", GetParam()));
+    ExpectOutlineHugsTheCells();
+}
+
+// A full board, bottom notches, a 3 x 3 hole in the middle, two holes in one row.
+INSTANTIATE_TEST_SUITE_P(MasterLevels, ShippedOutlineTest, ::testing::Values(0u, 10u, 75u, 82u));
 
 }  // namespace

@@ -199,6 +199,7 @@ TEST_F(BombPieceTest, CombinationsWithALineOrABomb) {
         }
         EXPECT_GE(GM().Score() - before, 50);
     }
+    EXPECT_FALSE(Log().ContainsSubstring("Can't_found_audio_clip"));  // bomb + bomb has its own sound
 }
 
 // A bomb in the blast fires once: its own rhombus goes too, and each bomb is destroyed once.

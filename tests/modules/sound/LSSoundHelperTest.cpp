@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 
 using engine::AudioEvent;
 using engine::Preferences;
+using OrvModule::LSSound::ClipInfo;
 using OrvModule::LSSound::LSSound;
 using OrvModule::LSSound::LSSoundHelper;
 using OrvModule::LSSound::Vibration;
@@ -251,6 +253,36 @@ TEST_F(LSSoundHelperTest, SourcesLiveUnderThePersistentSoundObject) {
     ASSERT_NE(parent, nullptr);
     EXPECT_TRUE(parent->scene()->persistent());
     EXPECT_NE(parent->transform().Find("btn_default_0"), nullptr);
+}
+
+// Every clip the board, the specials and the obstacles play, found by grepping src/ for the play
+// calls; the names built at run time are spelled out (combo steps, lava cake crashes 1-3, the
+// special pieces' birth sounds, the rainbow's chain clears, the cage's ice or bars).
+TEST_F(LSSoundHelperTest, EveryClipTheBoardPlaysIsRegisteredWithATone) {
+    static constexpr const char* kPlayed[] = {
+        // board
+        "match_move", "match_default", "match_down", "match_combo01", "match_combo02", "match_combo03",
+        "match_lampclear", "special_make", "special_stripe01", "special_stripe02", "make_item", "shuffle",
+        "bonus_special", "level_complete02",
+        // specials
+        "special", "special_make_bomb", "special_make_rainbow", "special_bomb01", "special_bomb02",
+        "special_stripe03", "special_rainbow01_1", "special_rainbow01_2", "special_rainbow02", "rainbow",
+        "line", "generator_release",
+        // obstacles
+        "match_lampon", "match_mystery", "combo1", "box_break", "cage_break", "tire_break", "shade_break",
+        "jelly_break", "jelly_increase", "ice_break01", "ice_break02", "metalbrick", "curtain",
+        "dounut_destroy", "timebomb_ticking", "timebomb_break", "timebomb_explode", "blocker_spreader01",
+        "blocker_spreader02", "blocker_spreader03", "fish_move", "fish_goal", "sinker_goal", "butterfly"};
+    for (const char* name : kPlayed) {
+        SCOPED_TRACE(name);
+        LSSoundHelper::Play(name);
+        ClipInfo* info = LSSound::Instance().FindClipInfoByName(name);
+        ASSERT_NE(info, nullptr);
+        ASSERT_NE(info->clip(), nullptr);
+        EXPECT_TRUE(info->clip()->generated);  // a tone of its own, not the missing-sound placeholder
+    }
+    EXPECT_FALSE(Log().ContainsSubstring("Can't_found_audio_clip"));
+    EXPECT_EQ(Events(AudioEvent::Kind::Play).size(), std::size(kPlayed));
 }
 
 }  // namespace
