@@ -115,7 +115,8 @@ void LNManager::Plan(bool inOrder) {
         }
     }
     if (inOrder) {
-        engine::Preferences::SetInt(kLastPushMessageKey, last + 1 > 6 ? 0 : last + 1);
+        engine::Preferences::SetInt(kLastPushMessageKey,
+                                    last >= 6 ? 0 : last + 1);  // last + 1 > 6, without overflow
         engine::Preferences::Save();
     }
 }

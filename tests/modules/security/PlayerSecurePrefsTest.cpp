@@ -182,6 +182,8 @@ TEST_F(PlayerSecurePrefs, CorruptFilesAreMovedAsideAndTheListStartsEmpty) {
          Sealed(R"([{"key":"a","type":"int","value":1},{"key":"b","type":"int","value":2147483648}])"),
          "pair 1: int out of range"},
         {"10,001 pairs", Sealed(tooMany), "more than 10000 pairs"},
+        {"deep nesting", Sealed(std::string(100000, '[') + std::string(100000, ']')),
+         "pair 0: not an object"},
         {"2 MiB", std::string(2 << 20, 'A'), "larger than 1 MiB"},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "engine/core/DateFormat.h"
 #include "engine/core/Resources.h"
@@ -135,6 +136,13 @@ TEST_F(LNManager, RegisterInOrderGoesOnWhereTheLastCallStopped) {
     EXPECT_EQ(plan[0].text, "one\nline");  // 6 mod 3
     EXPECT_EQ(engine::Preferences::GetInt(ut::LNManager::kLastPushMessageKey), 0);
     EXPECT_EQ(engine::Preferences::GetInt(ut::LNManager::kEnabledKey), 1);
+    // Any stored value wraps back to the first text, even one at the end of the int range.
+    for (int32_t stored : {std::numeric_limits<int32_t>::max(), -4}) {
+        engine::Preferences::SetInt(ut::LNManager::kLastPushMessageKey, stored);
+        ut::LNManager::Instance().RegisterInOrder();
+        EXPECT_EQ(plan.size(), 3u);
+        EXPECT_EQ(engine::Preferences::GetInt(ut::LNManager::kLastPushMessageKey), stored >= 6 ? 0 : stored + 1);
+    }
 }
 
 TEST_F(LNManager, IsEnabledStoresOneForAMissingKey) {
