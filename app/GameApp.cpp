@@ -25,6 +25,7 @@
 #include "leveldata/Theme.h"
 #include "modules/LSTool.h"
 #include "modules/locator/DependencyResolverManager.h"
+#include "modules/security/PlayerSecurePrefs.h"
 #include "platform/DebuggerInstance.h"
 #include "screens/Function.h"
 #include "screens/PlayLineCheck.h"
@@ -194,6 +195,7 @@ int RunGame(const AppOptions& options) {
     // loads the level data of the chosen set here.
     OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
     Larkspire::Diagnostics::DebuggerInstance::RegisterStartupHooks();
+    OrvModule::Security::PlayerSecurePrefs::RegisterStartupHooks();
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
     if (!options.dataSet.empty()) Function::DataSet(options.dataSet);
     auto root = Function::InitLevelData();

@@ -2,7 +2,8 @@
 // The device facade, desktop first cut: what the game asks of the device that this machine can
 // answer. Country, bundle identifier and version come from assets/settings/NativeInterface.json,
 // defaulting to the values the device bridge answers off Android ("KR", "com.larkspire.unknown",
-// "1.0"); alerts and shares do nothing and never call back.
+// "1.0"), the system language from "systemLanguage" or LANG; alerts and shares do nothing and never call
+// back.
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ class NativeInterface {
         std::string countryCode = "KR";
         std::string bundleIdentifier = "com.larkspire.unknown";
         std::string bundleVersion = "1.0";
+        // The device's language as the system names it ("Norwegian") or as a code ("nb"); empty:
+        // taken from LANG.
+        std::string systemLanguage;
     };
 
     static bool IsMusicPlaying() { return false; }
@@ -23,6 +27,10 @@ class NativeInterface {
     static std::string GetBundleVersion();
     static std::string GetBundleIdentifier();
     static bool IsTablet() { return false; }
+    // The system language's English name ("English", "Swedish", "Norwegian"...): "systemLanguage"
+    // of the settings, else the language part of LANG ("nb_NO.UTF-8" -> "Norwegian"), else
+    // "English"; a language not in our table answers "Unknown".
+    static std::string GetSystemLanguage();
     static void SystemAlert(const std::string& title, const std::string& message,
                             const std::string& positiveButton,
                             const std::optional<std::string>& negativeButton,

@@ -8,6 +8,8 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
 
 #ifndef FLOE_ASSETS_DIR
 #define FLOE_ASSETS_DIR "assets"
@@ -154,6 +156,71 @@ void StripBom(std::string& text) {
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 }
 
+nlohmann::ordered_json LoadAssetSettings(const std::string& path) {
+    std::string text;
+    switch (ReadFile(path, text)) {
+        case ReadResult::Ok:
+            break;
+        case ReadResult::Missing:
+            Log::Warning("Settings not found: " + path + " (using empty settings)");
+            return nlohmann::ordered_json::object();
+        case ReadResult::Failed:
+            Log::Error("Settings could not be read: " + path + " (using empty settings)");
+            return nlohmann::ordered_json::object();
+        case ReadResult::Refused:
+            return nlohmann::ordered_json::object();
+    }
+    StripBom(text);
+    json::ParseError error;
+    auto settings = json::Parse(text, error);
+    if (!settings) {
+        Log::Error("Settings malformed: " + path + " at " + std::to_string(error.line) + ":" +
+                   std::to_string(error.column) + ": " + error.message + " (using empty settings)");
+        return nlohmann::ordered_json::object();
+    }
+    if (!settings->is_object()) {
+        Log::Error("Settings malformed: " + path + " is not a JSON object (using empty settings)");
+        return nlohmann::ordered_json::object();
+    }
+    return std::move(*settings);
+}
+
+// Objects merge member by member, at every depth; any other value replaces what it overlays.
+void Merge(nlohmann::ordered_json& base, const nlohmann::ordered_json& overlay) {
+    for (auto it = overlay.begin(); it != overlay.end(); ++it) {
+        auto found = base.find(it.key());
+        if (found != base.end() && found->is_object() && it->is_object())
+            Merge(*found, *it);
+        else
+            base[it.key()] = *it;
+    }
+}
+
+// The data folder's settings/NAME.json points hosts, ports, keys and switches elsewhere (tests,
+// checks); a bad overlay is reported and changes nothing.
+void ApplyOverlay(nlohmann::ordered_json& settings, const std::string& path) {
+    fs::path file = DataFolder::Resolved() / path;
+    if (!Files::Exists(file)) return;
+    std::string readError;
+    auto text = Files::ReadText(file, &readError);
+    if (!text) {
+        Log::Error("Settings overlay could not be read: " + file.string() + " (" + readError + "; ignored)");
+        return;
+    }
+    json::ParseError error;
+    auto overlay = json::Parse(*text, error);
+    if (!overlay) {
+        Log::Error("Settings overlay malformed: " + file.string() + " at " + std::to_string(error.line) +
+                   ":" + std::to_string(error.column) + ": " + error.message + " (ignored)");
+        return;
+    }
+    if (!overlay->is_object()) {
+        Log::Error("Settings overlay malformed: " + file.string() + " is not a JSON object (ignored)");
+        return;
+    }
+    Merge(settings, *overlay);
+}
+
 }  // namespace
 
 fs::path Resources::Root() {
@@ -194,32 +261,10 @@ bool Resources::Exists(std::string_view path) {
 
 nlohmann::ordered_json Resources::LoadSettings(std::string_view name) {
     std::string path = "settings/" + std::string(name) + ".json";
-    std::string text;
-    switch (ReadFile(path, text)) {
-        case ReadResult::Ok:
-            break;
-        case ReadResult::Missing:
-            Log::Warning("Settings not found: " + path + " (using empty settings)");
-            return nlohmann::ordered_json::object();
-        case ReadResult::Failed:
-            Log::Error("Settings could not be read: " + path + " (using empty settings)");
-            return nlohmann::ordered_json::object();
-        case ReadResult::Refused:
-            return nlohmann::ordered_json::object();
-    }
-    StripBom(text);
-    json::ParseError error;
-    auto settings = json::Parse(text, error);
-    if (!settings) {
-        Log::Error("Settings malformed: " + path + " at " + std::to_string(error.line) + ":" +
-                   std::to_string(error.column) + ": " + error.message + " (using empty settings)");
-        return nlohmann::ordered_json::object();
-    }
-    if (!settings->is_object()) {
-        Log::Error("Settings malformed: " + path + " is not a JSON object (using empty settings)");
-        return nlohmann::ordered_json::object();
-    }
-    return std::move(*settings);
+    auto settings = LoadAssetSettings(path);
+    // A refused name (one leaving the folder) is refused for the overlay too.
+    if (Components(path)) ApplyOverlay(settings, path);
+    return settings;
 }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ class Resources {
     static bool Exists(std::string_view path);
 
     // assets/settings/<name>.json as an object. Missing, malformed or not an object: an empty
-    // object and one log line.
+    // object and one log line. The data folder's settings/<name>.json, when present, is merged
+    // over it member by member (nested objects too); a malformed overlay is logged and ignored.
     static nlohmann::ordered_json LoadSettings(std::string_view name);
 };
 

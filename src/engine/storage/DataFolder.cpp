@@ -8,12 +8,11 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-
-constexpr const char* kProductFolder = "floe";
 
 std::optional<std::filesystem::path>& Override() {
     static std::optional<std::filesystem::path> path;
@@ -43,8 +42,9 @@ std::filesystem::path Resolve() {
     if (Override()) return *Override();
     if (std::string dir = Env("FLOE_DATA_DIR"); !dir.empty()) return Absolute(dir);
     // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (std::filesystem::path xdg = Env("XDG_DATA_HOME"); xdg.is_absolute()) return xdg / kProductFolder;
-    return Absolute(HomeFolder() / ".local" / "share" / kProductFolder);
+    if (std::filesystem::path xdg = Env("XDG_DATA_HOME"); xdg.is_absolute())
+        return xdg / Application::ProductName();
+    return Absolute(HomeFolder() / ".local" / "share" / Application::ProductName());
 }
 
 }  // namespace
@@ -57,6 +57,10 @@ std::filesystem::path DataFolder::Path() {
         if (ec) Log::Error("DataFolder: cannot create " + path.string() + " (" + ec.message() + ")");
     }
     return path;
+}
+
+std::filesystem::path DataFolder::Resolved() {
+    return Resolve();
 }
 
 void DataFolder::SetPath(const std::filesystem::path& p) {

@@ -10,6 +10,8 @@ class DataFolder {
     // $HOME/.local/share/floe. Always absolute; the folder is created when missing (a failure is
     // logged and the path still answered, so the writes that follow fail and report it themselves).
     static std::filesystem::path Path();
+    // The same path without creating the folder (for probes that only read).
+    static std::filesystem::path Resolved();
     static void SetPath(const std::filesystem::path& p);  // an empty path forgets the override
     static void Reset();                                  // forget an override (tests)
 };

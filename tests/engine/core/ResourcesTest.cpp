@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -171,3 +172,68 @@ TEST_F(ResourcesTest, DefaultRootComesFromTheEnvironmentOrTheBuild) {
 }
 
 }  // namespace
+
+// The data folder's settings/NAME.json overlays the asset member by member.
+class SettingsOverlayTest : public ResourcesTest {
+  protected:
+    void SetUp() override {
+        ResourcesTest::SetUp();
+        engine::DataFolder::SetPath(dir_ / "data");
+    }
+    void TearDown() override {
+        engine::DataFolder::Reset();
+        ResourcesTest::TearDown();
+    }
+    void WriteOverlay(const std::string& name, const std::string& bytes) {
+        Write("data/settings/" + name + ".json", bytes);
+    }
+};
+
+TEST_F(SettingsOverlayTest, MergesMemberByMemberOverTheAsset) {
+    WriteAsset("settings/ServerTime.json",
+               R"({"ntpHost":"pool.ntp.org","ntpPort":123,"nested":{"a":1,"b":2},"list":[1,2,3]})");
+    WriteOverlay("ServerTime",
+                 "\xEF\xBB\xBF"
+                 R"({"ntpPort":40123,"nested":{"b":5,"c":6},"list":[9],"extra":true})");
+    engine::LogCapture log;
+    EXPECT_EQ(
+        Resources::LoadSettings("ServerTime").dump(),
+        R"({"ntpHost":"pool.ntp.org","ntpPort":40123,"nested":{"a":1,"b":5,"c":6},"list":[9],"extra":true})");
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(SettingsOverlayTest, MalformedOverlayIsLoggedAndIgnored) {
+    WriteAsset("settings/Network.json", R"({"pinger":"auto","deadlineFactor":6})");
+    struct Case {
+        const char* overlay;
+        const char* message;
+    };
+    const std::string file = (dir_ / "data" / "settings" / "Network.json").string();
+    const Case cases[] = {
+        {R"({"pinger":"icmp",)", "Settings overlay malformed: {FILE} at 1:"},
+        {R"(["pinger"])", "Settings overlay malformed: {FILE} is not a JSON object (ignored)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overlay);
+        WriteOverlay("Network", c.overlay);
+        engine::LogCapture log;
+        EXPECT_EQ(Resources::LoadSettings("Network").dump(), R"({"pinger":"auto","deadlineFactor":6})");
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].type, LogType::Error);
+        std::string expected = c.message;
+        expected.replace(expected.find("{FILE}"), 6, file);
+        EXPECT_TRUE(log.Entries()[0].message.starts_with(expected)) << log.Entries()[0].message;
+        EXPECT_TRUE(log.Entries()[0].message.ends_with("(ignored)")) << log.Entries()[0].message;
+    }
+}
+
+TEST_F(SettingsOverlayTest, OverlayWithoutAssetAndRefusedNames) {
+    WriteOverlay("OnlyHere", R"({"a":1})");
+    Write("data/outside.json", R"({"leaked":true})");
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(Resources::LoadSettings("OnlyHere").dump(), R"({"a":1})");
+        EXPECT_EQ(log.Count(LogType::Warning), 1u);  // the asset is still missing
+    }
+    EXPECT_EQ(Resources::LoadSettings("../outside"), nlohmann::ordered_json::object());
+}
