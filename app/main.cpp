@@ -27,7 +27,12 @@ void Usage() {
         "                     move and at the end (headless: runs until the level ends)\n"
         "  --moves LIST       headless moves \"x1,y1-x2,y2 x3,y3-x4,y4 ...\" (x column, y row from the "
         "bottom)\n"
-        "  --autoplay         each turn makes the hint move, until the level ends");
+        "  --autoplay         each turn makes the hint move, until the level ends\n"
+        "  --realtime         headless frames paced to the wall clock (60 a second, for loopback servers)\n"
+        "  --now ISO-UTC      the headless device clock in UTC (2024-05-16T06:00:00Z); no probes\n"
+        "  --tz +HH:MM        the headless device clock's offset from UTC\n"
+        "  --server-time google|larkspire\n"
+        "                     start the server time after the first scene; prints a JSON line per state");
 }
 
 }  // namespace
@@ -92,6 +97,31 @@ int main(int argc, char** argv) {
             options.height = h;
         } else if (a == "--software") {
             options.softwareRenderer = true;
+        } else if (a == "--realtime") {
+            options.realtime = true;
+        } else if (a == "--now") {
+            const char* value = next();
+            options.now = floe::ParseNowFlag(value);
+            if (!options.now) {
+                std::fprintf(stderr, "floe: --now wants a UTC time like 2024-05-16T06:00:00Z, not %s\n",
+                             value);
+                return 2;
+            }
+        } else if (a == "--tz") {
+            const char* value = next();
+            options.tz = floe::ParseTzFlag(value);
+            if (!options.tz) {
+                std::fprintf(stderr, "floe: --tz wants an offset +HH:MM or -HH:MM up to 14:00, not %s\n",
+                             value);
+                return 2;
+            }
+        } else if (a == "--server-time") {
+            options.serverTime = next();
+            if (options.serverTime != "google" && options.serverTime != "larkspire") {
+                std::fprintf(stderr, "floe: --server-time wants google or larkspire, not %s\n",
+                             options.serverTime.c_str());
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -108,6 +138,10 @@ int main(int argc, char** argv) {
     }
     if (options.level >= 0 && drivers > 1) {
         std::fprintf(stderr, "floe: --level takes one of --moves, --autoplay and --script\n");
+        return 2;
+    }
+    if ((options.realtime || options.now || options.tz) && !options.headless) {
+        std::fprintf(stderr, "floe: --realtime, --now and --tz need --headless\n");
         return 2;
     }
     return floe::RunGame(options);
