@@ -1,0 +1,83 @@
+#include "engine/net/UdpExchange.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/net/Pinger.h"
+#include "engine/net/Resolver.h"
+#include "support/NetTest.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using engine::UdpExchange;
+using engine::UdpReply;
+using engine::UdpRequest;
+
+class UdpExchangeTest : public ::testing::Test {
+  protected:
+    ~UdpExchangeTest() override {
+        engine::NetWorkers::WaitAll();
+        engine::MainThreadQueue::Clear();
+    }
+    // Runs the exchange through the worker and answers what came back on the main thread.
+    UdpReply Exchange(uint16_t port, int timeoutMs = 300) {
+        UdpRequest request{"127.0.0.1", port, timeoutMs, {1, 2, 3}};
+        std::optional<UdpReply> reply;
+        UdpExchange::Current().Exchange(request, [&](const UdpReply& r) { reply = r; });
+        EXPECT_TRUE(support::StepUntil(env.engine, [&] { return reply.has_value(); }));
+        return reply.value_or(UdpReply{});
+    }
+
+    floe_test::TestEngine env;
+};
+
+TEST_F(UdpExchangeTest, TheReplyHoldsExactlyTheBytesReceived) {
+    support::UdpResponder responder([](const std::vector<uint8_t>& r) {
+        std::vector<uint8_t> echo(r);
+        echo.push_back(9);
+        return echo;
+    });
+    const UdpReply reply = Exchange(responder.port());
+    EXPECT_TRUE(reply.received);
+    EXPECT_EQ(reply.data, (std::vector<uint8_t>{1, 2, 3, 9}));
+    EXPECT_EQ(responder.heard(), 1);
+}
+
+TEST_F(UdpExchangeTest, SilenceTimesOutAndABadAddressFailsAtOnce) {
+    support::UdpResponder silent([](const std::vector<uint8_t>&) { return std::nullopt; });
+    const UdpReply none = Exchange(silent.port(), 100);
+    EXPECT_FALSE(none.received);
+    EXPECT_TRUE(none.data.empty());
+    EXPECT_EQ(none.error, "timed out");
+    EXPECT_GE(none.elapsedMs, 95);
+
+    const UdpReply bad = UdpExchange::ExchangeNow({"not an address", 123, 100, {1}});
+    EXPECT_FALSE(bad.received);
+    EXPECT_NE(bad.error.find("not an IPv4 address"), std::string::npos);
+}
+
+TEST_F(UdpExchangeTest, SntpPingerTimesAnAnswerAndFailsOnSilence) {
+    support::UdpResponder responder([](const std::vector<uint8_t>& r) { return r; });
+    support::UdpResponder silent([](const std::vector<uint8_t>&) { return std::nullopt; });
+    engine::SntpPinger answered(responder.port(), 300), unanswered(silent.port(), 50);
+    auto a = answered.Ping("127.0.0.1");
+    auto b = unanswered.Ping("127.0.0.1");
+    ASSERT_TRUE(support::StepUntil(env.engine, [&] { return a->isDone && b->isDone; }));
+    EXPECT_GE(a->time, 0);
+    EXPECT_LT(a->time, 300);
+    EXPECT_EQ(b->time, -1);
+    EXPECT_EQ(responder.heard(), 1);
+}
+
+TEST_F(UdpExchangeTest, ResolverGivesTheFirstIpv4AddressOnAWorker) {
+    EXPECT_EQ(engine::Resolver::LookupNow("127.0.0.1").address, "127.0.0.1");
+    const auto empty = engine::Resolver::LookupNow("");
+    EXPECT_FALSE(empty.address);
+    EXPECT_FALSE(empty.error.empty());
+    std::optional<engine::ResolveResult> answer;
+    engine::Resolver::Lookup("127.0.0.1", [&](const engine::ResolveResult& r) { answer = r; });
+    ASSERT_TRUE(support::StepUntil(env.engine, [&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->address, "127.0.0.1");
+}
+
+}  // namespace
