@@ -102,7 +102,7 @@ class FramePacer {
 // --server-time: the server time made after the first scene, one JSON line per state it takes.
 void StartServerTime(const std::string& source) {
     using OrvModule::TimeUtility::ServerTime;
-    ServerTime::AddStateChangedHandler([](OrvModule::TimeUtility::ServerTimeState state) {
+    ServerTime::onServerTimeStateChangedHandler.Add([](OrvModule::TimeUtility::ServerTimeState state) {
         nlohmann::ordered_json line;
         line["frame"] = engine::Time::frameCount();
         line["state"] = OrvModule::TimeUtility::ServerTimeStateName(state);

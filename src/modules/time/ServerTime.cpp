@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/DateFormat.h"
 #include "engine/core/Guard.h"
@@ -30,7 +31,9 @@ constexpr const char* kTimeServicePath = "/api/time.php";
 
 std::mutex gSettingsMutex;
 std::optional<ServerTimeSettings> gSettings;
-std::unique_ptr<ServerTime> gInstance;
+// Kept to the end of the process unless destroyed on purpose: nothing runs it down at exit, when
+// the checkers and the task runner it would stop may already be gone.
+ServerTime* gInstance = nullptr;
 
 const SystemTime kNtpEpoch = SystemTime(std::chrono::sys_days(std::chrono::year(1900) / 1 / 1));
 
@@ -132,7 +135,7 @@ struct ServerTime::Attempt {
 
 ServerTime& ServerTime::Instance() {
     if (!gInstance) {
-        gInstance.reset(new ServerTime());
+        gInstance = new ServerTime();
         gInstance->SwitchToGoogle();
     }
     return *gInstance;
@@ -143,7 +146,7 @@ bool ServerTime::HasInstance() {
 }
 
 void ServerTime::DestroyInstance() {
-    gInstance.reset();
+    delete std::exchange(gInstance, nullptr);
 }
 
 ServerTime::ServerTime()
@@ -163,33 +166,37 @@ SystemTime ServerTime::GetServerTime(bool withoutJump) const {
 
 void ServerTime::SetState(ServerTimeState value) {
     state = value;
-    auto list = handlers.load();
-    if (!list) return;
-    for (auto& [id, callback] : *list)
-        engine::Guard("ServerTime.onServerTimeStateChangedHandler", [&] { callback(value); });
+    onServerTimeStateChangedHandler.Raise(value);
 }
 
-int ServerTime::AddStateChangedHandler(ServerTimeChanged callback) {
-    const int id = ++nextHandlerId;
-    auto current = handlers.load();
+int ServerTimeChangedEvent::Add(ServerTimeChanged callback) {
+    const int id = ++nextId_;
+    auto current = callbacks_.load();
     for (;;) {
-        auto next = std::make_shared<Handlers>(current ? *current : Handlers{});
+        auto next = std::make_shared<Callbacks>(current ? *current : Callbacks{});
         next->emplace_back(id, callback);
-        if (handlers.compare_exchange_weak(current, std::shared_ptr<const Handlers>(std::move(next))))
+        if (callbacks_.compare_exchange_weak(current, std::shared_ptr<const Callbacks>(std::move(next))))
             return id;
     }
 }
 
-void ServerTime::RemoveStateChangedHandler(int id) {
-    auto current = handlers.load();
+void ServerTimeChangedEvent::Remove(int id) {
+    auto current = callbacks_.load();
     for (;;) {
         if (!current) return;
-        auto next = std::make_shared<Handlers>(*current);
-        std::erase_if(*next, [id](auto& h) { return h.first == id; });
-        std::shared_ptr<const Handlers> replacement;
+        auto next = std::make_shared<Callbacks>(*current);
+        std::erase_if(*next, [id](auto& c) { return c.first == id; });
+        std::shared_ptr<const Callbacks> replacement;
         if (!next->empty()) replacement = std::move(next);
-        if (handlers.compare_exchange_weak(current, replacement)) return;
+        if (callbacks_.compare_exchange_weak(current, replacement)) return;
     }
+}
+
+void ServerTimeChangedEvent::Raise(ServerTimeState state) const {
+    const auto list = callbacks_.load();
+    if (!list) return;
+    for (const auto& [id, callback] : *list)
+        engine::Guard("ServerTime.onServerTimeStateChangedHandler", [&] { callback(state); });
 }
 
 void ServerTime::SwitchToGoogle() {

@@ -36,10 +36,26 @@ struct ServerTimeSettings {
     static void Reset();
 };
 
+using ServerTimeChanged = std::function<void(ServerTimeState)>;
+
+// The state event's callbacks. The list is replaced by compare-and-swap, so adding and removing is
+// safe from any thread; raising runs on the main thread.
+class ServerTimeChangedEvent {
+  public:
+    // Answers the id to remove the callback with.
+    int Add(ServerTimeChanged callback);
+    void Remove(int id);
+    void Raise(ServerTimeState state) const;
+
+  private:
+    using Callbacks = std::vector<std::pair<int, ServerTimeChanged>>;
+    std::atomic<std::shared_ptr<const Callbacks>> callbacks_{};
+    std::atomic<int> nextId_{0};
+};
+
 class ServerTime {
   public:
     enum class CheckHost : int32_t { Google = 0, Larkspire = 1 };
-    using ServerTimeChanged = std::function<void(ServerTimeState)>;
 
     // Made on first use; making it starts the checker of the NTP source.
     static ServerTime& Instance();
@@ -60,10 +76,8 @@ class ServerTime {
     CheckHost GetCheckHost() const { return checkHost; }
     int32_t PrevCheckerKey() const { return prevCheckerKey; }
 
-    // onServerTimeStateChangedHandler: the callback list is swapped atomically, so adding and
-    // removing is safe from any thread. Add answers the id to remove with.
-    static int AddStateChangedHandler(ServerTimeChanged callback);
-    static void RemoveStateChangedHandler(int id);
+    // Raised on every set of the state, also when it does not change.
+    static inline ServerTimeChangedEvent onServerTimeStateChangedHandler;
 
     // The transmit timestamp (bytes 40..47) of an NTP reply. A zero timestamp gives the device's UTC
     // time; seconds below 2^31 belong to the era that began in 2036.
@@ -99,10 +113,6 @@ class ServerTime {
     // Only the newest trigger's chain of attempts may change the state; older chains end.
     uint64_t generation = 0;
     std::vector<engine::RoutineHandle> chains;
-
-    using Handlers = std::vector<std::pair<int, ServerTimeChanged>>;
-    static inline std::atomic<std::shared_ptr<const Handlers>> handlers{};
-    static inline std::atomic<int> nextHandlerId{0};
 };
 
 }  // namespace OrvModule::TimeUtility

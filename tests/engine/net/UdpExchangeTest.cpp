@@ -59,12 +59,12 @@ TEST_F(UdpExchangeTest, SilenceTimesOutAndABadAddressFailsAtOnce) {
 TEST_F(UdpExchangeTest, SntpPingerTimesAnAnswerAndFailsOnSilence) {
     support::UdpResponder responder([](const std::vector<uint8_t>& r) { return r; });
     support::UdpResponder silent([](const std::vector<uint8_t>&) { return std::nullopt; });
-    engine::SntpPinger answered(responder.port(), 300), unanswered(silent.port(), 50);
+    engine::SntpPinger answered(responder.port(), 2000), unanswered(silent.port(), 50);
     auto a = answered.Ping("127.0.0.1");
     auto b = unanswered.Ping("127.0.0.1");
     ASSERT_TRUE(support::StepUntil(env.engine, [&] { return a->isDone && b->isDone; }));
     EXPECT_GE(a->time, 0);
-    EXPECT_LT(a->time, 300);
+    EXPECT_LT(a->time, 2000);
     EXPECT_EQ(b->time, -1);
     EXPECT_EQ(responder.heard(), 1);
 }

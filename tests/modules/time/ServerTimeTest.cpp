@@ -48,14 +48,14 @@ class ServerTimeTest : public support::NetServicesTest {
         settings.ntpHost = "127.0.0.1";
         ServerTimeSettings::Set(settings);
         pinger->result = 5;
-        handler = ServerTime::AddStateChangedHandler([this](ServerTimeState s) {
+        handler = ServerTime::onServerTimeStateChangedHandler.Add([this](ServerTimeState s) {
             states.push_back(s);
             stateFrames.push_back(engine::Time::frameCount());
         });
     }
     ~ServerTimeTest() override {
         ServerTime::DestroyInstance();
-        ServerTime::RemoveStateChangedHandler(handler);
+        ServerTime::onServerTimeStateChangedHandler.Remove(handler);
         ServerTimeSettings::Reset();
     }
     void UseFakeUdp() { engine::UdpExchange::Install(udp); }
@@ -232,9 +232,13 @@ TEST_F(ServerTimeTest, FourFailedAttemptsOneRealSecondApartEndInvalidWithTheDevi
 TEST_F(ServerTimeTest, WithoutANetworkNoFetchStarts) {
     UseFakeUdp();
     status->reachable = false;
+    int removedCalls = 0;
+    const int removed = ServerTime::onServerTimeStateChangedHandler.Add([&](S) { ++removedCalls; });
+    ServerTime::onServerTimeStateChangedHandler.Remove(removed);
     ServerTime& st = ServerTime::Instance();
     Frames(120);
     EXPECT_EQ(states, std::vector<S>{S::Invalid});
+    EXPECT_EQ(removedCalls, 0);
     EXPECT_TRUE(udp->requests.empty());
     EXPECT_TRUE(pinger->pinged.empty());
     EXPECT_EQ(st.GetServerTime(false), engine::Time::UtcNow());
