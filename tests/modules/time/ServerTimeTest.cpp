@@ -260,6 +260,26 @@ TEST_F(ServerTimeTest, LosingReachabilityFallsBackAtOnceAndRegainingItReceivesAg
     EXPECT_EQ(Text(st.GetServerTime(false)), "2024-03-01T00:01:00.000Z");
 }
 
+TEST_F(ServerTimeTest, AFetchWhileValidIsUpdatingAndItsFailuresEndInvalid) {
+    UseFakeUdp();
+    udp->Reply(NtpReply(kSeconds2024, kHalfSecond));
+    udp->Reply(NtpReply(kSeconds2024 + 3600, 0));
+    ServerTime& st = ServerTime::Instance();
+    ASSERT_TRUE(Until([&] { return st.State() == S::Valid; }));
+    // A new checker reports reachable once more: the fetch runs while a valid time is held.
+    st.SwitchToGoogle();
+    EXPECT_EQ(st.PrevCheckerKey(), 2);
+    ASSERT_TRUE(Until([&] { return states.size() == 4; }));
+    EXPECT_EQ(states, (std::vector<S>{S::Receiving, S::Valid, S::Updating, S::Valid}));
+    EXPECT_EQ(Text(st.GetServerTime(false)), "2024-03-01T01:00:00.000Z");
+    // Every attempt of the next one fails (no replies left): it stays Updating, then falls back.
+    st.SwitchToGoogle();
+    ASSERT_TRUE(Until([&] { return st.State() == S::Invalid; }));
+    EXPECT_EQ(states, (std::vector<S>{S::Receiving, S::Valid, S::Updating, S::Valid, S::Updating, S::Updating,
+                                      S::Updating, S::Updating, S::Invalid}));
+    EXPECT_EQ(st.GetServerTime(false), engine::Time::UtcNow());
+}
+
 TEST_F(ServerTimeTest, AnOlderChainsFailureAfterANewerSuccessChangesNothing) {
     UseFakeUdp();
     udp->hold = true;
