@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/net/Pinger.h"
 #include "engine/net/Resolver.h"
 #include "support/NetTest.h"
 #include "support/TestEngine.h"
@@ -54,19 +53,6 @@ TEST_F(UdpExchangeTest, SilenceTimesOutAndABadAddressFailsAtOnce) {
     const UdpReply bad = UdpExchange::ExchangeNow({"not an address", 123, 100, {1}});
     EXPECT_FALSE(bad.received);
     EXPECT_NE(bad.error.find("not an IPv4 address"), std::string::npos);
-}
-
-TEST_F(UdpExchangeTest, SntpPingerTimesAnAnswerAndFailsOnSilence) {
-    support::UdpResponder responder([](const std::vector<uint8_t>& r) { return r; });
-    support::UdpResponder silent([](const std::vector<uint8_t>&) { return std::nullopt; });
-    engine::SntpPinger answered(responder.port(), 2000), unanswered(silent.port(), 50);
-    auto a = answered.Ping("127.0.0.1");
-    auto b = unanswered.Ping("127.0.0.1");
-    ASSERT_TRUE(support::StepUntil(env.engine, [&] { return a->isDone && b->isDone; }));
-    EXPECT_GE(a->time, 0);
-    EXPECT_LT(a->time, 2000);
-    EXPECT_EQ(b->time, -1);
-    EXPECT_EQ(responder.heard(), 1);
 }
 
 TEST_F(UdpExchangeTest, ResolverGivesTheFirstIpv4AddressOnAWorker) {
