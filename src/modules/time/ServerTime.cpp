@@ -216,9 +216,10 @@ void ServerTime::SwitchToLarkspire() {
 }
 
 void ServerTime::FallBackToDevice() {
-    SetState(ServerTimeState::Invalid);
+    // The held time first, so a state callback that reads the time sees the device's.
     serverDate = engine::Time::UtcNow();
     receivedTime = engine::Time::realtimeSinceStartup();
+    SetState(ServerTimeState::Invalid);
 }
 
 void ServerTime::NetworkStateChanged(bool reachable) {

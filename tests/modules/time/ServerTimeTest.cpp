@@ -250,10 +250,16 @@ TEST_F(ServerTimeTest, LosingReachabilityFallsBackAtOnceAndRegainingItReceivesAg
     udp->Reply(NtpReply(kSeconds2024 + 60, 0));
     ServerTime& st = ServerTime::Instance();
     ASSERT_TRUE(Until([&] { return st.State() == S::Valid; }));
+    std::optional<SystemTime> toldInvalidAt;
+    const int id = ServerTime::onServerTimeStateChangedHandler.Add([&](S s) {
+        if (s == S::Invalid) toldInvalidAt = ServerTime::Instance().GetServerTime(false);
+    });
     status->reachable = false;
     Frames(1);
+    ServerTime::onServerTimeStateChangedHandler.Remove(id);
     EXPECT_EQ(st.State(), S::Invalid);
     EXPECT_EQ(st.GetServerTime(false), engine::Time::UtcNow());
+    EXPECT_EQ(toldInvalidAt, engine::Time::UtcNow());  // the callback already sees the device's time
     status->reachable = true;
     ASSERT_TRUE(Until([&] { return st.State() == S::Valid; }));
     EXPECT_EQ(states, (std::vector<S>{S::Receiving, S::Valid, S::Invalid, S::Receiving, S::Valid}));
