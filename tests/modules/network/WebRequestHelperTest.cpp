@@ -113,8 +113,14 @@ TEST_F(WebRequestHelperTest, ATrickleStaysAliveToTheDeadlineThenTimesOut) {
     EXPECT_EQ(answer.error.text, "timeout");
     EXPECT_GE(progress.size(), 11u);
     EXPECT_FLOAT_EQ(progress.front(), 0.01f);
-    trickle.Release(99);  // the server writes on and finds the client gone
-    EXPECT_TRUE(trickle.WaitGone(std::chrono::seconds(10)));
+    // The server writes on, a byte at a time, and soon finds the client gone (were the transfer
+    // left running, it would take every byte and end well).
+    bool gone = false;
+    for (int i = 0; i < 80 && !gone; ++i) {
+        trickle.Release();
+        gone = trickle.WaitGone(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(WebRequestHelperTest, StopRequestCancelsInTheNextFrameAndDoesNothingAfterTheEnd) {
