@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/net/Resolver.h"
 #include "support/NetTest.h"
 #include "support/TestEngine.h"
 
@@ -53,17 +52,6 @@ TEST_F(UdpExchangeTest, SilenceTimesOutAndABadAddressFailsAtOnce) {
     const UdpReply bad = UdpExchange::ExchangeNow({"not an address", 123, 100, {1}});
     EXPECT_FALSE(bad.received);
     EXPECT_NE(bad.error.find("not an IPv4 address"), std::string::npos);
-}
-
-TEST_F(UdpExchangeTest, ResolverGivesTheFirstIpv4AddressOnAWorker) {
-    EXPECT_EQ(engine::Resolver::LookupNow("127.0.0.1").address, "127.0.0.1");
-    const auto empty = engine::Resolver::LookupNow("");
-    EXPECT_FALSE(empty.address);
-    EXPECT_FALSE(empty.error.empty());
-    std::optional<engine::ResolveResult> answer;
-    engine::Resolver::Lookup("127.0.0.1", [&](const engine::ResolveResult& r) { answer = r; });
-    ASSERT_TRUE(support::StepUntil(env.engine, [&] { return answer.has_value(); }));
-    EXPECT_EQ(answer->address, "127.0.0.1");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/DateFormat.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "support/NetServices.h"
 
@@ -151,6 +154,29 @@ TEST_F(ServerTimeTest, TimeServiceBodiesAreFourteenDigitsInRange) {
             EXPECT_FALSE(t);
         }
     }
+}
+
+TEST_F(ServerTimeTest, SettingsAreReadFromTheAssetAndBadValuesKeepTheirDefaults) {
+    const auto shipped = ServerTimeSettings::Load();
+    EXPECT_EQ(shipped.ntpHost, "pool.ntp.org");
+    EXPECT_EQ(shipped.ntpPort, 123);
+    EXPECT_EQ(shipped.ntpTimeoutMs, 500);
+    EXPECT_EQ(shipped.timeServiceBase, "");
+    EXPECT_EQ(shipped.timeServiceTimeout, 5);
+
+    std::filesystem::create_directories(dir / "assets" / "settings");
+    std::ofstream(dir / "assets" / "settings" / "ServerTime.json")
+        << R"({"ntpHost": "", "ntpPort": 70000, "ntpTimeoutMs": -1, "timeServiceBase": 1, "timeServiceTimeout": 0})";
+    engine::Resources::SetRoot(dir / "assets");
+    Log().Clear();
+    const auto bad = ServerTimeSettings::Load();
+    engine::Resources::ResetRoot();
+    EXPECT_EQ(bad.ntpHost, "pool.ntp.org");
+    EXPECT_EQ(bad.ntpPort, 123);
+    EXPECT_EQ(bad.ntpTimeoutMs, 500);
+    EXPECT_EQ(bad.timeServiceBase, "");
+    EXPECT_EQ(bad.timeServiceTimeout, 5);
+    EXPECT_EQ(Log().Count(engine::LogType::Warning), 5u);
 }
 
 TEST_F(ServerTimeTest, SntpFromALoopbackResponderGivesAValidTimeThatAdvancesWithRealTime) {
