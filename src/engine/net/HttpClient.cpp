@@ -51,10 +51,12 @@ struct HttpClient::Impl {
     void Run();
     void Start(std::unique_ptr<Transfer> t);
     void Finish(Transfer& t, CURLcode result);
+    // The transfer leaves the worker (after its answer, if any, was posted).
     void Drop(std::list<std::unique_ptr<Transfer>>::iterator it) {
         curl_multi_remove_handle(multi, (*it)->easy);
         curl_easy_cleanup((*it)->easy);
         running.erase(it);
+        --active;
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -90,6 +92,7 @@ void HttpClient::Impl::Start(std::unique_ptr<Transfer> t) {
     CURL* e = curl_easy_init();
     if (!e) {
         Finish(*t, CURLE_FAILED_INIT);
+        --active;
         return;
     }
     t->easy = e;
@@ -118,6 +121,7 @@ void HttpClient::Impl::Start(std::unique_ptr<Transfer> t) {
         curl_easy_cleanup(e);
         t->easy = nullptr;
         Finish(*t, CURLE_FAILED_INIT);
+        --active;
         return;
     }
     running.push_back(std::move(t));
@@ -135,7 +139,7 @@ void HttpClient::Impl::Finish(Transfer& t, CURLcode result) {
         error = "HTTP " + std::to_string(status);
     }
     MainThreadQueue::Post([request = t.request, status, networkError, httpError, error = std::move(error),
-                           body = std::move(t.body), headers = std::move(t.headers), this]() mutable {
+                           body = std::move(t.body), headers = std::move(t.headers)]() mutable {
         if (request->isDone_) return;  // aborted meanwhile
         request->status_ = status;
         request->networkError_ = networkError;
@@ -145,7 +149,6 @@ void HttpClient::Impl::Finish(Transfer& t, CURLcode result) {
         request->headers_ = std::move(headers);
         request->progress_ = 1;
         request->isDone_ = true;
-        --active;
     });
 }
 
@@ -240,10 +243,7 @@ void HttpRequest::Abort() {
     isDone_ = true;
     networkError_ = true;
     error_ = "aborted";
-    if (client_) {
-        --client_->impl_->active;
-        client_->Abort(this);
-    }
+    if (client_) client_->Abort(this);
 }
 
 }  // namespace engine

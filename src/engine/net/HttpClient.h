@@ -58,7 +58,7 @@ class HttpClient {
     std::shared_ptr<HttpRequest> Get(const std::string& url) { return Send(HttpRequest::Method::Get, url); }
     std::shared_ptr<HttpRequest> Head(const std::string& url) { return Send(HttpRequest::Method::Head, url); }
 
-    // Transfers started or ended but not yet handed over (tests wait for none).
+    // Transfers the worker still has: sent and not yet ended or aborted (tests wait while any runs).
     int Active() const;
 
     ~HttpClient();
