@@ -56,7 +56,8 @@ engine::Routine Loop(std::shared_ptr<Checker> c) {
         c->intervalAcc = std::numeric_limits<float>::max();  // no further probe until this one reports
         if (c->usePing) {
             auto ping = WebRequestHelper::CheckPing(c->targetUrl, kProbeTimeout);
-            co_await engine::WaitFor([ping] { return ping->done; });
+            auto pinged = engine::WaitFor([ping] { return ping->done; });  // named: see CheckPing
+            co_await pinged;
             HandleResult(*c, ping->result != -1);
         } else {
             WebRequestHelper::Head(c->targetUrl, kProbeTimeout,

@@ -123,7 +123,10 @@ engine::Routine PingRoutine(std::string hostName, float timeout,
                             std::shared_ptr<WebRequestHelper::PingTask> task) {
     auto lookup = std::make_shared<std::optional<engine::ResolveResult>>();
     engine::Resolver::Lookup(hostName, [lookup](const engine::ResolveResult& r) { *lookup = r; });
-    co_await engine::WaitUntil([lookup] { return lookup->has_value(); });
+    // A named awaiter: g++ 12 may destroy a temporary of a co_await expression twice, and this
+    // one's predicate holds a shared pointer.
+    auto resolved = engine::WaitUntil([lookup] { return lookup->has_value(); });
+    co_await resolved;
     std::string address;
     if ((*lookup)->address)
         address = *(*lookup)->address;

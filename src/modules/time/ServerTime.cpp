@@ -238,7 +238,10 @@ engine::Routine ServerTime::RunGetServerTime(uint64_t chain) {
         // Each attempt has its own result: attempts share nothing.
         std::shared_ptr<Attempt> attempt =
             checkHost == CheckHost::Google ? GetGoogleNTPTime() : GetLarkspireTime();
-        co_await engine::WaitFor([attempt] { return attempt->finished; });
+        // A named awaiter: g++ 12 may destroy a co_await expression's temporaries twice, and this
+        // predicate holds a shared pointer.
+        auto answered = engine::WaitFor([attempt] { return attempt->finished; });
+        co_await answered;
         if (chain != generation) co_return;
         engine::Log::Info("Received ServerTime >> " + CultureText(attempt->networkTime));
         if (attempt->networkTime) {
