@@ -336,6 +336,15 @@ TEST_F(ServerTimeTest, AnOlderChainsFailureAfterANewerSuccessChangesNothing) {
     EXPECT_FALSE(Log().ContainsSubstring("Fail!"));
 }
 
+TEST_F(ServerTimeTest, WithoutATimeServiceTheHttpSourceIsNeverReachable) {
+    // settings.timeServiceBase is empty: the checker's HEAD of "/api/time.php" fails every probe.
+    ServerTime& st = ServerTime::Instance();
+    st.SwitchToLarkspire();
+    ASSERT_TRUE(Until([&] { return !states.empty(); }, 2000));
+    EXPECT_EQ(states, std::vector<S>{S::Invalid});
+    EXPECT_FALSE(Log().Contains("Get ServerTime!"));
+}
+
 // The maker's time service over HTTPS, with a CA made for the test.
 class ServerTimeServiceTest : public ServerTimeTest {
   protected:
