@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DateFormat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +15,7 @@
 #include "engine/core/UniformRandom.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/NetWorkers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/RenderSystem.h"
@@ -26,6 +30,8 @@
 #include "modules/LSTool.h"
 #include "modules/locator/DependencyResolverManager.h"
 #include "modules/security/PlayerSecurePrefs.h"
+#include "modules/network/NetworkChecker.h"
+#include "modules/time/ServerTime.h"
 #include "platform/DebuggerInstance.h"
 #include "screens/Function.h"
 #include "screens/PlayLineCheck.h"
@@ -78,6 +84,39 @@ void BuildLoadingScene(engine::Scene&) {
     loading->sortingLayerName = "UI";
 }
 
+// Paces headless frames to the wall clock when asked: frame i ends no earlier than i/60 s after
+// the first, so loopback servers see the game's timing as a player's device would.
+class FramePacer {
+  public:
+    explicit FramePacer(bool realtime) : realtime_(realtime), start_(std::chrono::steady_clock::now()) {}
+    void AfterFrame() {
+        if (!realtime_) return;
+        ++frames_;
+        std::this_thread::sleep_until(start_ + std::chrono::microseconds(frames_ * 1000000 / 60));
+    }
+
+  private:
+    bool realtime_;
+    std::chrono::steady_clock::time_point start_;
+    int64_t frames_ = 0;
+};
+
+// --server-time: the server time made after the first scene, one JSON line per state it takes.
+void StartServerTime(const std::string& source) {
+    using OrvModule::TimeUtility::ServerTime;
+    ServerTime::onServerTimeStateChangedHandler.Add([](OrvModule::TimeUtility::ServerTimeState state) {
+        nlohmann::ordered_json line;
+        line["frame"] = engine::Time::frameCount();
+        line["state"] = OrvModule::TimeUtility::ServerTimeStateName(state);
+        line["serverTime"] = engine::DateFormat::FormatUtc(ServerTime::Instance().GetServerTime(false),
+                                                           "yyyy-MM-ddTHH:mm:ss.fffZ");
+        std::fputs((line.dump() + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    });
+    ServerTime& serverTime = ServerTime::Instance();
+    if (source == "larkspire") serverTime.SwitchToLarkspire();
+}
+
 // A level played headless ends by itself; this many frames (an hour of play) is a hang.
 constexpr int kPlayFrameCap = 60 * 60 * 60;
 
@@ -123,8 +162,10 @@ PlayScene::Setup PlaySetup(const AppOptions& options, std::shared_ptr<Data::Leve
 int RunLevelHeadless(engine::Engine& engine, const AppOptions& options) {
     const bool scripted = !options.script.empty();
     const int cap = options.frames >= 0 ? options.frames : kPlayFrameCap;
+    FramePacer pacer(options.realtime);
     for (int i = 0; i < cap && !engine.QuitRequested(); ++i) {
         engine.StepFrames(1);
+        pacer.AfterFrame();
         PlayDriver* driver = PlayScene::Driver();
         if (!driver) return 1;
         if (scripted && !driver->Finished() && !engine::InputScript::Playing() && driver->Settled())
@@ -149,6 +190,22 @@ void PrintNoWindow(const std::string& why) {
 
 }  // namespace
 
+std::optional<engine::SystemTime> ParseNowFlag(const std::string& text) {
+    if (auto t = engine::DateFormat::ParseUtc(text, "yyyy-MM-ddTHH:mm:ssZ")) return t;
+    return engine::DateFormat::ParseUtc(text, "yyyy-MM-ddTHH:mm:ss.fffZ");
+}
+
+std::optional<std::chrono::seconds> ParseTzFlag(const std::string& text) {
+    if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return std::nullopt;
+    for (size_t i : {1, 2, 4, 5})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    const int hours = (text[1] - '0') * 10 + (text[2] - '0');
+    const int minutes = (text[4] - '0') * 10 + (text[5] - '0');
+    if (minutes > 59 || hours * 60 + minutes > 14 * 60) return std::nullopt;
+    const std::chrono::seconds offset = std::chrono::hours(hours) + std::chrono::minutes(minutes);
+    return text[0] == '-' ? -offset : offset;
+}
+
 int RunGame(const AppOptions& options) {
     engine::Log::SetEcho(true);
     if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);
@@ -164,10 +221,17 @@ int RunGame(const AppOptions& options) {
     }
 
     std::unique_ptr<engine::Clock> clock;
-    if (options.headless)
-        clock = std::make_unique<engine::FixedClock>();
-    else
+    if (options.headless) {
+        auto fixed = options.now ? std::make_unique<engine::FixedClock>(*options.now)
+                                 : std::make_unique<engine::FixedClock>();
+        if (options.tz) fixed->SetLocalOffset(*options.tz);
+        clock = std::move(fixed);
+    } else {
         clock = std::make_unique<engine::RealClock>();
+    }
+    // A run on a set device clock keeps to itself: no reachability probe leaves the machine, so
+    // the server time stays invalid and the set time is what the game sees.
+    if (options.now) OrvModule::Network::NetworkChecker::SetProbesAllowed(false);
     engine::Engine engine(std::move(clock));
     auto& renderSystem = engine.System<engine::RenderSystem>();
     auto& input = engine.System<engine::InputSystem>();  // reads the window's events every frame
@@ -213,6 +277,7 @@ int RunGame(const AppOptions& options) {
         engine.LoadScene("Loading");
     }
     engine::StartupHooks::Run(engine::StartupPhase::AfterSceneLoad);
+    if (!options.serverTime.empty()) StartServerTime(options.serverTime);
     if (!options.script.empty()) {
         auto script = engine::InputScript::Load(options.script);
         if (!script) return 2;  // the error names the file and line
@@ -227,7 +292,11 @@ int RunGame(const AppOptions& options) {
             if (status == 0) status = 3;
         }
     } else if (options.headless) {
-        for (int i = 0; i < options.frames && !engine.QuitRequested(); ++i) engine.StepFrames(1);
+        FramePacer pacer(options.realtime);
+        for (int i = 0; i < options.frames && !engine.QuitRequested(); ++i) {
+            engine.StepFrames(1);
+            pacer.AfterFrame();
+        }
     } else {
         int frame = 0;
         engine.RunRealTime(engine.TargetFrameRate(), [&] {
@@ -248,6 +317,9 @@ int RunGame(const AppOptions& options) {
             status = 1;
     }
     if (!input.applicationQuitSent()) engine.SendApplicationQuit();
+    // The server time's checker and fetches end with the run; workers still answering are waited for.
+    OrvModule::TimeUtility::ServerTime::DestroyInstance();
+    engine::NetWorkers::WaitAll();
     // The window's renderer goes before the window.
     renderSystem.SetBackend(nullptr);
     window.reset();

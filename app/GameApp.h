@@ -1,6 +1,10 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "engine/core/Clock.h"
 
 namespace floe {
 
@@ -21,7 +25,18 @@ struct AppOptions {
     bool autoplay = false;
     std::string dataSet;  // "MASTER" or "B": pins the data folder's data set before the levels load
     bool check = false;   // each printed line goes through the sweep's checks; a fault exits with 3
+    // Headless frames paced to the wall clock (60 a second), each still a 1/60 s step.
+    bool realtime = false;
+    // The headless device clock: its UTC start and local offset. With --now nothing is probed.
+    std::optional<engine::SystemTime> now;
+    std::optional<std::chrono::seconds> tz;
+    std::string serverTime;  // "google" or "larkspire": start the server time after the first scene
 };
+
+// "2024-05-16T06:00:00Z" (or with ".fff" before the Z) as UTC; none when malformed.
+std::optional<engine::SystemTime> ParseNowFlag(const std::string& text);
+// "+09:00", "-05:30": the local offset; none when malformed or beyond ±14:00.
+std::optional<std::chrono::seconds> ParseTzFlag(const std::string& text);
 
 // Sets up the engine, the stores and the first scene, runs the frames and shuts down cleanly.
 // Answers the process exit code.

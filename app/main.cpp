@@ -31,7 +31,12 @@ void Usage() {
         "  --autoplay         each turn makes the hint move, until the level ends\n"
         "  --data-set SET     MASTER or B: the data folder keeps this data set from now on\n"
         "  --check            with --level: report a run of three left on a settled board, a falling\n"
-        "                     score or a rising goal in the printed lines (exit code 3)");
+        "                     score or a rising goal in the printed lines (exit code 3)\n"
+        "  --realtime         headless frames paced to the wall clock (60 a second, for loopback servers)\n"
+        "  --now ISO-UTC      the headless device clock in UTC (2024-05-16T06:00:00Z); no probes\n"
+        "  --tz +HH:MM        the headless device clock's offset from UTC\n"
+        "  --server-time google|larkspire\n"
+        "                     start the server time after the first scene; prints a JSON line per state");
 }
 
 }  // namespace
@@ -104,6 +109,31 @@ int main(int argc, char** argv) {
             options.check = true;
         } else if (a == "--software") {
             options.softwareRenderer = true;
+        } else if (a == "--realtime") {
+            options.realtime = true;
+        } else if (a == "--now") {
+            const char* value = next();
+            options.now = floe::ParseNowFlag(value);
+            if (!options.now) {
+                std::fprintf(stderr, "floe: --now wants a UTC time like 2024-05-16T06:00:00Z, not %s\n",
+                             value);
+                return 2;
+            }
+        } else if (a == "--tz") {
+            const char* value = next();
+            options.tz = floe::ParseTzFlag(value);
+            if (!options.tz) {
+                std::fprintf(stderr, "floe: --tz wants an offset +HH:MM or -HH:MM up to 14:00, not %s\n",
+                             value);
+                return 2;
+            }
+        } else if (a == "--server-time") {
+            options.serverTime = next();
+            if (options.serverTime != "google" && options.serverTime != "larkspire") {
+                std::fprintf(stderr, "floe: --server-time wants google or larkspire, not %s\n",
+                             options.serverTime.c_str());
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -124,6 +154,10 @@ int main(int argc, char** argv) {
     }
     if (options.level >= 0 && drivers > 1) {
         std::fprintf(stderr, "floe: --level takes one of --moves, --autoplay and --script\n");
+        return 2;
+    }
+    if ((options.realtime || options.now || options.tz) && !options.headless) {
+        std::fprintf(stderr, "floe: --realtime, --now and --tz need --headless\n");
         return 2;
     }
     return floe::RunGame(options);

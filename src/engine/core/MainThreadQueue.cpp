@@ -1,5 +1,6 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -12,6 +13,7 @@ namespace {
 
 struct QueueState {
     std::mutex mutex;
+    std::condition_variable posted;
     std::deque<std::function<void()>> actions;
     bool draining = false;  // main thread only
 };
@@ -25,8 +27,16 @@ QueueState& State() {
 
 void MainThreadQueue::Post(std::function<void()> action) {
     if (!action) return;
-    std::lock_guard lock(State().mutex);
-    State().actions.push_back(std::move(action));
+    {
+        std::lock_guard lock(State().mutex);
+        State().actions.push_back(std::move(action));
+    }
+    State().posted.notify_all();
+}
+
+bool MainThreadQueue::WaitPending(std::chrono::milliseconds limit) {
+    std::unique_lock lock(State().mutex);
+    return State().posted.wait_for(lock, limit, [] { return !State().actions.empty(); });
 }
 
 void MainThreadQueue::Drain() {

@@ -1,6 +1,7 @@
 #pragma once
 // The one engine entry that other threads may call: workers, the network layer and SDK fakes hand
 // their completions to the main thread here, and the frame loop drains the queue once per frame.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -18,6 +19,9 @@ class MainThreadQueue {
     static void Drain();
 
     static size_t Pending();
+    // Blocks the calling thread until an action is queued or the time is up; answers whether one
+    // is queued (tests wait here for a worker's answer instead of stepping frames meanwhile).
+    static bool WaitPending(std::chrono::milliseconds limit);
     // Drops every queued action (tests).
     static void Clear();
 

@@ -3,6 +3,7 @@
 #include "engine/core/Culture.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
+#include "modules/time/ServerTime.h"
 
 namespace OrvModule::TimeUtility {
 namespace {
@@ -25,7 +26,11 @@ void TimerManager::SetNowSource(NowSource now) {
 }
 
 engine::SystemTime TimerManager::Now() {
-    return Source() ? Source()() : engine::Time::UtcNow();
+    if (Source()) return Source()();
+    // The server time once something has started it (it keeps the device's UTC while invalid);
+    // a timer alone never starts the network.
+    if (ServerTime::HasInstance()) return ServerTime::Instance().GetServerTime(false);
+    return engine::Time::UtcNow();
 }
 
 bool TimerManager::IsRunning(const TimerType& type) {
