@@ -19,8 +19,8 @@ class TimerManager : public Core::Singleton<TimerManager> {
   public:
     using NowSource = std::function<engine::SystemTime()>;
 
-    // The current server time; until the server time is wired in, the device's UTC clock. None
-    // goes back to that default.
+    // Replaces the clock the timers compare with (tests); none goes back to the default: the
+    // server time once it runs, else the device's UTC clock.
     static void SetNowSource(NowSource now);
 
     bool IsRunning(const TimerType& type);
