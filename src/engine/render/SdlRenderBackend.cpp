@@ -328,6 +328,37 @@ struct SdlRenderBackend::Impl {
         return true;
     }
 
+    // A translucent fill straight into the offscreen surface: a curtain over the whole screen
+    // costs several milliseconds through the software renderer's blender, a fraction of that
+    // here. The renderer's queue is flushed first so the order of drawing holds.
+    bool BlendFillOffscreen(SDL_Rect area, SDL_Color c) {
+        if (!surface || SDL_GetRenderTarget(renderer) || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+            return false;
+        if (SDL_RenderIsClipEnabled(renderer)) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(renderer, &clip);
+            if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+        }
+        SDL_Rect bounds{0, 0, surface->w, surface->h};
+        if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+        SDL_RenderFlush(renderer);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        const uint32_t a = c.a, inv = 255 - a;
+        const uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a, sa = 255 * a;
+        auto div255 = [](uint32_t v) { v += 128; return (v + (v >> 8)) >> 8; };
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                uint32_t p = row[x];
+                uint32_t pa = div255((p >> 24) * inv + sa), pr = div255(((p >> 16) & 0xFF) * inv + sr);
+                uint32_t pg = div255(((p >> 8) & 0xFF) * inv + sg), pb = div255((p & 0xFF) * inv + sb);
+                row[x] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+            }
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return true;
+    }
+
     // A plain axis-aligned rect of one colour (UI panels, curtains): a fill, far cheaper in
     // software than two blended triangles.
     bool Fill(const DrawItem& item, float ox, float oy) {
@@ -335,6 +366,7 @@ struct SdlRenderBackend::Impl {
         if (!AxisRect(item, ox, oy, r)) return false;
         if (r.w <= 0 || r.h <= 0) return true;
         SDL_Color c = ToSdl(item.color);
+        if (c.a < 255 && BlendFillOffscreen(r, c)) return true;
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
         // Opaque: a plain fill, no blending per pixel.
         if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
