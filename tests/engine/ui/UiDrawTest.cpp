@@ -38,10 +38,12 @@ TEST(UiDraw, APlainRectBlendsItsAlphaAndARectMaskCutsWhatIsBelowIt) {
     auto* clip = p.Rect("clip", {200, 0}, {100, 100});
     clip->gameObject().AddComponent<engine::RectMask2D>();
     p.Box("wide", {0, 0}, {300, 300}, &clip->gameObject(), Color::white);
+    p.Box("veil", {0, 0}, {300, 300}, &clip->gameObject(), {0, 0, 0, 0.25f});
     p.Render();
     EXPECT_TRUE(Near(p.At(-200, 0), 0xFF800000));  // half black over red
-    EXPECT_TRUE(Near(p.At(200, 0), 0xFFFFFFFF));   // inside the clip
-    EXPECT_TRUE(Near(p.At(200, 120), 0xFFFF0000));  // the wide box, outside the clip
+    EXPECT_TRUE(Near(p.At(200, 0), 0xFFBFBFBF));   // inside the clip: white under a quarter black
+    EXPECT_TRUE(Near(p.At(200, 120), 0xFFFF0000));  // the wide boxes, outside the clip
+    EXPECT_TRUE(Near(p.At(120, 0), 0xFFFF0000));
 
     const engine::DrawItem* wide = p.Draw().Find("wide");
     ASSERT_TRUE(wide);
