@@ -45,13 +45,14 @@ TEST(UiDraw, APlainRectBlendsItsAlphaAndARectMaskCutsWhatIsBelowIt) {
     EXPECT_TRUE(Near(p.At(200, 120), 0xFFFF0000));  // the wide boxes, outside the clip
     EXPECT_TRUE(Near(p.At(120, 0), 0xFFFF0000));
 
-    const engine::DrawItem* wide = p.Draw().Find("wide");
+    const engine::DrawList& list = p.Draw();
+    const engine::DrawItem* wide = list.Find("wide");
     ASSERT_TRUE(wide);
     EXPECT_TRUE(wide->clipped);
     EXPECT_NEAR(wide->clip.x, 1.5f, 1e-4);  // world: canvas 150..250 at 0.01 per unit
     EXPECT_NEAR(wide->clip.width, 1, 1e-4);
-    EXPECT_FALSE(p.Draw().Visible(*wide, {2.f, 1.2f}));
-    EXPECT_EQ(p.Draw().TopmostAt({2.f, 1.2f})->objectName, "back");
+    EXPECT_FALSE(list.Visible(*wide, {2.f, 1.2f}));
+    EXPECT_EQ(list.TopmostAt({2.f, 1.2f})->objectName, "back");
 }
 
 TEST(UiDraw, AMaskLinksOnlyTheGraphicsBelowItToItsImagesShape) {
