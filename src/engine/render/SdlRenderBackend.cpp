@@ -249,6 +249,17 @@ struct SdlRenderBackend::Impl {
             entry.texture = Upload(image->width, image->height, pixels.data());
             if (!entry.texture) return;
         }
+        SDL_Rect dst;
+        if (AxisRect(item, ox, oy, dst)) {
+            // A line is white coverage: the colour and alpha modulate a plain copy.
+            SDL_Color c = ToSdl(item.color);
+            SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(entry.texture, c.a);
+            if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(renderer, entry.texture, nullptr, &dst);
+            SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(entry.texture, 255);
+            return;
+        }
         std::vector<DrawVertex> vertices;
         std::vector<int> indices;
         QuadGeometry(item, vertices, indices);
@@ -288,6 +299,7 @@ struct SdlRenderBackend::Impl {
         }
         TextureEntry* entry = Find(item.textureData);
         if (item.kind == DrawKind::Quad && entry && item.flash <= 0 && Blit(item, *entry, ox, oy)) return;
+        if (item.kind == DrawKind::Quad && !item.textureData && item.flash <= 0 && Fill(item, ox, oy)) return;
         Geometry(entry ? entry->texture : nullptr, *vertices, *indices, item.color, ox, oy);
         if (item.flash > 0) {
             Color white{1, 1, 1, std::clamp(item.flash, 0.f, 1.f) * item.color.a};
@@ -300,6 +312,69 @@ struct SdlRenderBackend::Impl {
 
     // The common sprite, upright and unrotated with uvs inside the texture, goes through the
     // renderer's copy, several times faster in software than the triangle path.
+    // The pixel rectangle of an axis-aligned quad; false when it is turned or skewed.
+    bool AxisRect(const DrawItem& item, float ox, float oy, SDL_Rect& out) const {
+        SDL_FPoint p0 = ToPixel(item.quad[0], ox, oy), p1 = ToPixel(item.quad[1], ox, oy);
+        SDL_FPoint p2 = ToPixel(item.quad[2], ox, oy), p3 = ToPixel(item.quad[3], ox, oy);
+        constexpr float kSlack = 0.01f;
+        if (std::fabs(p1.y - p0.y) > kSlack || std::fabs(p3.x - p0.x) > kSlack ||
+            std::fabs(p2.x - p1.x) > kSlack || std::fabs(p2.y - p3.y) > kSlack)
+            return false;
+        int x0 = static_cast<int>(std::lround(std::min(p0.x, p1.x))),
+            x1 = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
+        int y0 = static_cast<int>(std::lround(std::min(p0.y, p3.y))),
+            y1 = static_cast<int>(std::lround(std::max(p0.y, p3.y)));
+        out = {x0, y0, x1 - x0, y1 - y0};
+        return true;
+    }
+
+    // A translucent fill straight into the offscreen surface: a curtain over the whole screen
+    // costs several milliseconds through the software renderer's blender, a fraction of that
+    // here. The renderer's queue is flushed first so the order of drawing holds.
+    bool BlendFillOffscreen(SDL_Rect area, SDL_Color c) {
+        if (!surface || SDL_GetRenderTarget(renderer) || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+            return false;
+        if (SDL_RenderIsClipEnabled(renderer)) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(renderer, &clip);
+            if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+        }
+        SDL_Rect bounds{0, 0, surface->w, surface->h};
+        if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+        SDL_RenderFlush(renderer);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        const uint32_t a = c.a, inv = 255 - a;
+        const uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a, sa = 255 * a;
+        auto div255 = [](uint32_t v) { v += 128; return (v + (v >> 8)) >> 8; };
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                uint32_t p = row[x];
+                uint32_t pa = div255((p >> 24) * inv + sa), pr = div255(((p >> 16) & 0xFF) * inv + sr);
+                uint32_t pg = div255(((p >> 8) & 0xFF) * inv + sg), pb = div255((p & 0xFF) * inv + sb);
+                row[x] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+            }
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return true;
+    }
+
+    // A plain axis-aligned rect of one colour (UI panels, curtains): a fill, far cheaper in
+    // software than two blended triangles.
+    bool Fill(const DrawItem& item, float ox, float oy) {
+        SDL_Rect r;
+        if (!AxisRect(item, ox, oy, r)) return false;
+        if (r.w <= 0 || r.h <= 0) return true;
+        SDL_Color c = ToSdl(item.color);
+        if (c.a < 255 && BlendFillOffscreen(r, c)) return true;
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        // Opaque: a plain fill, no blending per pixel.
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &r);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
     bool Blit(const DrawItem& item, TextureEntry& entry, float ox, float oy) {
         SDL_FPoint p0 = ToPixel(item.quad[0], ox, oy), p1 = ToPixel(item.quad[1], ox, oy);
         SDL_FPoint p2 = ToPixel(item.quad[2], ox, oy), p3 = ToPixel(item.quad[3], ox, oy);
@@ -393,6 +468,7 @@ struct SdlRenderBackend::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
         SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         DrawPlain(item, static_cast<float>(r.x), static_cast<float>(r.y));
         std::vector<uint32_t> pixels(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
         SDL_Rect read{0, 0, r.w, r.h};
@@ -411,6 +487,10 @@ struct SdlRenderBackend::Impl {
                 if (a == 0) continue;
                 Vector3 world = list->PixelToWorld({(static_cast<float>(r.x + x) + 0.5f) / scaleX,
                                                     (static_cast<float>(r.y + y) + 0.5f) / scaleY});
+                if (item.clipped && !item.clip.Contains(world.x, world.y)) {
+                    p = 0;
+                    continue;
+                }
                 bool covered = false;
                 for (int m : item.masks)
                     if (list->masks[static_cast<size_t>(m)].Covers({world.x, world.y})) {
@@ -432,6 +512,18 @@ struct SdlRenderBackend::Impl {
         SDL_RenderCopy(renderer, composite, &area, &dst);
     }
 
+    // Cuts drawing to a world rectangle; false when nothing of it is on the target.
+    bool SetClip(const Rect& world) {
+        Vector2 a = list->WorldToPixel({world.x, world.y + world.height, 0});
+        Vector2 b = list->WorldToPixel({world.x + world.width, world.y, 0});
+        int x0 = static_cast<int>(std::lround(a.x * scaleX)), y0 = static_cast<int>(std::lround(a.y * scaleY));
+        int x1 = static_cast<int>(std::lround(b.x * scaleX)), y1 = static_cast<int>(std::lround(b.y * scaleY));
+        if (x1 <= x0 || y1 <= y0) return false;
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderSetClipRect(renderer, &r);
+        return true;
+    }
+
     void Draw(const DrawList& frameList) {
         ++frame;
         list = &frameList;
@@ -443,11 +535,18 @@ struct SdlRenderBackend::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer);
+        // Untextured geometry (plain UI rects, curtains) blends by the draw blend mode.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         if (frameList.hasCamera && frameList.pixelWidth > 0 && frameList.pixelHeight > 0) {
             scaleX = static_cast<float>(outW) / static_cast<float>(frameList.pixelWidth);
             scaleY = static_cast<float>(outH) / static_cast<float>(frameList.pixelHeight);
             for (const DrawItem& item : frameList.items) {
                 if (item.color.a <= 0 && item.flash <= 0) continue;
+                if (item.clipped && !item.masks.empty()) {
+                    DrawMasked(item, outW, outH);  // the clip is applied with the masks
+                    continue;
+                }
+                if (item.clipped && !SetClip(item.clip)) continue;
                 if (item.maskInteraction == SpriteMaskInteraction::None) {
                     DrawPlain(item, 0, 0);
                 } else if (!item.masks.empty()) {
@@ -455,6 +554,7 @@ struct SdlRenderBackend::Impl {
                 } else if (item.maskInteraction == SpriteMaskInteraction::VisibleOutsideMask) {
                     DrawPlain(item, 0, 0);  // no mask covers it anywhere
                 }
+                if (item.clipped) SDL_RenderSetClipRect(renderer, nullptr);
             }
         }
         SDL_RenderFlush(renderer);
