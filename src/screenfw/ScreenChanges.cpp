@@ -1,0 +1,20 @@
+#include "screenfw/ScreenChanges.h"
+
+#include "engine/input/InputScript.h"
+#include "screenfw/PageManager.h"
+#include "screenfw/PopupManager.h"
+
+namespace ScreenChanges {
+
+bool AnyRunning() {
+    return PageManager::IsChanging() || PopupManager::IsChanging();
+}
+
+void InstallScriptCheck() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    engine::InputScript::SetBusyCheck(&AnyRunning);
+}
+
+}  // namespace ScreenChanges
