@@ -19,6 +19,12 @@ struct AppOptions {
     int level = -1;
     std::string moves;  // "x1,y1-x2,y2 ...", checked by main
     bool autoplay = false;
+    // A registered scene instead of "Loading"; checked against the registry by RunGame.
+    std::string scene;
+    // A registered popup opened once the first page has entered, with its parameter (JSON, checked
+    // by main).
+    std::string popup;
+    std::string popupParam;  // JSON text; empty: none
 };
 
 // Sets up the engine, the stores and the first scene, runs the frames and shuts down cleanly.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/GameApp.h"
+#include "engine/core/Json.h"
 #include "screens/PlayScene.h"
 
 namespace {
@@ -15,6 +16,7 @@ void Usage() {
         "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE] [--script "
         "FILE]\n"
         "            [--size WxH] [--software] [--level N [--moves LIST | --autoplay]]\n"
+        "            [--scene NAME] [--popup NAME[:JSON]]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -27,7 +29,10 @@ void Usage() {
         "                     move and at the end (headless: runs until the level ends)\n"
         "  --moves LIST       headless moves \"x1,y1-x2,y2 x3,y3-x4,y4 ...\" (x column, y row from the "
         "bottom)\n"
-        "  --autoplay         each turn makes the hint move, until the level ends");
+        "  --autoplay         each turn makes the hint move, until the level ends\n"
+        "  --scene NAME       start in a registered demo or test scene instead of the loading scene\n"
+        "  --popup NAME[:JSON] open a registered popup, with its parameter, once the first page has\n"
+        "                     entered");
 }
 
 }  // namespace
@@ -90,6 +95,23 @@ int main(int argc, char** argv) {
             }
             options.width = w;
             options.height = h;
+        } else if (a == "--scene") {
+            options.scene = next();
+        } else if (a == "--popup") {
+            std::string value = next();
+            const size_t colon = value.find(':');
+            options.popup = value.substr(0, colon);
+            if (colon != std::string::npos) options.popupParam = value.substr(colon + 1);
+            std::string error;
+            if (options.popup.empty()) {
+                std::fprintf(stderr, "floe: --popup wants NAME or NAME:JSON, not %s\n", value.c_str());
+                return 2;
+            }
+            if (colon != std::string::npos && !engine::json::Parse(options.popupParam, &error)) {
+                std::fprintf(stderr, "floe: --popup %s: the parameter is not JSON (%s)\n", options.popup.c_str(),
+                             error.c_str());
+                return 2;
+            }
         } else if (a == "--software") {
             options.softwareRenderer = true;
         } else if (a == "--help" || a == "-h") {
@@ -104,6 +126,10 @@ int main(int argc, char** argv) {
     const int drivers = !options.moves.empty() + options.autoplay + !options.script.empty();
     if ((!options.moves.empty() || options.autoplay) && options.level < 0) {
         std::fprintf(stderr, "floe: --moves and --autoplay need --level N\n");
+        return 2;
+    }
+    if (options.level >= 0 && !options.scene.empty()) {
+        std::fprintf(stderr, "floe: --level and --scene each choose the first scene; give one\n");
         return 2;
     }
     if (options.level >= 0 && drivers > 1) {

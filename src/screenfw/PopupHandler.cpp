@@ -3,13 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#if __has_include("engine/ui/Canvas.h")
-#define FLOE_HAS_UI 1
 #include "engine/render/SortingGroup.h"
 #include "engine/ui/Canvas.h"
-#endif
 
-#ifdef FLOE_HAS_UI
 int PopupHandler::SortingObject::GetSortingOrder() const {
     if (auto* c = cv.get_if()) return c->sortingOrder;
     if (auto* g = sg.get_if()) return g->sortingOrder;
@@ -20,13 +16,6 @@ void PopupHandler::SortingObject::AddSortingOrder(int v) {
     if (auto* c = cv.get_if()) c->sortingOrder = initialValue + v;
     if (auto* g = sg.get_if()) g->sortingOrder = initialValue + v;
 }
-
-#else
-int PopupHandler::SortingObject::GetSortingOrder() const {
-    return 0;
-}
-void PopupHandler::SortingObject::AddSortingOrder(int) {}
-#endif
 
 void PopupHandler::SortingObject::ResetSortingOrder() {
     AddSortingOrder(0);
@@ -51,12 +40,10 @@ bool PopupHandler::IsActive() const {
 std::vector<PopupHandler::SortingObject>& PopupHandler::SortingObjects() {
     if (!sortingBuilt) {
         sortingBuilt = true;
-#ifdef FLOE_HAS_UI
         for (engine::Canvas* c : gameObject().GetComponentsInChildren<engine::Canvas>(true))
             _sortingObjects.push_back({engine::Ref<engine::Canvas>(c), {}, c->sortingOrder});
         for (engine::SortingGroup* g : gameObject().GetComponentsInChildren<engine::SortingGroup>(true))
             _sortingObjects.push_back({{}, engine::Ref<engine::SortingGroup>(g), g->sortingOrder});
-#endif
     }
     return _sortingObjects;
 }

@@ -11,9 +11,6 @@ bool AnyRunning() {
 }
 
 void InstallScriptCheck() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
     engine::InputScript::SetBusyCheck(&AnyRunning);
 }
 

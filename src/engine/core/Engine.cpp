@@ -197,6 +197,12 @@ bool Engine::HasScene(const std::string& name) {
     return SceneRegistry().count(name) != 0;
 }
 
+std::vector<std::string> Engine::SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : SceneRegistry()) names.push_back(name);
+    return names;
+}
+
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");

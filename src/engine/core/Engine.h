@@ -70,6 +70,8 @@ class Engine {
     // Scenes are built by registered functions by name.
     static void RegisterScene(const std::string& name, SceneBuilder builder);
     static bool HasScene(const std::string& name);
+    // The registered names, in alphabetical order.
+    static std::vector<std::string> SceneNames();
     // Replacement happens at the end of the current frame (at once outside a frame).
     void LoadScene(const std::string& name);
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name, bool additive = false);

@@ -7,6 +7,7 @@
 #include "engine/core/PlatformEvents.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -101,7 +102,12 @@ void Input::ReleaseAtWorld(Vector3 world) {
 
 bool Input::ScreenPointOf(const GameObject& object, Vector2* screen) {
     Vector3 world = object.transform().position();
-    if (auto* c = object.GetComponent<BoxCollider>()) world = object.transform().TransformPoint(c->center);
+    if (auto* c = object.GetComponent<BoxCollider>()) {
+        world = object.transform().TransformPoint(c->center);
+    } else if (auto* rt = object.GetComponent<RectTransform>()) {
+        Rect r = rt->rect();  // the centre of a UI object's rectangle
+        world = object.transform().TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
+    }
     return WorldToScreen(world, screen);
 }
 

@@ -38,8 +38,8 @@ class Input {
     static void PressAtWorld(Vector3 world);
     static void MoveToWorld(Vector3 world);
     static void ReleaseAtWorld(Vector3 world);
-    // At an object: its collider's centre, else its position. The press lands on whatever is in
-    // front there, as a real one would.
+    // At an object: its collider's centre, else its UI rectangle's, else its position. The press
+    // lands on whatever is in front there, as a real one would.
     static void PressOn(const GameObject& object);
     static void MoveOnto(const GameObject& object);
     static void ReleaseOn(const GameObject& object);

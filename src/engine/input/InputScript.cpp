@@ -5,13 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/BoxCollider.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
@@ -263,12 +262,9 @@ GameObject* InputScript::FindPath(std::string_view path) {
 }
 
 std::optional<Vector2> InputScript::ScreenCentre(const GameObject& object) {
-    Camera* camera = Camera::main();
-    if (!camera) return std::nullopt;
-    Vector3 world = object.transform().position();
-    if (auto* collider = object.GetComponent<BoxCollider>()) world = object.transform().TransformPoint(collider->center);
-    Vector3 screen = camera->WorldToScreenPoint(world);
-    return Vector2{screen.x, screen.y};
+    Vector2 screen;
+    if (!Input::ScreenPointOf(object, &screen)) return std::nullopt;
+    return screen;
 }
 
 void InputScript::Play() const {

@@ -76,8 +76,8 @@ class InputScript {
     // The object a path names: among the objects of the loaded scenes whose name is the path's
     // last and whose ancestors hold the others in order, the first active one, else the first.
     static GameObject* FindPath(std::string_view path);
-    // The screen point a click on the object presses: the centre of its rectangle, else of its
-    // collider, else its position; none without a main camera.
+    // The screen point a click on the object presses (Input::ScreenPointOf: the centre of its
+    // collider or rectangle, else its position); none without a main camera.
     static std::optional<Vector2> ScreenCentre(const GameObject& object);
 
   private:
