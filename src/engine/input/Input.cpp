@@ -87,6 +87,10 @@ void Input::Release(Vector2 screen, int button) {
     PushPointer(PlatformEvent::Kind::PointerUp, screen, button);
 }
 
+void Input::Scroll(float steps) {
+    PushPointer(PlatformEvent::Kind::Wheel, {0, steps}, 0);
+}
+
 void Input::PressAtWorld(Vector3 world) {
     Vector2 s;
     if (WorldToScreen(world, &s)) Press(s);

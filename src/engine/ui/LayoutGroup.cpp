@@ -76,7 +76,7 @@ void LayoutGroup::SetLayout(RectTransform& rect) {
     }
     float free = inner[along] - total;
     float extra = expand[along] && free > 0 ? free / static_cast<float>(n) : 0;
-    float start = extra > 0 ? 0 : std::max(0.f, free) * align[along];
+    float start = extra > 0 ? 0 : free * align[along];  // an overflowing block keeps its alignment
     float pos = start;
     for (size_t i = 0; i < n; ++i) {
         RectTransform& c = *children[i];
@@ -95,6 +95,21 @@ void LayoutGroup::SetLayout(RectTransform& rect) {
         c.anchorMin = c.anchorMax = {0, 1};
         c.sizeDelta = sz;
         c.anchoredPosition = {left + sz.x * c.pivot.x, -(top + sz.y * (1 - c.pivot.y))};
+    }
+}
+
+void ContentSizeFitter::SetLayout(RectTransform& rect) {
+    FitMode modes[2] = {horizontalFit, verticalFit};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (modes[axis] == FitMode::Unconstrained) continue;
+        float size = 0;
+        if (modes[axis] == FitMode::PreferredSize) {
+            size = LayoutGroup::PreferredSizeOf(rect, axis);
+        } else {
+            auto* e = gameObject().GetComponent<LayoutElement>();
+            size = std::max(0.f, e && e->enabled() ? (axis == 0 ? e->minWidth : e->minHeight) : 0.f);
+        }
+        rect.SetSizeWithCurrentAnchors(axis, size);
     }
 }
 

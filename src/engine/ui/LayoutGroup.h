@@ -48,6 +48,17 @@ class LayoutGroup : public Component, public LayoutController {
     bool vertical_;
 };
 
+// Sizes its own rect to what its content asks (a layout group's children, a text), per axis.
+class ContentSizeFitter : public Component, public LayoutController {
+  public:
+    enum class FitMode { Unconstrained, MinSize, PreferredSize };
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+
+    void SetLayout(RectTransform& rect) override;
+    int layoutOrder() const override { return 0; }
+};
+
 class HorizontalLayoutGroup : public LayoutGroup {
   public:
     HorizontalLayoutGroup() : LayoutGroup(false) {}

@@ -124,7 +124,10 @@ void ScrollRect::OnPointerDown(const PointerEventData& d) {
 
 void ScrollRect::OnBeginDrag(const PointerEventData& d) {
     if (d.button != 0 || !content) return;
-    if (!LocalPoint(d, &pointerStart_)) return;
+    // From the press, not from where the drag threshold was crossed: the content stays under the finger.
+    PointerEventData press = d;
+    press.screenPosition = d.pressScreenPosition;
+    if (!LocalPoint(press, &pointerStart_)) return;
     contentStart_ = content->anchoredPosition;
     dragging_ = true;
 }

@@ -11,6 +11,11 @@ void Toggle::OnEnable() {
     ShowGraphic();
 }
 
+// The graphic is often set after the toggle is made: show the value it has by the first frame.
+void Toggle::Start() {
+    ShowGraphic();
+}
+
 void Toggle::OnDestroy() {
     if (auto* g = group_.get_if()) g->Unregister(this);
 }

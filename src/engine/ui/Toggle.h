@@ -25,6 +25,7 @@ class Toggle : public Selectable {
     void SetGroup(ToggleGroup* group);
 
     void OnEnable() override;
+    void Start() override;
     void OnDestroy() override;
     void OnPointerClick(const PointerEventData& d) override;
     uint32_t pointerHooks() const override { return Selectable::pointerHooks() | PointerHook::Click; }

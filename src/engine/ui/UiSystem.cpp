@@ -48,11 +48,13 @@ void UiSystem::Layout() {
 void UiSystem::LayoutNode(RectTransform& rect, int depth) {
     if (depth > kMaxDepth) return;
     GameObject& object = rect.gameObject();
-    for (auto& comp : object.components()) {
-        if (!comp->enabled()) continue;
-        if (auto* controller = dynamic_cast<LayoutController*>(comp.get()))
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& comp : object.components()) {
+            if (!comp->enabled()) continue;
+            auto* controller = dynamic_cast<LayoutController*>(comp.get());
+            if (!controller || (controller->layoutOrder() <= 0) != (pass == 0)) continue;
             comp->SafeCall("SetLayout", [&] { controller->SetLayout(rect); });
-    }
+        }
     for (auto& child : object.children()) {
         if (!child->activeInHierarchy()) continue;
         auto* rt = child->GetComponent<RectTransform>();

@@ -24,6 +24,8 @@ class LayoutController {
   public:
     virtual ~LayoutController() = default;
     virtual void SetLayout(RectTransform& rect) = 0;
+    // Lower runs first on an object: a fitter sizes its own rect before a group fills it.
+    virtual int layoutOrder() const { return 1; }
 };
 
 class UiSystem : public EngineSystem {
