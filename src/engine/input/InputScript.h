@@ -16,7 +16,9 @@
 //   pause   resume   focus on|off   quit   resize W H
 //   screenshot FILE   the frame drawn in that frame, as a PNG (an unwritable file is an error)
 //   wait PATH         later entries wait until that object is active and no page or popup change
-//                     runs; unmet after 60 s of game time or at the run's end, an error naming the line
+//                     runs, judged from the frame after the script's last input (so that input has
+//                     had its effect); unmet after 60 s of game time or at the run's end, an error
+//                     naming the line
 //   click PATH        that wait, then press and release at the centre of the object's rectangle
 //   down|move|up PATH likewise, one pointer event
 // PATH: object names split by "/", the object last, some of its ancestors before it in order

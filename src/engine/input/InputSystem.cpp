@@ -171,6 +171,7 @@ Routine CoScreenshot(std::string file, std::function<void()> failed) {
 
 bool InputSystem::PlayPathEntry(const InputScript::Entry& entry) {
     using Action = InputScript::Action;
+    if (script_->pushedFrame == Time::frameCount()) return false;
     if (!script_->waiting) {
         script_->waiting = true;
         script_->waitSince = Time::time();
@@ -194,9 +195,10 @@ bool InputSystem::PlayPathEntry(const InputScript::Entry& entry) {
     }
     PlatformEvent e;
     e.position = *at;
-    auto push = [&e](PlatformEvent::Kind kind) {
+    auto push = [this, &e](PlatformEvent::Kind kind) {
         e.kind = kind;
         PlatformEvents::Push(e);
+        script_->pushedFrame = Time::frameCount();
     };
     if (entry.action == Action::Click || entry.action == Action::Down) push(PlatformEvent::Kind::PointerDown);
     if (entry.action == Action::Move) push(PlatformEvent::Kind::PointerMove);
@@ -222,6 +224,7 @@ void InputSystem::FeedScript() {
         switch (entry.action) {
             case InputScript::Action::Event:
                 PlatformEvents::Push(entry.event);
+                script_->pushedFrame = now;
                 break;
             case InputScript::Action::Screenshot: {
                 std::string where = script_->script.source() + ":" + std::to_string(entry.line) + ": ";

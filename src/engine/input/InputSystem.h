@@ -120,6 +120,9 @@ class InputSystem : public EngineSystem {
         double lastTime = 0;    // unscaled
         bool waiting = false;   // the next entry is a path entry whose wait has begun
         double waitSince = 0;   // game time
+        // The frame the script last pushed input in: a wait due in that frame is first judged in
+        // the next, once that input has had its effect.
+        int64_t pushedFrame = -1;
     };
     struct Recording {
         InputScript script;

@@ -393,6 +393,7 @@ struct SdlRenderBackend::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
         SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         DrawPlain(item, static_cast<float>(r.x), static_cast<float>(r.y));
         std::vector<uint32_t> pixels(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
         SDL_Rect read{0, 0, r.w, r.h};
@@ -459,6 +460,8 @@ struct SdlRenderBackend::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer);
+        // Untextured geometry blends by the draw blend mode: a half-clear curtain must not overwrite.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         if (frameList.hasCamera && frameList.pixelWidth > 0 && frameList.pixelHeight > 0) {
             scaleX = static_cast<float>(outW) / static_cast<float>(frameList.pixelWidth);
             scaleY = static_cast<float>(outH) / static_cast<float>(frameList.pixelHeight);

@@ -158,21 +158,22 @@ void BuildPage(GameObject* pages) {
     ImageOn(Stretched(p, "Background"), Hex("1E3A5F"));
     TextOn(Place(p, "Title", 360, 1120, 680, 80), "Screen framework", 60, Color::white);
 
-    // Counters: heart 5, coin 500, star 3.
+    // Counters: heart 5, coin 500, star 3, in one row.
     auto* row = Place(p, "Counters", 360, 1010, 640, 80);
     auto* layout = row->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
-    layout->spacing = 12;
+    layout->spacing = 10;
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
     layout->childForceExpandWidth = false;
     layout->childForceExpandHeight = false;
     struct Counter {
         const char* icon;
         const char* value;
+        float width;
     };
-    for (const Counter& c : {Counter{"heart", "5"}, Counter{"coin", "500"}, Counter{"star", "3"}}) {
+    for (const Counter& c : {Counter{"heart", "5", 70}, Counter{"coin", "500", 120}, Counter{"star", "3", 50}}) {
         auto* icon = Place(&row->gameObject(), std::string(c.icon), 0, 0, 64, 64);
         ImageOn(icon, Color::white, c.icon);
-        auto* value = Place(&row->gameObject(), std::string(c.icon) + "Count", 0, 0, 120, 64);
+        auto* value = Place(&row->gameObject(), std::string(c.icon) + "Count", 0, 0, c.width, 64);
         TextOn(value, c.value, 44, Color::white, engine::TextAnchor::MiddleLeft);
     }
 
@@ -253,7 +254,7 @@ void BuildPopupA(GameObject* popups) {
     a.popup->AddComponent<DemoPopupA>();
     auto* curtain = ImageOn(Stretched(a.popup, "Curtain"), Color{0, 0, 0, 0});
     a.root = Stretched(a.popup, "Root");
-    ImageOn(Place(&a.root->gameObject(), "Panel", 360, 640, 600, 800), Hex("FFF3E0"), "panel", true);
+    ImageOn(Place(&a.root->gameObject(), "Panel", 360, 640, 600, 800), Hex("FFF3E0"));
     TextOn(Place(&a.root->gameObject(), "Title", 360, 960, 560, 80), "Popup A", 56, Hex("5D4037"));
     TextOn(Place(&a.root->gameObject(), "Hint", 360, 760, 560, 60), "Open B over me, or close", 32,
            Hex("8D6E63"));
@@ -271,7 +272,7 @@ void BuildPopupB(GameObject* popups) {
     PopupParts b = PopupFrame(popups, "DemoPopupB");
     b.popup->AddComponent<DemoPopupB>();
     b.root = Stretched(b.popup, "Root");
-    ImageOn(Place(&b.root->gameObject(), "Panel", 360, 780, 480, 300), Hex("E3F2FD"), "panel", true);
+    ImageOn(Place(&b.root->gameObject(), "Panel", 360, 780, 480, 300), Hex("E3F2FD"));
     b.front = NestedCanvas(&b.root->gameObject(), "Front", 5);
     TextOn(Place(b.front, "Title", 360, 840, 440, 70), "Popup B", 52, Hex("0D47A1"));
     TextOn(Place(b.front, "Hint", 360, 740, 440, 50), "Back closes me", 32, Hex("1565C0"));

@@ -12,7 +12,11 @@
 #include "modules/core/IndicatorWithMessage.h"
 #include "modules/core/ScreenLock.h"
 #include "support/Services.h"
-#include "engine/ui/UiFixture.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -67,12 +71,19 @@ TEST_F(UtilityScreenLockTest, TwoLocksAndOneUnlockLeaveItUnlocked) {
     EXPECT_FALSE(OrvModule::Core::ScreenLock::IsLock());
 }
 
-TEST(UtilityScreenLock, TheCurtainCoversPopupsAndStopsUiAndColliderInput) {
-    floe_test::UiFixture ui;
-    OrvModule::Core::ScreenLock::IsLock(false);
-    // A popup canvas high on the popup layer, with a button; a board cell with a collider.
-    engine::Canvas* popup = ui.MakeCanvas("Popup", "Popup", 500);
-    engine::Image* panel = ui.Box("OK", {0, 0}, {300, 100}, &popup->gameObject());
+TEST_F(UtilityScreenLockTest, TheCurtainCoversPopupsAndStopsUiAndColliderInput) {
+    engine::Screen::SetResolution(720, 1280);
+    auto cam = engine::GameObject::Create("Camera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->orthographicSize = 6.4f;
+    Engine().System<engine::RenderSystem>();
+    auto popupObject = engine::GameObject::Create("Popup");
+    auto* popup = popupObject->AddComponent<engine::Canvas>();
+    popup->sortingLayerName = "Popup";
+    popup->sortingOrder = 500;
+    auto okObject = engine::GameObject::Create("OK", popupObject.get());
+    okObject->AddComponent<engine::RectTransform>()->sizeDelta = {300, 100};
+    auto* panel = okObject->AddComponent<engine::Image>();
     int buttonClicks = 0;
     panel->gameObject().AddComponent<engine::Button>()->onClick.AddListener([&buttonClicks] { ++buttonClicks; });
     auto cell = engine::GameObject::Create("cell");
@@ -82,9 +93,9 @@ TEST(UtilityScreenLock, TheCurtainCoversPopupsAndStopsUiAndColliderInput) {
     auto tapBoth = [&] {
         for (engine::GameObject* target : {&panel->gameObject(), cell.get()}) {
             engine::Input::PressOn(*target);
-            ui.t.Frames(1);
+            Frames(1);
             engine::Input::ReleaseOn(*target);
-            ui.t.Frames(1);
+            Frames(1);
         }
     };
     tapBoth();
@@ -92,7 +103,8 @@ TEST(UtilityScreenLock, TheCurtainCoversPopupsAndStopsUiAndColliderInput) {
     ASSERT_EQ(cellClicks->clicks, 1);
 
     ScreenLock::Lock("Wait");
-    const engine::DrawList& list = ui.Draw();
+    Frames(1);
+    const engine::DrawList& list = Engine().System<engine::RenderSystem>().drawList();
     int curtainAt = -1, panelAt = -1;
     for (size_t i = 0; i < list.items.size(); ++i) {
         if (list.items[i].objectName == "curtain") curtainAt = static_cast<int>(i);
@@ -108,6 +120,7 @@ TEST(UtilityScreenLock, TheCurtainCoversPopupsAndStopsUiAndColliderInput) {
     tapBoth();
     EXPECT_EQ(buttonClicks, 2);
     EXPECT_EQ(cellClicks->clicks, 2);
+    engine::Screen::SetResolution(1080, 1920);
 }
 
 }  // namespace
