@@ -213,7 +213,7 @@ TEST_F(PopupStackTest, EachPopupSitsOneAboveTheHighestOrderOfThePopupBelow) {
     const Case cases[] = {
         {"three at 0", {{0}, {0}, {0}}, {{1}, {2}, {3}}},
         {"0 and 5 over 1 and 6", {{0, 5}, {0, 5}}, {{1, 6}, {7, 12}}},
-        {"all negative count as 0", {{-3, -1}, {0}}, {{-2, 0}, {1}}},
+        {"all negative count as 0", {{-5, -3}, {0}}, {{-4, -2}, {1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
