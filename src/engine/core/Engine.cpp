@@ -305,6 +305,12 @@ void Engine::ReplaceScene(const std::string& name, bool additive) {
             scenes_.back()->Clear();
             scenes_.pop_back();
         }
+        // Unloads still pending went with the scenes; their operations are done.
+        for (auto& [scene, op] : unloads_) {
+            op->progress = 1.f;
+            unloaded_.push_back(op);
+        }
+        unloads_.clear();
     }
     scenes_.push_back(std::make_unique<Scene>(name));
     Scene* previous = active_;
