@@ -28,7 +28,7 @@ DrawList RenderSystem::Collect() const {
     }
     int index = 0;
     std::unordered_map<const Object*, int> units;  // unit key -> first gather index
-    for (Renderer* r : Engine::Get().FindObjectsOfType<Renderer>(false)) {
+    for (Renderer* r : Engine::Get().FindObjectsWithRole<Renderer>(ComponentRole::Renderer)) {
         if (!r->enabled()) continue;
         size_t first = list.items.size();
         r->SafeCall("Emit", [&] { r->Emit(list); });
@@ -60,7 +60,13 @@ DrawList RenderSystem::Collect() const {
         }
         ++index;
     }
-    std::stable_sort(list.items.begin(), list.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Sorted by index, then moved once: items are large and a sort would copy them many times.
+    std::vector<int> order(list.items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    const auto& items = list.items;
+    std::stable_sort(order.begin(), order.end(), [&items](int ia, int ib) {
+        const DrawItem& a = items[static_cast<size_t>(ia)];
+        const DrawItem& b = items[static_cast<size_t>(ib)];
         if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.depth != b.depth) return a.depth > b.depth;  // farther first, nearer on top
@@ -70,6 +76,10 @@ DrawList RenderSystem::Collect() const {
         if (a.innerDepth != b.innerDepth) return a.innerDepth > b.innerDepth;
         return a.hierarchyIndex < b.hierarchyIndex;
     });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(list.items.size());
+    for (int i : order) sorted.push_back(std::move(list.items[static_cast<size_t>(i)]));
+    list.items = std::move(sorted);
     for (auto& item : list.items) {
         if (item.maskInteraction == SpriteMaskInteraction::None) continue;
         for (size_t m = 0; m < list.masks.size(); ++m) {
