@@ -33,6 +33,13 @@
 #include "modules/network/NetworkChecker.h"
 #include "modules/time/ServerTime.h"
 #include "platform/DebuggerInstance.h"
+#include "engine/core/Json.h"
+#include "engine/core/ValueJson.h"
+#include "screenfw/EscapeButtonHandler.h"
+#include "screenfw/PageManager.h"
+#include "screenfw/PopupManager.h"
+#include "screenfw/ScreenTrace.h"
+#include "screenfw/demo/UiDemo.h"
 #include "screens/Function.h"
 #include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
@@ -180,6 +187,40 @@ int RunLevelHeadless(engine::Engine& engine, const AppOptions& options) {
     return 1;
 }
 
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// --popup: opens its popup once the first page has entered and no page change runs. Answers false
+// (with the reason printed) when no popup has that name by then.
+class PopupOpener {
+  public:
+    explicit PopupOpener(const AppOptions& options) : name_(options.popup) {
+        if (!options.popupParam.empty()) param_ = engine::JsonToValue(*engine::json::Parse(options.popupParam));
+    }
+    bool Step() {
+        if (name_.empty() || done_ || !PageManager::CurrentPage() || PageManager::IsChanging()) return true;
+        done_ = true;
+        if (!PopupManager::Has(name_)) {
+            std::fprintf(stderr, "floe: --popup: no popup named %s in this scene\n", name_.c_str());
+            return false;
+        }
+        PopupManager::Show(name_, param_);
+        return true;
+    }
+
+  private:
+    std::string name_;
+    engine::Value param_;
+    bool done_ = false;
+};
+
+// A scripted headless run without --frames plays until its script has played; this many frames (an
+// hour of play) is a hang.
+constexpr int kScriptFrameCap = 60 * 60 * 60;
+
 void PrintNoWindow(const std::string& why) {
     std::fprintf(stderr,
                  "floe: cannot open a window (%s).\n"
@@ -215,8 +256,15 @@ int RunGame(const AppOptions& options) {
     } else {
         engine::UniformRandom::Seed(static_cast<uint32_t>(std::time(nullptr)));
     }
-    if (options.headless && options.frames < 0 && options.level < 0) {
-        std::fprintf(stderr, "floe: --headless needs --frames N\n");
+    if (options.headless && options.frames < 0 && options.level < 0 && options.script.empty()) {
+        std::fprintf(stderr, "floe: --headless needs --frames N (or --script FILE)\n");
+        return 2;
+    }
+    engine::Engine::RegisterScene("Loading", BuildLoadingScene);
+    UiDemo::Register();
+    if (!options.scene.empty() && !engine::Engine::HasScene(options.scene)) {
+        std::fprintf(stderr, "floe: --scene: no scene named %s (registered: %s)\n", options.scene.c_str(),
+                     Joined(engine::Engine::SceneNames()).c_str());
         return 2;
     }
 
@@ -235,6 +283,7 @@ int RunGame(const AppOptions& options) {
     engine::Engine engine(std::move(clock));
     auto& renderSystem = engine.System<engine::RenderSystem>();
     auto& input = engine.System<engine::InputSystem>();  // reads the window's events every frame
+    engine.System<ScreenTraceSystem>();                   // "screen: frame N scene NAME"
 
     std::unique_ptr<engine::GameWindow> window;
     if (options.headless) {
@@ -265,7 +314,6 @@ int RunGame(const AppOptions& options) {
     auto root = Function::InitLevelData();
     std::shared_ptr<PlayLineCheck> check;
 
-    engine::Engine::RegisterScene("Loading", BuildLoadingScene);
     if (options.level >= 0) {
         auto level = ChooseLevel(root, options.level);
         if (!level) return 2;
@@ -274,7 +322,7 @@ int RunGame(const AppOptions& options) {
         PlayScene::Register();
         engine.LoadScene(PlayScene::kName);
     } else {
-        engine.LoadScene("Loading");
+        engine.LoadScene(options.scene.empty() ? "Loading" : options.scene);
     }
     engine::StartupHooks::Run(engine::StartupPhase::AfterSceneLoad);
     if (!options.serverTime.empty()) StartServerTime(options.serverTime);
@@ -285,6 +333,7 @@ int RunGame(const AppOptions& options) {
     }
 
     int status = 0;
+    PopupOpener popup(options);
     if (options.headless && options.level >= 0) {
         status = RunLevelHeadless(engine, options);
         if (check && !check->Ok()) {
@@ -292,17 +341,30 @@ int RunGame(const AppOptions& options) {
             if (status == 0) status = 3;
         }
     } else if (options.headless) {
+        // With --frames that many; else until the script has played.
         FramePacer pacer(options.realtime);
-        for (int i = 0; i < options.frames && !engine.QuitRequested(); ++i) {
+        const int cap = options.frames >= 0 ? options.frames : kScriptFrameCap;
+        for (int i = 0; i < cap && !engine.QuitRequested(); ++i) {
             engine.StepFrames(1);
             pacer.AfterFrame();
+            if (!popup.Step()) {
+                status = 2;
+                break;
+            }
+            if (options.frames < 0 && !engine::InputScript::Playing()) break;
         }
     } else {
         int frame = 0;
         engine.RunRealTime(engine.TargetFrameRate(), [&] {
             for (const auto& e : window->PumpEvents()) {
-                bool escape = e.kind == engine::PlatformEvent::Kind::KeyDown && e.key == "Escape";
+                // Escape quits only while no back-key handler takes it.
+                bool escape = e.kind == engine::PlatformEvent::Kind::KeyDown && e.key == "Escape" &&
+                              !EscapeButtonHandler::Exists();
                 if (e.kind == engine::PlatformEvent::Kind::Quit || escape) engine.RequestQuit();
+            }
+            if (!popup.Step()) {
+                status = 2;
+                return false;
             }
             return options.frames < 0 || ++frame < options.frames;
         });
@@ -310,6 +372,8 @@ int RunGame(const AppOptions& options) {
         if (PlayDriver* driver = options.level >= 0 ? PlayScene::Driver() : nullptr) driver->Finish();
     }
 
+    // A wait unmet at the end, or a screenshot the script could not write: exit code 1.
+    if (!options.script.empty() && !input.FinishScript() && status == 0) status = 1;
     if (!options.screenshot.empty()) {
         if (renderSystem.SaveScreenshot(options.screenshot))
             std::fprintf(stderr, "floe: screenshot written to %s\n", options.screenshot.c_str());

@@ -31,6 +31,12 @@ struct AppOptions {
     std::optional<engine::SystemTime> now;
     std::optional<std::chrono::seconds> tz;
     std::string serverTime;  // "google" or "larkspire": start the server time after the first scene
+    // A registered scene instead of "Loading"; checked against the registry by RunGame.
+    std::string scene;
+    // A registered popup opened once the first page has entered, with its parameter (JSON, checked
+    // by main).
+    std::string popup;
+    std::string popupParam;  // JSON text; empty: none
 };
 
 // "2024-05-16T06:00:00Z" (or with ".fff" before the Z) as UTC; none when malformed.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/GameApp.h"
+#include "engine/core/Json.h"
 #include "screens/PlayScene.h"
 
 namespace {
@@ -15,7 +16,7 @@ void Usage() {
         "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE] [--script "
         "FILE]\n"
         "            [--size WxH] [--software] [--data-set MASTER|B] [--level N [--moves LIST | --autoplay]\n"
-        "            [--check]]\n"
+        "            [--check]] [--scene NAME] [--popup NAME[:JSON]]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -36,7 +37,10 @@ void Usage() {
         "  --now ISO-UTC      the headless device clock in UTC (2024-05-16T06:00:00Z); no probes\n"
         "  --tz +HH:MM        the headless device clock's offset from UTC\n"
         "  --server-time google|larkspire\n"
-        "                     start the server time after the first scene; prints a JSON line per state");
+        "                     start the server time after the first scene; prints a JSON line per state\n"
+        "  --scene NAME       start in a registered demo or test scene instead of the loading scene\n"
+        "  --popup NAME[:JSON] open a registered popup, with its parameter, once the first page has\n"
+        "                     entered");
 }
 
 }  // namespace
@@ -107,6 +111,23 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--check") {
             options.check = true;
+        } else if (a == "--scene") {
+            options.scene = next();
+        } else if (a == "--popup") {
+            std::string value = next();
+            const size_t colon = value.find(':');
+            options.popup = value.substr(0, colon);
+            if (colon != std::string::npos) options.popupParam = value.substr(colon + 1);
+            std::string error;
+            if (options.popup.empty()) {
+                std::fprintf(stderr, "floe: --popup wants NAME or NAME:JSON, not %s\n", value.c_str());
+                return 2;
+            }
+            if (colon != std::string::npos && !engine::json::Parse(options.popupParam, &error)) {
+                std::fprintf(stderr, "floe: --popup %s: the parameter is not JSON (%s)\n", options.popup.c_str(),
+                             error.c_str());
+                return 2;
+            }
         } else if (a == "--software") {
             options.softwareRenderer = true;
         } else if (a == "--realtime") {
@@ -150,6 +171,10 @@ int main(int argc, char** argv) {
     }
     if (options.check && options.level < 0) {
         std::fprintf(stderr, "floe: --check needs --level N\n");
+        return 2;
+    }
+    if (options.level >= 0 && !options.scene.empty()) {
+        std::fprintf(stderr, "floe: --level and --scene each choose the first scene; give one\n");
         return 2;
     }
     if (options.level >= 0 && drivers > 1) {

@@ -3,52 +3,141 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "modules/core/ScreenLock.h"
-#include "platform/TaskManager.h"
-
-using OrvModule::Core::ScreenLock;
+#include "modules/utility/ScreenLock.h"
+#include "screenfw/EscapeButtonHandler.h"
+#include "screenfw/RoutineWorker.h"
+#include "screenfw/ScreenChanges.h"
+#include "screenfw/ScreenTrace.h"
 
 namespace {
 
-template <typename List>
-auto FindName(List& list, const std::string& name) {
-    return std::find_if(list.begin(), list.end(), [&name](const auto& entry) { return entry.first == name; });
+template <typename F>
+void Call(const char* what, F&& f) {
+    engine::Guard(std::string("PopupManager ") + what, std::forward<F>(f));
+}
+
+// An animation's routine, a throw inside it logged: the change goes on and releases its locks.
+engine::Routine Await(engine::Routine routine) {
+    try {
+        co_await std::move(routine);
+    } catch (...) {
+        engine::LogException("PopupManager animation", std::current_exception());
+    }
+}
+
+void RaiseLocks() {
+    if (auto* escape = EscapeButtonHandler::Instance()) ++escape->lockCount;
+    OrvModule::Utility::ScreenLock::Lock();
+}
+
+void LowerLocks() {
+    if (auto* escape = EscapeButtonHandler::Instance()) --escape->lockCount;
+    OrvModule::Utility::ScreenLock::Unlock();
 }
 
 }  // namespace
 
+PopupHandler* PopupManager::Find(const std::string& name) {
+    for (auto& [key, popup] : popups)
+        if (key == name) return popup.get_if();
+    return nullptr;
+}
+
+bool PopupManager::Has(const std::string& popupName) {
+    return Find(popupName) != nullptr;
+}
+
+PopupManager::Item PopupManager::MakeItem(PopupHandler* popup, const engine::Value& param,
+                                          CloseCallback closeCallback) {
+    return std::make_shared<PopupItem>(
+        PopupItem{engine::Ref<PopupHandler>(popup), param, std::move(closeCallback), nullptr});
+}
+
 bool PopupManager::Show(const std::string& name, const engine::Value& param, CloseCallback closeCallback) {
-    auto found = FindName(popups, name);
-    if (found == popups.end() || !found->second) {
+    PopupHandler* popup = Find(name);
+    if (!popup) {
         engine::Log::Error("POPUP NOT EXIST: " + name);
         return false;
     }
+    return ShowItem(MakeItem(popup, param, std::move(closeCallback)));
+}
+
+bool PopupManager::ShowItem(Item item) {
     if (isChanging) {
         engine::Log::Warning("Popup IsChanging");
         return false;
     }
-    PopupHandler* popup = found->second.get();
+    PopupHandler* popup = item->popup.get_if();
+    if (!popup) {
+        engine::Log::Error("PopupManager.Show : the popup has gone");
+        return false;
+    }
     if (popup->IsActive()) {
         engine::Log::Warning("Target Popup is Active Already.");
         return false;
     }
-    auto item = std::make_shared<PopupItem>(
-        PopupItem{engine::Ref<PopupHandler>(popup), param, std::move(closeCallback)});
-    TaskManager::StartRoutine(CoShow(std::move(item)));
+    ScreenChanges::InstallScriptCheck();
+    RoutineWorker::DoRoutine(CoShow(std::move(item)));
     return true;
 }
 
-engine::Routine PopupManager::CoShow(std::shared_ptr<PopupItem> item) {
+void PopupManager::Queue(const std::string& name, const engine::Value& param, CloseCallback closeCallback) {
+    PopupHandler* popup = Find(name);
+    if (!popup) {
+        engine::Log::Error("POPUP NOT EXIST: " + name);
+        return;
+    }
+    QueueItem(MakeItem(popup, param, std::move(closeCallback)));
+}
+
+void PopupManager::QueueItem(Item item) {
+    DropDeadItems();
+    if (popupStack.empty()) {
+        ShowItem(std::move(item));
+        return;
+    }
+    PopupItem* last = popupStack.back().get();
+    while (last->nextPopupItem) last = last->nextPopupItem.get();
+    last->nextPopupItem = std::move(item);
+}
+
+IPopupAnimation* PopupManager::AnimationFor(PopupHandler* popup, bool in) {
+    if (IGlobalPopupAnimation* global = GlobalAnimation()) {
+        const std::string& name = popup->GetName();
+        if (in ? global->CanAnimateIn(name) : global->CanAnimateOut(name)) return global;
+    }
+    return popup->GetAnimation();
+}
+
+engine::Routine PopupManager::CoShow(Item item) {
+    // 1. the three locks
     isChanging = true;
-    ScreenLock::Lock();
+    RaiseLocks();
+    PopupHandler* popup = item->popup.get_if();
+    // 2. above the popup on top, before joining the stack
+    DropDeadItems();
+    PopupHandler* below = popupStack.empty() ? nullptr : popupStack.back()->popup.get_if();
+    popup->AddSortingOrder(below ? below->GetSortingOrder() + 1 : 1);
+    // 3.
     popupStack.push_back(item);
-    item->popup->OnWillEnter(item->param);
-    item->popup->Show();
-    if (IPopupAnimation* animation = item->popup->GetAnimation()) co_await animation->AnimationIn();
-    if (PopupHandler* popup = item->popup.get_if()) popup->OnDidEnter(item->param);
+    // 4. told while still hidden, 5. then shown
+    Call("OnWillEnter", [popup, &item] { popup->OnWillEnter(item->param); });
+    if ((popup = item->popup.get_if())) popup->Show();
+    // 6. the open animation
+    if (IPopupAnimation* animation = popup ? AnimationFor(popup, true) : nullptr)
+        co_await Await(animation->AnimationIn());
+    // 7.
+    if ((popup = item->popup.get_if())) {
+        Call("OnDidEnter", [popup, &item] { popup->OnDidEnter(item->param); });
+        if (item->popup) ScreenTrace::PopupOpen(item->popup->GetName());
+    }
+    // 8.-10.
     isChanging = false;
-    ScreenLock::Unlock();
+    if ((popup = item->popup.get_if()))
+        if (auto* escape = EscapeButtonHandler::Instance()) escape->PushListener(popup);
+    LowerLocks();
 }
 
 void PopupManager::Close(const engine::Value& param) {
@@ -58,27 +147,88 @@ void PopupManager::Close(const engine::Value& param) {
         engine::Log::Error("PopupManager.Close : no popup is open.");
         return;
     }
-    std::shared_ptr<PopupItem> item = std::move(popupStack.back());
+    Item item = std::move(popupStack.back());
     popupStack.pop_back();
-    TaskManager::StartRoutine(CoClose(std::move(item), param));
+    StartClose(std::move(item), param, false);
 }
 
-engine::Routine PopupManager::CoClose(std::shared_ptr<PopupItem> item, engine::Value param) {
-    isChanging = true;
-    ScreenLock::Lock();
-    item->popup->OnWillLeave();
-    if (IPopupAnimation* animation = item->popup->GetAnimation()) co_await animation->AnimationOut();
-    if (PopupHandler* popup = item->popup.get_if()) {
-        popup->OnDidLeave();
-        popup->Hide();
+void PopupManager::CloseByName(const std::string& name, const engine::Value& param) {
+    if (isChanging) return;
+    DropDeadItems();
+    auto found = std::find_if(popupStack.begin(), popupStack.end(),
+                              [&name](const Item& item) { return item->popup->GetName() == name; });
+    if (found == popupStack.end()) {
+        engine::Log::Error("PopupManager.CloseByName : no open popup is named " + name);
+        return;
     }
+    Item item = std::move(*found);
+    popupStack.erase(found);
+    // Its own back-key entry goes, not the top one: the popups above it keep theirs.
+    StartClose(std::move(item), param, true);
+}
+
+void PopupManager::CloseAll(const engine::Value& param) {
+    if (isChanging) return;
+    DropDeadItems();
+    // The popups open now, from the top; one opened by a close callback meanwhile stays.
+    std::vector<Item> closing(popupStack.rbegin(), popupStack.rend());
+    for (Item& item : closing) {
+        auto at = std::find(popupStack.begin(), popupStack.end(), item);
+        if (at == popupStack.end()) continue;
+        popupStack.erase(at);
+        StartClose(std::move(item), param, false);
+    }
+}
+
+void PopupManager::StartClose(Item item, const engine::Value& param, bool ownBackKeyEntry) {
+    ScreenChanges::InstallScriptCheck();
+    RoutineWorker::DoRoutine(CoClose(std::move(item), param, ownBackKeyEntry));
+}
+
+engine::Routine PopupManager::CoClose(Item item, engine::Value param, bool ownBackKeyEntry) {
+    // 1.
+    isChanging = true;
+    RaiseLocks();
+    PopupHandler* popup = item->popup.get_if();
+    // 2.
+    if (popup) Call("OnWillLeave", [popup] { popup->OnWillLeave(); });
+    // 3. the close animation
+    if (IPopupAnimation* animation = (popup = item->popup.get_if()) ? AnimationFor(popup, false) : nullptr)
+        co_await Await(animation->AnimationOut());
+    std::string name;
+    if ((popup = item->popup.get_if())) {
+        name = popup->GetName();
+        // 4.-6.
+        Call("OnDidLeave", [popup] { popup->OnDidLeave(); });
+        if ((popup = item->popup.get_if())) {
+            popup->ResetSortingOrder();
+            popup->Hide();
+        }
+    }
+    // 7. the back-key entry
+    if (auto* escape = EscapeButtonHandler::Instance()) {
+        if (!ownBackKeyEntry)
+            escape->PopListener();
+        else if (PopupHandler* own = item->popup.get_if())
+            escape->RemoveListener(own);
+    }
+    // 8.
     isChanging = false;
-    ScreenLock::Unlock();
-    if (item->closeCallback) item->closeCallback(param);
+    LowerLocks();
+    if (!name.empty()) ScreenTrace::PopupClosed(name, param);
+    // 9. the result goes to the opener
+    if (item->closeCallback) Call("close callback", [&item, &param] { item->closeCallback(param); });
+    // 10. the request waiting behind it
+    if (Item next = std::move(item->nextPopupItem)) {
+        if (isChanging)
+            QueueItem(std::move(next));
+        else
+            ShowItem(std::move(next));
+    }
 }
 
 void PopupManager::DropDeadItems() {
-    std::erase_if(popupStack, [](const std::shared_ptr<PopupItem>& item) { return !item->popup; });
+    std::erase_if(popupStack, [](const Item& item) { return !item->popup; });
 }
 
 PopupHandler* PopupManager::CurrentPopup() {
@@ -91,24 +241,44 @@ int PopupManager::GetPopupStackCount() {
     return static_cast<int>(popupStack.size());
 }
 
-void PopupManager::Add(const std::string& popupName, PopupHandler* popup) {
-    auto found = FindName(popups, popupName);
+std::vector<std::string> PopupManager::StackNames() {
+    DropDeadItems();
+    std::vector<std::string> names;
+    for (const Item& item : popupStack) names.push_back(item->popup->GetName());
+    return names;
+}
+
+IGlobalPopupAnimation* PopupManager::GlobalAnimation() {
+    if (globalAnimationIsComponent && !globalAnimationOwner) return nullptr;
+    return globalAnimation;
+}
+
+void PopupManager::GlobalAnimation(IGlobalPopupAnimation* animation) {
+    globalAnimation = animation;
+    auto* component = dynamic_cast<engine::Component*>(animation);
+    globalAnimationIsComponent = component != nullptr;
+    globalAnimationOwner = component;
+}
+
+bool PopupManager::Add(const std::string& popupName, PopupHandler* popup) {
+    auto found = std::find_if(popups.begin(), popups.end(), [&](const auto& e) { return e.first == popupName; });
     if (found != popups.end() && found->second) {
         engine::Log::Error("PopupManager.Add : a popup named " + popupName + " is registered already.");
-        return;
+        return false;
     }
     if (found != popups.end()) popups.erase(found);
     popups.emplace_back(popupName, engine::Ref<PopupHandler>(popup));
+    return true;
 }
 
 void PopupManager::Remove(const std::string& popupName) {
-    if (auto found = FindName(popups, popupName); found != popups.end()) popups.erase(found);
+    std::erase_if(popups, [&](const auto& e) { return e.first == popupName; });
 }
 
 void PopupManager::Clear() {
     if (PopupHandler* top = CurrentPopup()) {
-        top->OnWillLeave();
-        top->OnDidLeave();
+        Call("OnWillLeave", [top] { top->OnWillLeave(); });
+        if ((top = CurrentPopup())) Call("OnDidLeave", [top] { top->OnDidLeave(); });
     }
     popupStack.clear();
     isChanging = false;
@@ -119,5 +289,6 @@ void PopupManager::ClearPopups() {
 }
 
 int PopupManager::GetPopupCount() {
+    std::erase_if(popups, [](const auto& e) { return !e.second; });
     return static_cast<int>(popups.size());
 }

@@ -80,6 +80,8 @@ void Engine::Frame() {
                  loads_.end());
     for (auto& op : loads_)
         if (op->progress < 0.9f) op->progress = 0.9f;
+    for (auto& op : unloaded_) op->isDone = true;
+    unloaded_.clear();
     // 2. platform events, then input
     ForEachSystem(&EngineSystem::OnPlatformEvents);
     ForEachSystem(&EngineSystem::OnInput);
@@ -111,6 +113,7 @@ void Engine::Frame() {
     routines_.RunEndOfFramePhase();
     // 11. deferred destroys, then a scene replacement
     RunDestroyPhase();
+    ProcessSceneUnloads();
     ProcessSceneLoads();
     inFrame_ = false;
 }
@@ -194,6 +197,12 @@ bool Engine::HasScene(const std::string& name) {
     return SceneRegistry().count(name) != 0;
 }
 
+std::vector<std::string> Engine::SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : SceneRegistry()) names.push_back(name);
+    return names;
+}
+
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
@@ -234,14 +243,74 @@ void Engine::ProcessSceneLoads() {
     }
 }
 
+bool Engine::SetActiveScene(Scene* scene) {
+    for (size_t i = 1; i < scenes_.size(); ++i) {
+        if (scenes_[i].get() == scene) {
+            active_ = scene;
+            return true;
+        }
+    }
+    return false;
+}
+
+Scene* Engine::FindScene(const std::string& name) const {
+    for (size_t i = scenes_.size(); i-- > 1;)
+        if (scenes_[i]->name() == name) return scenes_[i].get();
+    return nullptr;
+}
+
+std::shared_ptr<SceneLoad> Engine::UnloadSceneAsync(Scene* scene) {
+    bool loaded = false;
+    for (size_t i = 1; i < scenes_.size(); ++i) loaded = loaded || scenes_[i].get() == scene;
+    if (!loaded) {
+        Log::Error("Unloading a scene that is not loaded");
+        return nullptr;
+    }
+    for (auto& [pending, op] : unloads_)
+        if (pending == scene) return op;
+    auto op = std::make_shared<SceneLoad>();
+    op->name = scene->name();
+    op->additive = true;
+    unloads_.emplace_back(scene, op);
+    return op;
+}
+
+void Engine::ProcessSceneUnloads() {
+    auto unloads = std::move(unloads_);
+    unloads_.clear();
+    for (auto& [scene, op] : unloads) {
+        auto it = std::find_if(scenes_.begin() + 1, scenes_.end(), [s = scene](auto& p) { return p.get() == s; });
+        if (it != scenes_.end()) {
+            (*it)->Clear();
+            scenes_.erase(it);
+        }
+        if (active_ == scene) {
+            if (scenes_.size() < 2) scenes_.push_back(std::make_unique<Scene>("Untitled"));
+            active_ = scenes_.back().get();
+        }
+        op->progress = 1.f;
+        unloaded_.push_back(op);
+    }
+}
+
 void Engine::ReplaceScene(const std::string& name, bool additive) {
     auto it = SceneRegistry().find(name);
     if (it == SceneRegistry().end()) return;
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        EngineSystem* s = systems_[i];
+        Guard("engine system", [&] { s->OnSceneLoading(name); });
+    }
     if (!additive) {
         while (scenes_.size() > 1) {
             scenes_.back()->Clear();
             scenes_.pop_back();
         }
+        // Unloads still pending went with the scenes; their operations are done.
+        for (auto& [scene, op] : unloads_) {
+            op->progress = 1.f;
+            unloaded_.push_back(op);
+        }
+        unloads_.clear();
     }
     scenes_.push_back(std::make_unique<Scene>(name));
     Scene* previous = active_;

@@ -25,6 +25,8 @@ class EngineSystem {
     virtual void OnLayout() {}
     virtual void OnDraw() {}
     virtual void OnSceneReplaced() {}
+    // A scene by that name is about to be built (replacing the others, or added beside them).
+    virtual void OnSceneLoading(const std::string& /*name*/) {}
 };
 
 struct SceneLoad {
@@ -68,10 +70,21 @@ class Engine {
     // Scenes are built by registered functions by name.
     static void RegisterScene(const std::string& name, SceneBuilder builder);
     static bool HasScene(const std::string& name);
+    // The registered names, in alphabetical order.
+    static std::vector<std::string> SceneNames();
     // Replacement happens at the end of the current frame (at once outside a frame).
     void LoadScene(const std::string& name);
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name, bool additive = false);
     Scene& ActiveScene() { return *active_; }
+    // New objects go to the active scene. The persistent scene cannot be made active; false then,
+    // or for a scene that is not loaded.
+    bool SetActiveScene(Scene* scene);
+    // The newest loaded scene of that name; none when none is.
+    Scene* FindScene(const std::string& name) const;
+    // Tears the scene down at the end of the current frame (of the next one when called between
+    // frames); the operation reports done in the frame after. When it was the active scene, the
+    // newest other scene becomes active, or a new empty one.
+    std::shared_ptr<SceneLoad> UnloadSceneAsync(Scene* scene);
     Scene& PersistentScene() { return *scenes_.front(); }
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
     void DontDestroyOnLoad(GameObject* object);
@@ -146,6 +159,7 @@ class Engine {
     void RunDestroyPhase();
     void ReplaceScene(const std::string& name, bool additive);
     void ProcessSceneLoads();
+    void ProcessSceneUnloads();
     void ForEachSystem(void (EngineSystem::*hook)());
 
     std::unique_ptr<Clock> clock_;
@@ -159,6 +173,8 @@ class Engine {
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
+    std::vector<std::pair<Scene*, std::shared_ptr<SceneLoad>>> unloads_;
+    std::vector<std::shared_ptr<SceneLoad>> unloaded_;  // done at the next frame's start
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     double fixedStep_ = 1.0 / 60.0;

@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
@@ -43,10 +45,41 @@ bool ReadInt(std::string_view text, int64_t* out) {
     return true;
 }
 
-// The event part of a line ("down 10 20"); answers an error text, empty when it read.
-std::string ReadEvent(const std::vector<std::string_view>& t, PlatformEvent* e) {
+// An object path: names split by "/", none of them empty.
+bool IsPath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    return path.find("//") == std::string_view::npos;
+}
+
+// The event part of a line ("down 10 20", "click Page/Button"); answers an error text, empty when
+// it read.
+std::string ReadEvent(const std::vector<std::string_view>& t, InputScript::Entry* entry) {
+    using Action = InputScript::Action;
+    PlatformEvent* e = &entry->event;
     std::string_view word = t[1];
     size_t args = t.size() - 2;
+    if (word == "screenshot") {
+        entry->action = Action::Screenshot;
+        if (args != 1) return "'screenshot' takes a file name";
+        entry->argument = t[2];
+        return {};
+    }
+    // "down 10" is a coordinate form missing its Y, not an object named 10.
+    float number = 0;
+    const bool pointerPath =
+        (word == "down" || word == "move" || word == "up") && args == 1 && !ReadFloat(t[2], &number);
+    const bool pathEvent = word == "wait" || word == "click" || pointerPath;
+    if (pathEvent) {
+        entry->action = word == "wait"    ? Action::Wait
+                        : word == "click" ? Action::Click
+                        : word == "down"  ? Action::Down
+                        : word == "move"  ? Action::Move
+                                          : Action::Up;
+        if (args != 1 || !IsPath(t[2]))
+            return "'" + std::string(word) + "' takes an object path (names split by /)";
+        entry->argument = t[2];
+        return {};
+    }
     auto point = [&](size_t at) -> bool {
         return ReadFloat(t[at], &e->position.x) && ReadFloat(t[at + 1], &e->position.y);
     };
@@ -104,6 +137,7 @@ std::string Number(float v) {
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view source) {
     InputScript script;
+    script.source_ = std::string(source);
     int lineNumber = 0;
     size_t at = 0;
     while (at <= text.size()) {
@@ -124,22 +158,31 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         Entry entry;
         entry.line = lineNumber;
         std::string_view when = t[0];
-        if (when.back() == 's') {
+        entry.relative = when.front() == '+';
+        if (entry.relative) when.remove_prefix(1);
+        if (!when.empty() && when.back() == 's') {
             float seconds = 0;
             if (!ReadFloat(when.substr(0, when.size() - 1), &seconds) || seconds < 0)
-                return fail("bad time '" + std::string(when) + "' (seconds look like 1.5s)");
+                return fail("bad time '" + std::string(t[0]) + "' (seconds look like " +
+                            (entry.relative ? "+1.5s)" : "1.5s)"));
             entry.seconds = seconds;
         } else {
             int64_t frame = 0;
-            if (!ReadInt(when, &frame) || frame < 1)
-                return fail("bad frame '" + std::string(when) + "' (frames count from 1)");
+            if (!ReadInt(when, &frame) || frame < (entry.relative ? 0 : 1))
+                return fail("bad frame '" + std::string(t[0]) +
+                            (entry.relative ? "' (+N counts N frames from the entry above)"
+                                            : "' (frames count from 1)"));
             entry.frame = frame;
         }
-        if (std::string why = ReadEvent(t, &entry.event); !why.empty()) return fail(why);
+        if (std::string why = ReadEvent(t, &entry); !why.empty()) return fail(why);
         bool pressAndRelease = t[1] == "key" || t[1] == "back";
         script.entries_.push_back(entry);
         if (pressAndRelease) {
+            // The release in the same frame as the press.
             entry.event.kind = Kind::KeyUp;
+            entry.relative = true;
+            entry.frame = 0;
+            entry.seconds = -1;
             script.entries_.push_back(entry);
         }
     }
@@ -157,6 +200,73 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& path) 
     return Parse(text.str(), path.string());
 }
 
+namespace {
+
+std::function<bool()>& BusyCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> names;
+    size_t at = 0;
+    while (at <= path.size()) {
+        size_t slash = path.find('/', at);
+        if (slash == std::string_view::npos) slash = path.size();
+        names.push_back(path.substr(at, slash - at));
+        at = slash + 1;
+    }
+    return names;
+}
+
+// The ancestors hold names[0..last) in order: matched from the nearest ancestor up.
+bool AncestorsMatch(const GameObject& object, const std::vector<std::string_view>& names) {
+    size_t want = names.size() - 1;
+    for (const Transform* t = object.transform().parent(); t && want > 0; t = t->parent())
+        if (t->gameObject().name() == names[want - 1]) --want;
+    return want == 0;
+}
+
+void Collect(GameObject& object, const std::vector<std::string_view>& names, GameObject** firstActive,
+             GameObject** first) {
+    if (*firstActive) return;
+    if (object.name() == names.back() && AncestorsMatch(object, names)) {
+        if (!*first) *first = &object;
+        if (object.activeInHierarchy()) {
+            *firstActive = &object;
+            return;
+        }
+    }
+    for (auto& child : object.children()) Collect(*child, names, firstActive, first);
+}
+
+}  // namespace
+
+void InputScript::SetBusyCheck(std::function<bool()> check) {
+    BusyCheck() = std::move(check);
+}
+
+bool InputScript::Busy() {
+    auto& check = BusyCheck();
+    return check && check();
+}
+
+GameObject* InputScript::FindPath(std::string_view path) {
+    if (!IsPath(path)) return nullptr;
+    std::vector<std::string_view> names = SplitPath(path);
+    GameObject* firstActive = nullptr;
+    GameObject* first = nullptr;
+    for (auto& scene : Engine::Get().Scenes())
+        for (auto& root : scene->roots()) Collect(*root, names, &firstActive, &first);
+    return firstActive ? firstActive : first;
+}
+
+std::optional<Vector2> InputScript::ScreenCentre(const GameObject& object) {
+    Vector2 screen;
+    if (!Input::ScreenPointOf(object, &screen)) return std::nullopt;
+    return screen;
+}
+
 void InputScript::Play() const {
     Engine::Get().System<InputSystem>().PlayScript(*this);
 }
@@ -169,7 +279,35 @@ bool InputScript::Playing() {
 std::string InputScript::Text() const {
     std::string out;
     for (const auto& entry : entries_) {
+        if (entry.relative) out += "+";
         out += entry.frame >= 0 ? std::to_string(entry.frame) : FormatFloat(entry.seconds) + "s";
+        const char* pathWord = nullptr;
+        switch (entry.action) {
+            case Action::Event:
+                break;
+            case Action::Screenshot:
+                out += " screenshot " + entry.argument + "\n";
+                continue;
+            case Action::Wait:
+                pathWord = "wait";
+                break;
+            case Action::Click:
+                pathWord = "click";
+                break;
+            case Action::Down:
+                pathWord = "down";
+                break;
+            case Action::Move:
+                pathWord = "move";
+                break;
+            case Action::Up:
+                pathWord = "up";
+                break;
+        }
+        if (pathWord) {
+            out += std::string(" ") + pathWord + " " + entry.argument + "\n";
+            continue;
+        }
         const PlatformEvent& e = entry.event;
         std::string point = Number(e.position.x) + " " + Number(e.position.y);
         std::string button = e.button ? " " + std::to_string(e.button) : "";

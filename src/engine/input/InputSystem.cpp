@@ -5,10 +5,13 @@
 
 #include "engine/core/BoxCollider.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Value.h"
 #include "engine/input/InputBlocker.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
@@ -45,7 +48,12 @@ void InputSystem::OnPlatformEvents() {
     std::vector<PlatformEvent> events = PlatformEvents::Take();
     if (recording_) {
         int64_t frame = Time::frameCount() - recording_->startFrame;
-        for (const auto& e : events) recording_->script.Add({frame, -1, e, 0});
+        for (const auto& e : events) {
+            InputScript::Entry entry;
+            entry.frame = frame;
+            entry.event = e;
+            recording_->script.Add(std::move(entry));
+        }
     }
     pending_.clear();
     for (auto& e : events) {
@@ -123,22 +131,136 @@ void InputSystem::PlayScript(InputScript script) {
     playback.script = std::move(script);
     playback.startFrame = Time::frameCount();
     playback.startTime = Time::unscaledTime();
+    playback.lastFrame = playback.startFrame;
+    playback.lastTime = playback.startTime;
     script_ = std::move(playback);
+    scriptErrors_ = 0;
+}
+
+void InputSystem::ScriptError(const InputScript::Entry& entry, const std::string& why) {
+    ++scriptErrors_;
+    Log::Error(script_->script.source() + ":" + std::to_string(entry.line) + ": " + why);
+}
+
+namespace {
+
+const char* PathWord(InputScript::Action action) {
+    switch (action) {
+        case InputScript::Action::Wait:
+            return "wait";
+        case InputScript::Action::Click:
+            return "click";
+        case InputScript::Action::Down:
+            return "down";
+        case InputScript::Action::Move:
+            return "move";
+        case InputScript::Action::Up:
+            return "up";
+        default:
+            return "";
+    }
+}
+
+// The screenshot of the frame drawn in this frame, taken once its draw phase has run.
+Routine CoScreenshot(std::string file, std::function<void()> failed) {
+    co_await WaitEndOfFrame();
+    if (!Engine::Get().System<RenderSystem>().SaveScreenshot(file)) failed();
+}
+
+}  // namespace
+
+bool InputSystem::PlayPathEntry(const InputScript::Entry& entry) {
+    using Action = InputScript::Action;
+    if (script_->pushedFrame == Time::frameCount()) return false;
+    if (!script_->waiting) {
+        script_->waiting = true;
+        script_->waitSince = Time::time();
+    }
+    GameObject* target = InputScript::FindPath(entry.argument);
+    if (!target || !target->activeInHierarchy() || InputScript::Busy()) {
+        if (Time::time() - script_->waitSince >= InputScript::kWaitLimit - 1e-9) {
+            ScriptError(entry, std::string("'") + PathWord(entry.action) + " " + entry.argument +
+                                   "' was not met within " + FormatFloat(InputScript::kWaitLimit) +
+                                   " s; the rest of the script does not play");
+            script_->next = script_->script.entries().size();
+        }
+        return false;
+    }
+    script_->waiting = false;
+    if (entry.action == Action::Wait) return true;
+    std::optional<Vector2> at = InputScript::ScreenCentre(*target);
+    if (!at) {
+        ScriptError(entry, "no main camera to find " + entry.argument + " on the screen");
+        return true;
+    }
+    PlatformEvent e;
+    e.position = *at;
+    auto push = [this, &e](PlatformEvent::Kind kind) {
+        e.kind = kind;
+        PlatformEvents::Push(e);
+        script_->pushedFrame = Time::frameCount();
+    };
+    if (entry.action == Action::Click || entry.action == Action::Down) push(PlatformEvent::Kind::PointerDown);
+    if (entry.action == Action::Move) push(PlatformEvent::Kind::PointerMove);
+    if (entry.action == Action::Click || entry.action == Action::Up) push(PlatformEvent::Kind::PointerUp);
+    return true;
 }
 
 void InputSystem::FeedScript() {
     if (!script_) return;
     const auto& entries = script_->script.entries();
-    int64_t frame = Time::frameCount() - script_->startFrame;
-    double elapsed = Time::unscaledTime() - script_->startTime;
+    const int64_t now = Time::frameCount();
+    const double unscaled = Time::unscaledTime();
     while (script_->next < entries.size()) {
         const auto& entry = entries[script_->next];
-        bool due = entry.frame >= 0 ? entry.frame <= frame : entry.seconds <= elapsed + 1e-9;
+        bool due = false;
+        if (entry.relative)
+            due = entry.frame >= 0 ? script_->lastFrame + entry.frame <= now
+                                   : script_->lastTime + entry.seconds <= unscaled + 1e-9;
+        else
+            due = entry.frame >= 0 ? script_->startFrame + entry.frame <= now
+                                   : script_->startTime + entry.seconds <= unscaled + 1e-9;
         if (!due) break;
-        PlatformEvents::Push(entry.event);
+        switch (entry.action) {
+            case InputScript::Action::Event:
+                PlatformEvents::Push(entry.event);
+                script_->pushedFrame = now;
+                break;
+            case InputScript::Action::Screenshot: {
+                std::string where = script_->script.source() + ":" + std::to_string(entry.line) + ": ";
+                auto failed = [this, where, file = entry.argument] {
+                    ++scriptErrors_;
+                    Log::Error(where + "the screenshot " + file + " could not be written");
+                };
+                Engine::Get().Routines().Start(CoScreenshot(entry.argument, failed), nullptr);
+                break;
+            }
+            default:
+                // Still waiting: the entries below wait too. Given up: the script ends.
+                if (!PlayPathEntry(entry) && script_->next < entries.size()) return;
+                break;
+        }
+        if (script_->next >= entries.size()) break;
         ++script_->next;
+        script_->lastFrame = now;
+        script_->lastTime = unscaled;
     }
     if (script_->next >= entries.size()) script_.reset();
+}
+
+bool InputSystem::FinishScript() {
+    if (script_) {
+        const auto& entries = script_->script.entries();
+        for (size_t i = script_->next; i < entries.size(); ++i) {
+            if (entries[i].action == InputScript::Action::Event || entries[i].action == InputScript::Action::Screenshot)
+                continue;
+            ScriptError(entries[i], std::string("'") + PathWord(entries[i].action) + " " + entries[i].argument +
+                                        "' was not met by the end of the run");
+            break;
+        }
+        script_.reset();
+    }
+    return scriptErrors_ == 0;
 }
 
 void InputSystem::StartRecording() {

@@ -84,6 +84,10 @@ class InputSystem : public EngineSystem {
     void PlayScript(InputScript script);
     bool scriptPlaying() const { return script_.has_value(); }
     void StopScript() { script_.reset(); }
+    // The run ends: a wait or path event still unplayed is an error naming its line. Answers
+    // whether the script ran without errors (unmet waits, unwritable screenshots) since Play.
+    bool FinishScript();
+    int scriptErrors() const { return scriptErrors_; }
 
     // Every event taken from the platform queue is kept as a script entry, frames counted from
     // the first frame after StartRecording; replaying the result gives the same session.
@@ -112,6 +116,13 @@ class InputSystem : public EngineSystem {
         size_t next = 0;
         int64_t startFrame = 0;  // the frame before the first one played
         double startTime = 0;
+        int64_t lastFrame = 0;  // when the entry above played (a wait: was met); "+N" counts from it
+        double lastTime = 0;    // unscaled
+        bool waiting = false;   // the next entry is a path entry whose wait has begun
+        double waitSince = 0;   // game time
+        // The frame the script last pushed input in: a wait due in that frame is first judged in
+        // the next, once that input has had its effect.
+        int64_t pushedFrame = -1;
     };
     struct Recording {
         InputScript script;
@@ -120,6 +131,9 @@ class InputSystem : public EngineSystem {
     enum class Hook { Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag, Scroll };
 
     void FeedScript();
+    // Plays a path entry once its object is active and no screen change runs; false while it waits.
+    bool PlayPathEntry(const InputScript::Entry& entry);
+    void ScriptError(const InputScript::Entry& entry, const std::string& why);
     void HandleApplicationEvent(const PlatformEvent& e);
     void PointerDown(Vector2 at, int button);
     void PointerMove(Vector2 at);
@@ -148,6 +162,7 @@ class InputSystem : public EngineSystem {
     Gesture gesture_;
     std::vector<Ref<InputBlocker>> blockers_;
     std::optional<ScriptPlayback> script_;
+    int scriptErrors_ = 0;
     std::optional<Recording> recording_;
 };
 

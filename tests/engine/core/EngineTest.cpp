@@ -129,4 +129,37 @@ TEST(Engine, AdditiveLoadKeepsTheActiveScene) {
     EXPECT_EQ(t.engine.Find("hud")->scene()->name(), "Overlay");
 }
 
+TEST(Engine, TheActiveSceneCanChangeAndAnUnloadEndsAtTheFramesEndReportingDoneNext) {
+    TestEngine t;
+    engine::Engine::RegisterScene("Overlay", [](engine::Scene&) { GameObject::Create("hud"); });
+    engine::Scene* first = &t.engine.ActiveScene();
+    auto board = GameObject::Create("board");
+    t.engine.LoadSceneAsync("Overlay", true);
+    t.Frames(2);
+    engine::Scene* overlay = t.engine.FindScene("Overlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(t.engine.SetActiveScene(&t.engine.PersistentScene())) << "never the persistent scene";
+    ASSERT_TRUE(t.engine.SetActiveScene(overlay));
+    EXPECT_EQ(GameObject::Create("made")->scene(), overlay);
+
+    auto op = t.engine.UnloadSceneAsync(first);
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(t.engine.UnloadSceneAsync(first), op) << "asked twice: one unload";
+    EXPECT_TRUE(board);
+    t.Frames(1);
+    EXPECT_FALSE(board) << "gone at the end of the frame";
+    EXPECT_FALSE(op->isDone);
+    t.Frames(1);
+    EXPECT_TRUE(op->isDone);
+    // Unloading the active scene makes the newest other one active, or an empty one.
+    t.engine.UnloadSceneAsync(overlay);
+    t.Frames(1);
+    EXPECT_EQ(t.engine.ActiveScene().name(), "Untitled");
+    EXPECT_EQ(t.engine.FindScene("Overlay"), nullptr);
+    engine::LogCapture log;
+    engine::Scene stray("Stray");
+    EXPECT_EQ(t.engine.UnloadSceneAsync(&stray), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Unloading a scene that is not loaded"));
+}
+
 }  // namespace

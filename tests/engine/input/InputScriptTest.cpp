@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -189,3 +190,156 @@ TEST(InputScript, LoadsAFileAndReportsAMissingOne) {
 }
 
 }  // namespace
+
+// ---- screen events: screenshots, waits and clicks on object paths, relative times ----
+
+namespace {
+
+// A camera and a board "Board" holding, two levels down, a cell with a collider.
+struct PathScene {
+    floe_test::TestEngine t;
+    Journal j;
+    GameObject* cell = nullptr;
+
+    PathScene() {
+        engine::Screen::SetResolution(1080, 1920);
+        t.engine.System<engine::RenderSystem>();
+        auto cam = GameObject::Create("camera");
+        cam->transform().SetPosition({0, 0, -10});
+        cam->AddComponent<engine::Camera>();
+        auto board = GameObject::Create("Board");
+        auto row = GameObject::Create("Row", board.get());
+        auto c = GameObject::Create("Cell", row.get());
+        c->transform().SetPosition({1, 0, 0});
+        c->AddComponent<engine::BoxCollider>();
+        c->AddComponent<SessionJournal>(&j, "cell");
+        cell = c.get();
+        // A decoy of the same name elsewhere, inactive.
+        auto other = GameObject::Create("Cell");
+        other->SetActive(false);
+    }
+    ~PathScene() { InputScript::SetBusyCheck(nullptr); }
+
+    void Play(const char* text) {
+        auto script = InputScript::Parse(text, "s.txt");
+        ASSERT_TRUE(script);
+        script->Play();
+    }
+};
+
+}  // namespace
+
+TEST(InputScript, ReadsScreenEventsAndRelativeTimesAndWritesThemBack) {
+    const char* text = "30 screenshot page.png\n+0 click DemoPage/OpenA\n+0 wait DemoPopupA/OpenB\n+5 screenshot a.png\n"
+                       "+0.5s down Board/Cell\n+2 move Cell\n+1 up Cell\n+0 back\n";
+    auto script = InputScript::Parse(text);
+    ASSERT_TRUE(script);
+    using Action = InputScript::Action;
+    std::vector<Action> actions;
+    for (auto& e : script->entries()) actions.push_back(e.action);
+    EXPECT_EQ(actions, (std::vector<Action>{Action::Screenshot, Action::Click, Action::Wait, Action::Screenshot,
+                                            Action::Down, Action::Move, Action::Up, Action::Event, Action::Event}));
+    EXPECT_EQ(script->entries()[1].argument, "DemoPage/OpenA");
+    EXPECT_TRUE(script->entries()[1].relative);
+    EXPECT_EQ(script->entries()[4].seconds, 0.5);
+    EXPECT_FALSE(script->entries()[0].relative);
+    auto reread = InputScript::Parse(script->Text());
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->Text(), script->Text());
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"+x wait A\n", "s.txt:1: bad frame '+x' (+N counts N frames from the entry above); the input script was not loaded"},
+        {"+-1s wait A\n", "s.txt:1: bad time '+-1s' (seconds look like +1.5s); the input script was not loaded"},
+        {"1 click\n", "s.txt:1: 'click' takes an object path (names split by /); the input script was not loaded"},
+        {"1 wait A//B\n", "s.txt:1: 'wait' takes an object path (names split by /); the input script was not loaded"},
+        {"1 screenshot\n", "s.txt:1: 'screenshot' takes a file name; the input script was not loaded"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        EXPECT_FALSE(InputScript::Parse(c.text, "s.txt")) << c.text;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, c.message)) << c.text;
+    }
+}
+
+TEST(InputScript, APathNamesTheObjectAndSomeOfItsAncestorsInOrder) {
+    PathScene s;
+    EXPECT_EQ(InputScript::FindPath("Board/Cell"), s.cell) << "Row left out";
+    EXPECT_EQ(InputScript::FindPath("Board/Row/Cell"), s.cell);
+    EXPECT_EQ(InputScript::FindPath("Cell"), s.cell) << "the active one before the inactive decoy";
+    EXPECT_EQ(InputScript::FindPath("Row/Board/Cell"), nullptr) << "ancestors in order";
+    EXPECT_EQ(InputScript::FindPath("Nope"), nullptr);
+}
+
+TEST(InputScript, AClickOnAPathPressesAndReleasesAtItsCentre) {
+    PathScene s;
+    s.Play("2 click Board/Cell\n+3 down Cell\n+1 up Cell\n");
+    s.t.Frames(8);
+    EXPECT_EQ(s.j, (Journal{"2 cell:Enter", "2 cell:Down", "2 cell:Up", "2 cell:Click", "2 cell:Exit", "5 cell:Enter",
+                            "5 cell:Down", "6 cell:Up", "6 cell:Click", "6 cell:Exit"}));
+    EXPECT_TRUE(engine::Input::System().FinishScript());
+}
+
+TEST(InputScript, AWaitHoldsUntilTheObjectIsActiveAndNoScreenChangeRuns) {
+    PathScene s;
+    bool changing = true;
+    InputScript::SetBusyCheck([&changing] { return changing; });
+    s.cell->SetActive(false);
+    s.Play("1 wait Board/Cell\n+2 click Board/Cell\n+0.1s key A\n");
+    s.t.Frames(3);
+    s.cell->SetActive(true);
+    s.t.Frames(2);
+    EXPECT_TRUE(s.j.empty()) << "still changing";
+    changing = false;  // the change ends in frame 5; the wait is met in frame 6
+    s.t.Frames(1);
+    EXPECT_TRUE(s.j.empty());
+    s.t.Frames(2);
+    EXPECT_EQ(s.j, (Journal{"8 cell:Enter", "8 cell:Down", "8 cell:Up", "8 cell:Click", "8 cell:Exit"}));
+    // 0.1 s after frame 8 at 1/60 s a frame: frame 14.
+    std::vector<int> keyFrames;
+    for (int f = 9; f <= 16; ++f) {
+        s.t.Frames(1);
+        if (engine::Input::GetKeyUp("A")) keyFrames.push_back(f);
+    }
+    EXPECT_EQ(keyFrames, (std::vector<int>{14}));
+    EXPECT_TRUE(engine::Input::System().FinishScript());
+}
+
+TEST(InputScript, AnUnmetWaitIsAnErrorNamingItsLine) {
+    {
+        PathScene s;
+        s.Play("# waits for ever\n1 wait Board/Gone\n+1 click Board/Cell\n");
+        s.t.Frames(60 * 60 - 1);
+        EXPECT_EQ(s.t.log.Count(engine::LogType::Error), 0u);
+        s.t.Frames(2);
+        EXPECT_TRUE(s.t.log.Contains(engine::LogType::Error,
+                                     "s.txt:2: 'wait Board/Gone' was not met within 60 s; the rest of the script does not play"));
+        EXPECT_FALSE(InputScript::Playing());
+        s.t.Frames(5);
+        EXPECT_TRUE(s.j.empty()) << "the click below it never plays";
+        EXPECT_FALSE(engine::Input::System().FinishScript());
+    }
+    {
+        PathScene s;
+        s.Play("1 key A\n+10 click Board/Gone\n");
+        s.t.Frames(30);
+        EXPECT_FALSE(engine::Input::System().FinishScript());
+        EXPECT_TRUE(s.t.log.Contains(engine::LogType::Error, "s.txt:2: 'click Board/Gone' was not met by the end of the run"));
+    }
+}
+
+TEST(InputScript, AScreenshotIsTheFrameDrawnInItsFrameAndAnUnwritableOneAnError) {
+    support::TempDir dir{"floe-script-shot"};
+    PathScene s;
+    auto shot = dir.Path() / "a.png";
+    std::string text = "2 screenshot " + shot.string() + "\n+1 screenshot " + (dir.Path() / "no" / "b.png").string() + "\n";
+    s.Play(text.c_str());
+    s.t.Frames(2);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    s.t.Frames(1);
+    EXPECT_FALSE(engine::Input::System().FinishScript());
+    EXPECT_TRUE(s.t.log.ContainsSubstring("s.txt:2: the screenshot"));
+}
