@@ -2,6 +2,7 @@
 // Components carry behaviour on scene objects. The engine calls their hooks in a fixed order:
 // Awake and OnEnable when they become active, Start before the first Update, then Update,
 // LateUpdate each frame, OnDisable and OnDestroy at the end.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,25 @@ struct PointerEventData {
     Vector2 delta;  // since the last pointer event, pixels
     int button = 0;
     bool dragging = false;
+    float scrollDelta = 0;  // wheel steps, positive away from the user
 };
+
+// Pointer hooks by bit, for components that take events from UI graphics.
+namespace PointerHook {
+enum : uint32_t {
+    Enter = 1u << 0,
+    Exit = 1u << 1,
+    Down = 1u << 2,
+    Up = 1u << 3,
+    Click = 1u << 4,
+    BeginDrag = 1u << 5,
+    Drag = 1u << 6,
+    EndDrag = 1u << 7,
+    Scroll = 1u << 8,
+    Press = Enter | Exit | Down | Up | Click,
+    Dragging = BeginDrag | Drag | EndDrag,
+};
+}
 
 class Component : public Object {
   public:
@@ -88,6 +107,13 @@ class Component : public Object {
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
+    virtual void OnScroll(const PointerEventData&) {}
+
+    // The pointer hooks this component takes when a UI graphic at or below its object is hit
+    // (PointerHook bits). An event from a graphic goes up to the nearest object with a component
+    // that takes it; a component taking none is passed by. Collider hits reach every component
+    // of the hit object whatever this says.
+    virtual uint32_t pointerHooks() const { return 0; }
 
   private:
     friend class GameObject;

@@ -7,6 +7,7 @@
 #include "engine/core/PlatformEvents.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -86,6 +87,10 @@ void Input::Release(Vector2 screen, int button) {
     PushPointer(PlatformEvent::Kind::PointerUp, screen, button);
 }
 
+void Input::Scroll(float steps) {
+    PushPointer(PlatformEvent::Kind::Wheel, {0, steps}, 0);
+}
+
 void Input::PressAtWorld(Vector3 world) {
     Vector2 s;
     if (WorldToScreen(world, &s)) Press(s);
@@ -101,7 +106,12 @@ void Input::ReleaseAtWorld(Vector3 world) {
 
 bool Input::ScreenPointOf(const GameObject& object, Vector2* screen) {
     Vector3 world = object.transform().position();
-    if (auto* c = object.GetComponent<BoxCollider>()) world = object.transform().TransformPoint(c->center);
+    if (auto* c = object.GetComponent<BoxCollider>()) {
+        world = object.transform().TransformPoint(c->center);
+    } else if (auto* rt = object.GetComponent<RectTransform>()) {
+        Rect r = rt->rect();  // the centre of a UI object's rectangle
+        world = object.transform().TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
+    }
     return WorldToScreen(world, screen);
 }
 

@@ -35,11 +35,14 @@ class Input {
     static void Move(Vector2 screen);
     static void Release(Vector2 screen, int button = 0);
     // At a world point, through the main camera (an error and nothing without one).
+    // Wheel steps (positive away from the user) at the pointer's position.
+    static void Scroll(float steps);
+
     static void PressAtWorld(Vector3 world);
     static void MoveToWorld(Vector3 world);
     static void ReleaseAtWorld(Vector3 world);
-    // At an object: its collider's centre, else its position. The press lands on whatever is in
-    // front there, as a real one would.
+    // At an object: its collider's centre, else its UI rectangle's, else its position. The press
+    // lands on whatever is in front there, as a real one would.
     static void PressOn(const GameObject& object);
     static void MoveOnto(const GameObject& object);
     static void ReleaseOn(const GameObject& object);

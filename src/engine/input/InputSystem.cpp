@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputBlocker.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -106,6 +108,7 @@ void InputSystem::OnInput() {
                 break;
             case PlatformEvent::Kind::Wheel:
                 wheel_ += e.position.y;
+                DeliverScroll(position_, e.position.y);
                 break;
             default:
                 break;
@@ -207,9 +210,15 @@ GameObject* InputSystem::HitTest(Vector2 screen) const {
     return best;
 }
 
-GameObject* InputSystem::Target(Vector2 screen) const {
-    if (InputBlocker* b = activeBlocker()) return &b->gameObject();
-    return HitTest(screen);
+InputSystem::Hit InputSystem::Target(Vector2 screen) const {
+    if (InputBlocker* b = activeBlocker()) return {&b->gameObject(), false};
+    std::vector<UiSystem::Hit> ui;
+    if (auto* system = Engine::Get().FindSystem<UiSystem>()) ui = system->RaycastAll(screen);
+    // UI over the board first, then the colliders as one unit, then UI behind the board.
+    if (!ui.empty() && ui.front().overBoard) return {&ui.front().graphic->gameObject(), true};
+    if (GameObject* collider = HitTest(screen)) return {collider, false};
+    if (!ui.empty()) return {&ui.front().graphic->gameObject(), true};
+    return {};
 }
 
 // A blocker that comes up during a gesture ends it for the object below: that object hears
@@ -218,8 +227,16 @@ void InputSystem::AbandonIfBlocked() {
     InputBlocker* b = activeBlocker();
     if (!b) return;
     GameObject* blocker = &b->gameObject();
-    if (gesture_.press.get_if() != blocker) gesture_.press = nullptr;
-    if (gesture_.hover.get_if() != blocker) gesture_.hover = nullptr;
+    if (gesture_.press.get_if() != blocker) {
+        gesture_.press = nullptr;
+        gesture_.pressUi = false;
+        gesture_.pressHandler = nullptr;
+        gesture_.dragHandler = nullptr;
+    }
+    if (gesture_.hover.get_if() != blocker) {
+        gesture_.hover = nullptr;
+        gesture_.hoverUi = false;
+    }
 }
 
 // ---- gestures ----
@@ -249,12 +266,18 @@ void InputSystem::PointerDown(Vector2 at, int button) {
     gesture_.active = true;
     gesture_.pressScreen = at;
     if (Camera* camera = Camera::main()) gesture_.pressWorld = camera->ScreenToWorldPoint({at.x, at.y, 0});
-    GameObject* hit = Target(at);
-    gesture_.press = hit;
-    gesture_.hover = hit;
+    Hit hit = Target(at);
+    gesture_.press = hit.object;
+    gesture_.hover = hit.object;
+    gesture_.pressUi = gesture_.hoverUi = hit.ui;
     PointerEventData data = MakeData(at, button);
-    Deliver(gesture_.hover, Hook::Enter, data);
-    Deliver(gesture_.press, Hook::Down, data);
+    Deliver(gesture_.hover, gesture_.hoverUi, Hook::Enter, data);
+    if (hit.ui) {
+        gesture_.pressHandler = TakerOf(hit.object, PointerHook::Down);
+        DeliverTo(gesture_.pressHandler.get_if(), Hook::Down, data);
+    } else {
+        Deliver(gesture_.press, false, Hook::Down, data);
+    }
 }
 
 void InputSystem::PointerMove(Vector2 at) {
@@ -264,21 +287,40 @@ void InputSystem::PointerMove(Vector2 at) {
         return;
     }
     AbandonIfBlocked();
-    GameObject* hit = Target(at);
-    // The move that crosses the threshold begins the drag and is its first step.
+    Hit hit = Target(at);
+    // The move that crosses the threshold begins the drag and is its first step. A UI press
+    // drags only when something above it takes the drag.
     bool begins = !gesture_.dragging && at != gesture_.pressScreen &&
                   (at - gesture_.pressScreen).Length() >= dragThreshold_;
+    if (begins && gesture_.pressUi) {
+        gesture_.dragHandler = gesture_.press ? TakerOf(gesture_.press.get_if(), PointerHook::BeginDrag) : nullptr;
+        if (!gesture_.dragHandler) begins = false;
+    }
     if (begins) gesture_.dragging = true;
     PointerEventData data = MakeData(at, 0);
     lastEventPosition_ = at;
-    if (gesture_.hover.get_if() != hit) {
+    if (gesture_.hover.get_if() != hit.object) {
         Ref<GameObject> left = gesture_.hover;
-        gesture_.hover = hit;
-        Deliver(left, Hook::Exit, data);
-        Deliver(gesture_.hover, Hook::Enter, data);
+        bool leftUi = gesture_.hoverUi;
+        gesture_.hover = hit.object;
+        gesture_.hoverUi = hit.ui;
+        Deliver(left, leftUi, Hook::Exit, data);
+        Deliver(gesture_.hover, gesture_.hoverUi, Hook::Enter, data);
     }
-    if (begins) Deliver(gesture_.press, Hook::BeginDrag, data);
-    if (gesture_.dragging) Deliver(gesture_.press, Hook::Drag, data);
+    if (gesture_.pressUi) {
+        if (begins) {
+            // The drag belongs to another object: the press ends here, without a click.
+            if (gesture_.pressHandler && gesture_.pressHandler.get_if() != gesture_.dragHandler.get_if()) {
+                DeliverTo(gesture_.pressHandler.get_if(), Hook::Up, data);
+                gesture_.pressHandler = nullptr;
+            }
+            DeliverTo(gesture_.dragHandler.get_if(), Hook::BeginDrag, data);
+        }
+        if (gesture_.dragging) DeliverTo(gesture_.dragHandler.get_if(), Hook::Drag, data);
+        return;
+    }
+    if (begins) Deliver(gesture_.press, false, Hook::BeginDrag, data);
+    if (gesture_.dragging) Deliver(gesture_.press, false, Hook::Drag, data);
 }
 
 void InputSystem::PointerUp(Vector2 at, int button) {
@@ -297,55 +339,108 @@ void InputSystem::PointerUp(Vector2 at, int button) {
     AbandonIfBlocked();
     Gesture g = gesture_;
     gesture_ = Gesture();
-    GameObject* hit = Target(at);
+    Hit hit = Target(at);
     PointerEventData data = MakeData(at, button);
     data.pressScreenPosition = g.pressScreen;
     data.pressWorldPosition = g.pressWorld;
     data.dragging = g.dragging;
     lastEventPosition_ = at;
-    Deliver(g.press, Hook::Up, data);
-    if (g.press && g.press.get_if() == hit && !g.dragging) Deliver(g.press, Hook::Click, data);
-    if (g.dragging) Deliver(g.press, Hook::EndDrag, data);
-    Deliver(g.hover, Hook::Exit, data);
+    if (g.pressUi) {
+        DeliverTo(g.pressHandler.get_if(), Hook::Up, data);
+        if (!g.dragging && g.press && hit.ui) {
+            GameObject* clicker = TakerOf(g.press.get_if(), PointerHook::Click);
+            if (clicker && clicker == TakerOf(hit.object, PointerHook::Click)) DeliverTo(clicker, Hook::Click, data);
+        }
+        if (g.dragging) DeliverTo(g.dragHandler.get_if(), Hook::EndDrag, data);
+    } else {
+        Deliver(g.press, false, Hook::Up, data);
+        if (g.press && g.press.get_if() == hit.object && !g.dragging) Deliver(g.press, false, Hook::Click, data);
+        if (g.dragging) Deliver(g.press, false, Hook::EndDrag, data);
+    }
+    Deliver(g.hover, g.hoverUi, Hook::Exit, data);
 }
 
-void InputSystem::Deliver(const Ref<GameObject>& target, Hook hook, const PointerEventData& data) {
+void InputSystem::DeliverScroll(Vector2 at, float delta) {
+    if (activeBlocker()) return;
+    Hit hit = Target(at);
+    if (!hit.ui) return;
+    PointerEventData data = MakeData(at, 0);
+    data.scrollDelta = delta;
+    DeliverTo(TakerOf(hit.object, PointerHook::Scroll), Hook::Scroll, data);
+}
+
+namespace {
+
+uint32_t HookBit(int hook) {
+    static constexpr uint32_t bits[] = {PointerHook::Enter, PointerHook::Exit,      PointerHook::Down,
+                                        PointerHook::Up,    PointerHook::Click,     PointerHook::BeginDrag,
+                                        PointerHook::Drag,  PointerHook::EndDrag,   PointerHook::Scroll};
+    return bits[hook];
+}
+
+}  // namespace
+
+GameObject* InputSystem::TakerOf(GameObject* from, uint32_t hookBit) {
+    for (GameObject* o = from; o; o = o->parent())
+        for (auto& c : o->components())
+            if (c->isActiveAndEnabled() && (c->pointerHooks() & hookBit)) return o;
+    return nullptr;
+}
+
+void InputSystem::Deliver(const Ref<GameObject>& target, bool ui, Hook hook, const PointerEventData& data) {
     GameObject* object = target.get_if();
     if (!object || !object->activeInHierarchy()) return;
+    if (ui) {
+        DeliverTo(TakerOf(object, HookBit(static_cast<int>(hook))), hook, data);
+        return;
+    }
     InputBlocker* blocker = activeBlocker();
     bool isBlocker = blocker && &blocker->gameObject() == object;
     if (!isBlocker && !HasEnabledCollider(*object)) return;
     std::vector<Ref<Component>> receivers;
     for (auto& c : object->components()) receivers.emplace_back(c.get());
-    for (auto& ref : receivers) {
-        Component* c = ref.get_if();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        switch (hook) {
-            case Hook::Enter:
-                c->SafeCall("OnPointerEnter", [&] { c->OnPointerEnter(data); });
-                break;
-            case Hook::Exit:
-                c->SafeCall("OnPointerExit", [&] { c->OnPointerExit(data); });
-                break;
-            case Hook::Down:
-                c->SafeCall("OnPointerDown", [&] { c->OnPointerDown(data); });
-                break;
-            case Hook::Up:
-                c->SafeCall("OnPointerUp", [&] { c->OnPointerUp(data); });
-                break;
-            case Hook::Click:
-                c->SafeCall("OnPointerClick", [&] { c->OnPointerClick(data); });
-                break;
-            case Hook::BeginDrag:
-                c->SafeCall("OnBeginDrag", [&] { c->OnBeginDrag(data); });
-                break;
-            case Hook::Drag:
-                c->SafeCall("OnDrag", [&] { c->OnDrag(data); });
-                break;
-            case Hook::EndDrag:
-                c->SafeCall("OnEndDrag", [&] { c->OnEndDrag(data); });
-                break;
-        }
+    for (auto& ref : receivers) Call(ref.get_if(), hook, data);
+}
+
+void InputSystem::DeliverTo(GameObject* handler, Hook hook, const PointerEventData& data) {
+    if (!handler || !handler->activeInHierarchy()) return;
+    uint32_t bit = HookBit(static_cast<int>(hook));
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : handler->components())
+        if (c->pointerHooks() & bit) receivers.emplace_back(c.get());
+    for (auto& ref : receivers) Call(ref.get_if(), hook, data);
+}
+
+void InputSystem::Call(Component* c, Hook hook, const PointerEventData& data) {
+    if (!c || !c->isActiveAndEnabled()) return;
+    switch (hook) {
+        case Hook::Enter:
+            c->SafeCall("OnPointerEnter", [&] { c->OnPointerEnter(data); });
+            break;
+        case Hook::Exit:
+            c->SafeCall("OnPointerExit", [&] { c->OnPointerExit(data); });
+            break;
+        case Hook::Down:
+            c->SafeCall("OnPointerDown", [&] { c->OnPointerDown(data); });
+            break;
+        case Hook::Up:
+            c->SafeCall("OnPointerUp", [&] { c->OnPointerUp(data); });
+            break;
+        case Hook::Click:
+            c->SafeCall("OnPointerClick", [&] { c->OnPointerClick(data); });
+            break;
+        case Hook::BeginDrag:
+            c->SafeCall("OnBeginDrag", [&] { c->OnBeginDrag(data); });
+            break;
+        case Hook::Drag:
+            c->SafeCall("OnDrag", [&] { c->OnDrag(data); });
+            break;
+        case Hook::EndDrag:
+            c->SafeCall("OnEndDrag", [&] { c->OnEndDrag(data); });
+            break;
+        case Hook::Scroll:
+            c->SafeCall("OnScroll", [&] { c->OnScroll(data); });
+            break;
     }
 }
 

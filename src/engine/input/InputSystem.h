@@ -3,9 +3,14 @@
 // hands application events to the engine (pause, focus, quit, resize); in the input phase it
 // updates pointer and key state and routes collider pointer events:
 //
-// - Hit test: the main camera's ray through the pointer against the enabled box colliders of active
-//   objects; the nearest wins, on a tie the later one in hierarchy order (drawn on top). An active
-//   InputBlocker takes every hit.
+// - Hit test: one front-to-back walk in draw order over the UI's raycast targets (UiSystem) with
+//   the enabled box colliders of active objects standing as one unit at the end of "GameBoard":
+//   along the main camera's ray the nearest collider wins, on a tie the later one in hierarchy
+//   order (drawn on top). An active InputBlocker takes every hit.
+// - A collider hit goes to every component of its object. A UI hit goes up from the graphic to
+//   the nearest object with a component that takes that hook (Component::pointerHooks): a
+//   button's icon clicks the button. A press whose drag is taken by another object (a scroll
+//   rect around a button) sends the pressed object Up when the drag begins, and no click.
 // - One gesture at a time, primary button only. A press sends Enter then Down to the hit object.
 //   While held, the object under the pointer gets Exit and Enter as it changes. Moving the
 //   drag threshold away from the press point begins a drag: BeginDrag, then Drag on every move,
@@ -62,8 +67,10 @@ class InputSystem : public EngineSystem {
     float dragThreshold() const { return dragThreshold_; }
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels > 0 ? pixels : 0; }
 
-    // The collider hit at a screen point, blockers not counted; none without a main camera.
+    // The collider hit at a screen point, blockers and UI not counted; none without a main camera.
     GameObject* HitTest(Vector2 screen) const;
+    // What a press at a screen point lands on: the blocker, a UI graphic's object or a collider's.
+    GameObject* PointerTarget(Vector2 screen) const { return Target(screen).object; }
     // The object the current gesture began on (none between gestures, or once abandoned).
     GameObject* pressedObject() const { return gesture_.press.get_if(); }
     bool dragging() const { return gesture_.active && gesture_.dragging; }
@@ -85,11 +92,18 @@ class InputSystem : public EngineSystem {
     bool recording() const { return recording_.has_value(); }
 
   private:
+    struct Hit {
+        GameObject* object = nullptr;
+        bool ui = false;  // a graphic: events go up to the object that takes them
+    };
     struct Gesture {
         bool active = false;
         bool dragging = false;
-        Ref<GameObject> press;
+        Ref<GameObject> press;  // the object hit by the press
         Ref<GameObject> hover;
+        bool pressUi = false, hoverUi = false;
+        Ref<GameObject> pressHandler;  // UI: the object that took Down
+        Ref<GameObject> dragHandler;   // UI: the object that took BeginDrag
         Vector2 pressScreen;
         Vector3 pressWorld;
     };
@@ -103,17 +117,23 @@ class InputSystem : public EngineSystem {
         InputScript script;
         int64_t startFrame = 0;
     };
-    enum class Hook { Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag };
+    enum class Hook { Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag, Scroll };
 
     void FeedScript();
     void HandleApplicationEvent(const PlatformEvent& e);
     void PointerDown(Vector2 at, int button);
     void PointerMove(Vector2 at);
     void PointerUp(Vector2 at, int button);
-    GameObject* Target(Vector2 screen) const;
+    Hit Target(Vector2 screen) const;
     void AbandonIfBlocked();
     PointerEventData MakeData(Vector2 at, int button) const;
-    void Deliver(const Ref<GameObject>& target, Hook hook, const PointerEventData& data);
+    void Deliver(const Ref<GameObject>& target, bool ui, Hook hook, const PointerEventData& data);
+    // UI: straight to the components of `handler` that take the hook.
+    void DeliverTo(GameObject* handler, Hook hook, const PointerEventData& data);
+    void DeliverScroll(Vector2 at, float delta);
+    void Call(Component* c, Hook hook, const PointerEventData& data);
+    // The nearest object from `from` up with an active component taking the hook bit.
+    static GameObject* TakerOf(GameObject* from, uint32_t hookBit);
 
     std::vector<PlatformEvent> pending_;
     bool held_[kButtons] = {};

@@ -112,6 +112,7 @@ Vector3 DrawList::PixelToWorld(Vector2 pixel) const {
 }
 
 bool DrawList::Visible(const DrawItem& item, Vector2 world) const {
+    if (item.clipped && !item.clip.Contains(world.x, world.y)) return false;
     if (item.maskInteraction == SpriteMaskInteraction::None) return true;
     bool covered = false;
     for (int m : item.masks)

@@ -10,6 +10,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -56,8 +57,19 @@ struct DrawItem {
     int sortingOrder = 0;
     float depth = 0;         // z distance in front of the camera; larger is drawn first
     int hierarchyIndex = 0;  // gather order of the renderer
+    // The unit it sorts in: its own gather index when alone, else the first index of its sorting
+    // group or canvas. Inside a group the renderer's own layer, order and depth decide; inside a
+    // canvas hierarchy order alone does (the inner values stay 0).
+    int unit = 0;
+    int innerLayer = 0, innerOrder = 0;
+    float innerDepth = 0;
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
     std::vector<int> masks;  // DrawList::masks that affect this item
+    // UI masks over it (their mask ids), matched against DrawMask::scope instead of sorting ranges.
+    std::vector<int64_t> maskScopes;
+    // A world rectangle the item is cut to (UI rect masks); the whole item when not clipped.
+    bool clipped = false;
+    Rect clip;
 
     Bounds bounds() const;
 };
@@ -72,6 +84,8 @@ struct DrawMask {
     bool customRange = false;            // false: affects every layer and order
     int backLayer = 0, backOrder = 0;    // range start, exclusive
     int frontLayer = 0, frontOrder = 0;  // range end, inclusive
+    // Non-zero: a UI mask, affecting only the items that name it in their maskScopes.
+    int64_t scope = 0;
 
     bool Affects(int sortingLayer, int sortingOrder) const;
     // Whether the mask's shape covers a world point.

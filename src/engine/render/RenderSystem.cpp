@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,14 +27,36 @@ DrawList RenderSystem::Collect() const {
         cameraZ = list.cameraPosition.z;
     }
     int index = 0;
+    std::unordered_map<const Object*, int> units;  // unit key -> first gather index
     for (Renderer* r : Engine::Get().FindObjectsOfType<Renderer>(false)) {
         if (!r->enabled()) continue;
         size_t first = list.items.size();
         r->SafeCall("Emit", [&] { r->Emit(list); });
+        if (list.items.size() == first) {
+            ++index;
+            continue;
+        }
         float depth = r->transform().position().z - cameraZ;
+        SortingUnit u = r->sortingUnit();
+        int unit = index;
+        if (u.key) unit = units.try_emplace(u.key, index).first->second;
         for (size_t i = first; i < list.items.size(); ++i) {
-            list.items[i].depth = depth;
-            list.items[i].hierarchyIndex = index;
+            DrawItem& item = list.items[i];
+            item.hierarchyIndex = index;
+            item.unit = unit;
+            if (u.key) {
+                if (!u.hierarchyOnly) {
+                    item.innerLayer = item.sortingLayer;
+                    item.innerOrder = item.sortingOrder;
+                    item.innerDepth = depth;
+                }
+                item.sortingLayer = u.layer;
+                item.sortingOrder = u.order;
+                item.sortingLayerName = u.layerName;
+                item.depth = u.z - cameraZ;
+            } else {
+                item.depth = depth;
+            }
         }
         ++index;
     }
@@ -41,13 +64,22 @@ DrawList RenderSystem::Collect() const {
         if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.depth != b.depth) return a.depth > b.depth;  // farther first, nearer on top
+        if (a.unit != b.unit) return a.unit < b.unit;
+        if (a.innerLayer != b.innerLayer) return a.innerLayer < b.innerLayer;
+        if (a.innerOrder != b.innerOrder) return a.innerOrder < b.innerOrder;
+        if (a.innerDepth != b.innerDepth) return a.innerDepth > b.innerDepth;
         return a.hierarchyIndex < b.hierarchyIndex;
     });
     for (auto& item : list.items) {
         if (item.maskInteraction == SpriteMaskInteraction::None) continue;
-        for (size_t m = 0; m < list.masks.size(); ++m)
-            if (list.masks[m].Affects(item.sortingLayer, item.sortingOrder))
-                item.masks.push_back(static_cast<int>(m));
+        for (size_t m = 0; m < list.masks.size(); ++m) {
+            const DrawMask& mask = list.masks[m];
+            bool affects = mask.scope != 0 || !item.maskScopes.empty()
+                               ? std::find(item.maskScopes.begin(), item.maskScopes.end(), mask.scope) !=
+                                     item.maskScopes.end()
+                               : mask.Affects(item.sortingLayer, item.sortingOrder);
+            if (affects) item.masks.push_back(static_cast<int>(m));
+        }
     }
     return list;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SortingGroup.h"
 
 namespace engine {
 
@@ -40,6 +41,15 @@ DrawItem Renderer::MakeItem(DrawKind kind) const {
     }
     item.color = tint;
     return item;
+}
+
+SortingUnit Renderer::sortingUnit() const {
+    if (!SortingGroup::AnyEnabled()) return {};
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* g = o->GetComponent<SortingGroup>(); g && g->isActiveAndEnabled())
+            return {g, SortingLayer::Index(g->sortingLayerName), g->sortingOrder, g->sortingLayerName,
+                    g->transform().position().z, false};
+    return {};
 }
 
 Bounds GetRendererBounds(GameObject& object) {

@@ -17,6 +17,17 @@ namespace engine {
 
 class GameObject;
 
+// Where a renderer sorts when it does not sort alone: a sorting group or a canvas draws as one
+// unit at its own layer and order.
+struct SortingUnit {
+    const Object* key = nullptr;  // none: the renderer sorts alone
+    int layer = 0;
+    int order = 0;
+    std::string layerName;
+    float z = 0;                 // the unit's world z, for its distance to the camera
+    bool hierarchyOnly = false;  // canvases: inside the unit, hierarchy order alone
+};
+
 class Renderer : public Component {
   public:
     // Makes sure the engine runs the draw pass.
@@ -47,6 +58,9 @@ class Renderer : public Component {
     // Adds this frame's items (or masks) to the list. Called only for enabled renderers of active
     // objects; the draw pass fills in depth, hierarchy index and masks afterwards.
     virtual void Emit(DrawList& list) const = 0;
+
+    // The unit it sorts in: by default the nearest enabled SortingGroup above it, if any.
+    virtual SortingUnit sortingUnit() const;
 
   protected:
     // An item with this renderer's identity, sorting, mask interaction and material applied.

@@ -411,6 +411,10 @@ struct SdlRenderBackend::Impl {
                 if (a == 0) continue;
                 Vector3 world = list->PixelToWorld({(static_cast<float>(r.x + x) + 0.5f) / scaleX,
                                                     (static_cast<float>(r.y + y) + 0.5f) / scaleY});
+                if (item.clipped && !item.clip.Contains(world.x, world.y)) {
+                    p = 0;
+                    continue;
+                }
                 bool covered = false;
                 for (int m : item.masks)
                     if (list->masks[static_cast<size_t>(m)].Covers({world.x, world.y})) {
@@ -432,6 +436,18 @@ struct SdlRenderBackend::Impl {
         SDL_RenderCopy(renderer, composite, &area, &dst);
     }
 
+    // Cuts drawing to a world rectangle; false when nothing of it is on the target.
+    bool SetClip(const Rect& world) {
+        Vector2 a = list->WorldToPixel({world.x, world.y + world.height, 0});
+        Vector2 b = list->WorldToPixel({world.x + world.width, world.y, 0});
+        int x0 = static_cast<int>(std::lround(a.x * scaleX)), y0 = static_cast<int>(std::lround(a.y * scaleY));
+        int x1 = static_cast<int>(std::lround(b.x * scaleX)), y1 = static_cast<int>(std::lround(b.y * scaleY));
+        if (x1 <= x0 || y1 <= y0) return false;
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderSetClipRect(renderer, &r);
+        return true;
+    }
+
     void Draw(const DrawList& frameList) {
         ++frame;
         list = &frameList;
@@ -448,6 +464,11 @@ struct SdlRenderBackend::Impl {
             scaleY = static_cast<float>(outH) / static_cast<float>(frameList.pixelHeight);
             for (const DrawItem& item : frameList.items) {
                 if (item.color.a <= 0 && item.flash <= 0) continue;
+                if (item.clipped && !item.masks.empty()) {
+                    DrawMasked(item, outW, outH);  // the clip is applied with the masks
+                    continue;
+                }
+                if (item.clipped && !SetClip(item.clip)) continue;
                 if (item.maskInteraction == SpriteMaskInteraction::None) {
                     DrawPlain(item, 0, 0);
                 } else if (!item.masks.empty()) {
@@ -455,6 +476,7 @@ struct SdlRenderBackend::Impl {
                 } else if (item.maskInteraction == SpriteMaskInteraction::VisibleOutsideMask) {
                     DrawPlain(item, 0, 0);  // no mask covers it anywhere
                 }
+                if (item.clipped) SDL_RenderSetClipRect(renderer, nullptr);
             }
         }
         SDL_RenderFlush(renderer);

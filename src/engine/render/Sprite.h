@@ -3,6 +3,7 @@
 // atlases (sprite collections) are asked in the order they were added, the assets folder first
 // (assets/sprites/NAME.png, else a placeholder drawn from assets/sprites/sprites.json). Find
 // answers none for an unknown name and logs nothing: callers with a cache log their own misses.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ struct Sprite {
     Vector2 pivot{0.5f, 0.5f};  // fraction of the size, from the bottom left
     float pixelsPerUnit = 100;
     Rect uv{0, 0, 1, 1};  // in the texture; v runs up from the bottom
+    // Slice borders in pixels: left, bottom, right, top (sliced UI images keep them at size).
+    std::array<float, 4> border{};
     TexturePtr texture;
     // Stands in for missing art (drawn, but not the real thing).
     bool placeholder = false;

@@ -1,0 +1,53 @@
+#pragma once
+// UI text in DejaVu Sans: "\n" breaks lines; fontSize is the line height in canvas units and
+// lines are drawn at that height in screen pixels. Lines wrap at the rect's width (wrap on),
+// sit in the rect by one of nine alignments, and with bestFit the largest size from maxSize
+// down to minSize that fits the rect is used. Not a raycast target unless asked.
+#include <string>
+#include <vector>
+
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Text : public Graphic {
+  public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    float fontSize = 32;
+    float lineSpacing = 1;  // line advance in line heights
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;           // at the rect's width
+    bool truncate = false;      // lines past the rect's height are dropped
+    bool bestFit = false;
+    float minSize = 10, maxSize = 40;
+
+    struct Line {
+        std::string text;
+        float width = 0;  // canvas units at the size used
+    };
+    struct Layout {
+        std::vector<Line> lines;
+        float size = 0;  // the size used
+        float height = 0;
+    };
+    // The lines as they are drawn in the current rect.
+    const Layout& GetLayout() const;
+
+    // The size the text asks for: its widest unwrapped line, and its height wrapped at the
+    // rect's width.
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    void Emit(DrawList& list) const override;
+
+  private:
+    Layout Build(float size, float width, bool fitting) const;
+
+    mutable Layout layout_;
+    mutable std::string key_;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/UiFixture.h"
+
+using engine::Vector2;
+
+namespace {
+
+engine::SpritePtr MakeSprite(int w, int h, float ppu = 100, std::array<float, 4> border = {}) {
+    auto s = std::make_shared<engine::Sprite>();
+    s->name = "test";
+    s->width = w;
+    s->height = h;
+    s->pixelsPerUnit = ppu;
+    s->border = border;
+    s->texture = engine::Texture::Solid("test", w, h, 0xFFFFFFFF);
+    return s;
+}
+
+// Canvas x of a draw vertex (0.01 world units per canvas unit, canvas centred on the origin).
+float Cx(const engine::DrawVertex& v) {
+    return v.position.x * 100;
+}
+float Cy(const engine::DrawVertex& v) {
+    return v.position.y * 100;
+}
+
+TEST(Image, SlicedCornersKeepTheirSizeWhateverTheRect) {
+    struct Case {
+        Vector2 size;
+        float corner;  // expected corner width and height, canvas units
+    };
+    for (Case c : {Case{{300, 120}, 10}, Case{{60, 40}, 10}, Case{{15, 15}, 7.5f}}) {
+        SCOPED_TRACE(c.size.x);
+        floe_test::UiFixture f;
+        auto* image = f.Box("panel", {0, 0}, c.size);
+        image->SetSprite(MakeSprite(30, 30, 100, {10, 10, 10, 10}));
+        image->type = engine::Image::Type::Sliced;
+        const engine::DrawItem* item = f.Draw().Find("panel");
+        ASSERT_TRUE(item);
+        ASSERT_EQ(item->kind, engine::DrawKind::Triangles);
+        ASSERT_EQ(item->vertices.size(), 16u);  // a 4 x 4 grid, row by row from the bottom
+        const auto& v = item->vertices;
+        EXPECT_NEAR(Cx(v[1]) - Cx(v[0]), c.corner, 1e-3);
+        EXPECT_NEAR(Cx(v[3]) - Cx(v[2]), c.corner, 1e-3);
+        EXPECT_NEAR(Cy(v[4]) - Cy(v[0]), c.corner, 1e-3);
+        EXPECT_NEAR(Cy(v[15]) - Cy(v[11]), c.corner, 1e-3);
+        EXPECT_NEAR(Cx(v[3]) - Cx(v[0]), c.size.x, 1e-3);
+        // The corners show the sprite's corners: a third of it each way.
+        EXPECT_NEAR(v[1].uv.x, 1 / 3.f, 1e-5);
+        EXPECT_NEAR(v[2].uv.x, 2 / 3.f, 1e-5);
+        EXPECT_NEAR(v[4].uv.y, 1 / 3.f, 1e-5);
+        if (c.corner == 10) {
+            EXPECT_EQ(item->indices.size(), 9u * 6u);
+        }
+    }
+}
+
+TEST(Image, FilledHalfShowsHalfOfTheSpriteFromItsOrigin) {
+    struct Case {
+        engine::Image::FillMethod method;
+        int origin;
+        float x0, x1, y0, y1;  // drawn quad, canvas units
+        float u0, u1, v0, v1;
+    };
+    using M = engine::Image::FillMethod;
+    const Case cases[] = {
+        {M::Horizontal, engine::Image::Left, -100, 0, -50, 50, 0, 0.5f, 0, 1},
+        {M::Horizontal, engine::Image::Right, 0, 100, -50, 50, 0.5f, 1, 0, 1},
+        {M::Vertical, engine::Image::Bottom, -100, 100, -50, 0, 0, 1, 0, 0.5f},
+        {M::Vertical, engine::Image::Top, -100, 100, 0, 50, 0, 1, 0.5f, 1},
+    };
+    for (const Case& c : cases) {
+        floe_test::UiFixture f;
+        auto* image = f.Box("bar", {0, 0}, {200, 100});
+        image->SetSprite(MakeSprite(20, 10));
+        image->type = engine::Image::Type::Filled;
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillAmount = 0.5f;
+        const engine::DrawItem* item = f.Draw().Find("bar");
+        ASSERT_TRUE(item);
+        EXPECT_NEAR(item->quad[0].x * 100, c.x0, 1e-3);
+        EXPECT_NEAR(item->quad[2].x * 100, c.x1, 1e-3);
+        EXPECT_NEAR(item->quad[0].y * 100, c.y0, 1e-3);
+        EXPECT_NEAR(item->quad[2].y * 100, c.y1, 1e-3);
+        EXPECT_NEAR(item->quadUv[0].x, c.u0, 1e-5);
+        EXPECT_NEAR(item->quadUv[2].x, c.u1, 1e-5);
+        EXPECT_NEAR(item->quadUv[0].y, c.v0, 1e-5);
+        EXPECT_NEAR(item->quadUv[2].y, c.v1, 1e-5);
+    }
+    floe_test::UiFixture f;
+    auto* empty = f.Box("empty", {0, 0}, {200, 100});
+    empty->type = engine::Image::Type::Filled;
+    empty->fillAmount = 0;
+    EXPECT_EQ(f.Draw().Find("empty"), nullptr);
+}
+
+TEST(Image, PreserveAspectFitsTheSpriteAndNativeSizeFollowsItsPixels) {
+    floe_test::UiFixture f;
+    auto* image = f.Box("icon", {0, 0}, {200, 200});
+    image->SetSprite(MakeSprite(100, 50));
+    image->preserveAspect = true;
+    const engine::DrawItem* item = f.Draw().Find("icon");
+    ASSERT_TRUE(item);
+    EXPECT_NEAR(item->quad[0].y * 100, -50, 1e-3);
+    EXPECT_NEAR(item->quad[2].y * 100, 50, 1e-3);
+    EXPECT_NEAR(item->quad[2].x * 100, 100, 1e-3);
+
+    image->SetNativeSize();
+    EXPECT_EQ(image->rectTransform().sizeDelta, (Vector2{100, 50}));
+    image->SetSprite(MakeSprite(64, 32, 50));  // fewer pixels per unit: drawn larger
+    image->SetNativeSize();
+    EXPECT_EQ(image->rectTransform().sizeDelta, (Vector2{128, 64}));
+}
+
+TEST(Image, WithoutASpriteItIsAPlainRectOfItsColour) {
+    floe_test::UiFixture f;
+    f.Box("plain", {0, 0}, {100, 100}, nullptr, {0.2f, 0.4f, 0.6f, 1});
+    const engine::DrawItem* item = f.Draw().Find("plain");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->textureData, nullptr);
+    EXPECT_FALSE(item->placeholder);
+    EXPECT_EQ(item->color, (engine::Color{0.2f, 0.4f, 0.6f, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/ui/UiFixture.h"
+
+using engine::RectTransform;
+using engine::Vector2;
+
+namespace {
+
+// Left and top edges of a child measured from its group's left and top edges.
+Vector2 EdgesInGroup(const RectTransform& group, const RectTransform& child) {
+    engine::Rect g = group.rect(), c = child.rect();
+    engine::Vector3 p = child.transform().localPosition();
+    return {p.x + c.x - g.x, (g.y + g.height) - (p.y + c.y + c.height)};
+}
+
+TEST(LayoutGroup, ChildrenAreLaidOutByPaddingSpacingAlignmentControlAndExpand) {
+    struct Case {
+        const char* what;
+        bool vertical;
+        engine::TextAnchor alignment;
+        bool controlW, controlH, expandW, expandH;
+        std::vector<Vector2> edges;  // left, top of each child
+        std::vector<Vector2> sizes;
+    };
+    using A = engine::TextAnchor;
+    const std::vector<Vector2> small(3, Vector2{50, 30});
+    const Case cases[] = {
+        {"row, upper left", false, A::UpperLeft, false, false, false, false, {{10, 10}, {70, 10}, {130, 10}}, small},
+        {"row, middle centre", false, A::MiddleCenter, false, false, false, false,
+         {{115, 35}, {175, 35}, {235, 35}}, small},
+        {"row, expanded cells", false, A::UpperLeft, false, false, true, false, {{10, 10}, {140, 10}, {270, 10}},
+         small},
+        {"row, expanded cells, centred", false, A::MiddleCenter, false, false, true, false,
+         {{45, 35}, {175, 35}, {305, 35}}, small},
+        {"row, sizes controlled and expanded", false, A::UpperLeft, true, true, true, true,
+         {{10, 10}, {140, 10}, {270, 10}}, std::vector<Vector2>(3, Vector2{120, 80})},
+        {"column, upper centre", true, A::UpperCenter, false, false, false, false, {{175, 10}, {175, 50}, {175, 90}},
+         small},
+        {"column overflowing, lower right", true, A::LowerRight, false, false, false, false, {{340, -20}, {340, 20}, {340, 60}},
+         small},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        floe_test::UiFixture f;
+        RectTransform* group = f.Rect("group", {0, 0}, {400, 100});
+        engine::LayoutGroup* g = c.vertical
+                                     ? static_cast<engine::LayoutGroup*>(
+                                           group->gameObject().AddComponent<engine::VerticalLayoutGroup>())
+                                     : group->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+        g->padding = {10, 10, 10, 10};
+        g->spacing = 10;
+        g->childAlignment = c.alignment;
+        g->childControlWidth = c.controlW;
+        g->childControlHeight = c.controlH;
+        g->childForceExpandWidth = c.expandW;
+        g->childForceExpandHeight = c.expandH;
+        std::vector<RectTransform*> kids;
+        for (const char* name : {"a", "b", "c"}) kids.push_back(f.Rect(name, {0, 0}, {50, 30}, &group->gameObject()));
+        f.Rect("hidden", {0, 0}, {50, 30}, &group->gameObject())->gameObject().SetActive(false);
+        f.Layout();
+        for (size_t i = 0; i < kids.size(); ++i) {
+            Vector2 e = EdgesInGroup(*group, *kids[i]);
+            EXPECT_NEAR(e.x, c.edges[i].x, 1e-3) << i;
+            EXPECT_NEAR(e.y, c.edges[i].y, 1e-3) << i;
+            EXPECT_NEAR(kids[i]->size().x, c.sizes[i].x, 1e-3) << i;
+            EXPECT_NEAR(kids[i]->size().y, c.sizes[i].y, 1e-3) << i;
+        }
+    }
+}
+
+TEST(LayoutGroup, AContentSizeFitterGrowsAColumnToItsRowsInTheSamePass) {
+    floe_test::UiFixture f;
+    RectTransform* list = f.Rect("list", {0, 0}, {0, 10});
+    list->SetAnchors({0, 1}, {1, 1});
+    list->pivot = {0.5f, 1};
+    auto* column = list->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+    column->padding = {0, 0, 10, 10};
+    column->spacing = 10;
+    column->childControlWidth = true;
+    column->childForceExpandHeight = false;
+    list->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 20; ++i) rows.push_back(f.Rect("row" + std::to_string(i), {0, 0}, {10, 30}, &list->gameObject()));
+    f.Layout();
+    EXPECT_NEAR(list->size().y, 20 * 30 + 19 * 10 + 20, 1e-3);
+    EXPECT_NEAR(rows[0]->size().x, 720, 1e-3);  // the list spans the canvas; rows fill it
+    EXPECT_NEAR(EdgesInGroup(*list, *rows[19]).y, 10 + 19 * 40, 1e-3);
+}
+
+}  // namespace

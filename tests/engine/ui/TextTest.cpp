@@ -1,0 +1,81 @@
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/Font.h"
+#include "engine/ui/UiFixture.h"
+
+namespace {
+
+engine::Text* MakeText(floe_test::UiFixture& f, const std::string& text, engine::Vector2 size, float fontSize = 20) {
+    auto* rt = f.Rect("label", {0, 0}, size);
+    auto* t = rt->gameObject().AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    return t;
+}
+
+TEST(Text, WrapsWordsAtTheRectsWidthAndKeepsLineBreaks) {
+    floe_test::UiFixture f;
+    float pair = engine::Font::MeasureLine("aaa bbb") * 20;
+    engine::Text* t = MakeText(f, "aaa bbb ccc ddd\neee", {pair + 1, 200});
+    const auto& layout = t->GetLayout();
+    ASSERT_EQ(layout.lines.size(), 3u);
+    EXPECT_EQ(layout.lines[0].text, "aaa bbb");
+    EXPECT_EQ(layout.lines[1].text, "ccc ddd");
+    EXPECT_EQ(layout.lines[2].text, "eee");
+    EXPECT_NEAR(t->preferredHeight(), 60, 1e-3);
+    EXPECT_NEAR(t->preferredWidth(), engine::Font::MeasureLine("aaa bbb ccc ddd") * 20, 1e-3);
+
+    t->wrap = false;
+    EXPECT_EQ(t->GetLayout().lines.size(), 2u);
+}
+
+TEST(Text, BestFitTakesTheLargestSizeThatFits) {
+    floe_test::UiFixture f;
+    engine::Text* t = MakeText(f, "Hello", {200, 50});
+    t->bestFit = true;
+    t->minSize = 10;
+    t->maxSize = 100;
+    float unit = engine::Font::MeasureLine("Hello");
+    float expected = std::min(50.f, std::floor(200 / unit));
+    EXPECT_FLOAT_EQ(t->GetLayout().size, expected);
+
+    t->text = "Hello\nHello";  // two lines in 50: at most 25 each
+    EXPECT_LE(t->GetLayout().size, 25);
+    EXPECT_GE(t->GetLayout().size, 24);
+
+    t->text = std::string(200, 'W');  // nothing fits: the smallest size
+    EXPECT_FLOAT_EQ(t->GetLayout().size, 10);
+}
+
+TEST(Text, NineAlignmentsPlaceTheLineInTheRect) {
+    struct Case {
+        engine::TextAnchor anchor;
+        float left, bottom;  // canvas units, rect 200x100 centred
+    };
+    floe_test::UiFixture f;
+    engine::Text* t = MakeText(f, "Hi", {200, 100});
+    float w = engine::Font::MeasureLine("Hi") * 20;
+    using A = engine::TextAnchor;
+    const Case cases[] = {{A::UpperLeft, -100, 30}, {A::MiddleCenter, -w / 2, -10}, {A::LowerRight, 100 - w, -50},
+                          {A::UpperRight, 100 - w, 30}, {A::MiddleLeft, -100, -10}};
+    for (const Case& c : cases) {
+        t->alignment = c.anchor;
+        const engine::DrawItem* item = f.Draw().Find("label");
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->kind, engine::DrawKind::Text);
+        EXPECT_NEAR(item->quad[0].x * 100, c.left, 1e-3) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(item->quad[0].y * 100, c.bottom, 1e-3) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(item->fontSize, 0.2f, 1e-5);  // 20 canvas units of line height
+    }
+}
+
+TEST(Text, IsNotARaycastTargetByDefault) {
+    engine::Text t;
+    EXPECT_FALSE(t.raycastTarget);
+}
+
+}  // namespace
