@@ -50,8 +50,8 @@ void GUIAnchor2::RecalcLayout() {
     if (!cam || Screen::width() <= 0 || Screen::height() <= 0) return;
     float ca = cam->aspect();
     if (!(ca > 0)) return;
-    // 2. The desktop chooses as a development machine does, by the camera's shape.
-    float a = ca > 1 ? 1.5f : 0.6666667f;
+    // 2. As on a device: by the screen's orientation (the desktop's follows the window's shape).
+    float a = IsPortrate() ? 0.6666667f : 1.5f;
     _aspect = a;
     // 3.
     if ((ca < 1 && a > 1) || (ca > 1 && a < 1)) ca = 1 / ca;
