@@ -26,6 +26,8 @@
 #include "modules/LSTool.h"
 #include "modules/locator/DependencyResolverManager.h"
 #include "platform/DebuggerInstance.h"
+#include "screenfw/spritekit/LSTool.h"
+#include "screenfw/widgets/WidgetTemplates.h"
 #include "screens/Function.h"
 #include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
@@ -200,6 +202,8 @@ int RunGame(const AppOptions& options) {
     std::shared_ptr<PlayLineCheck> check;
 
     engine::Engine::RegisterScene("Loading", BuildLoadingScene);
+    OrvModule::SpriteRoot::LSTool::InstallToolkitThresholds();
+    engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
     if (options.level >= 0) {
         auto level = ChooseLevel(root, options.level);
         if (!level) return 2;
