@@ -56,3 +56,15 @@ TEST_F(LSToolTest, CanvasPixelRateByTheLongerSide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LSToolTest, ToolkitThresholdsOnTheMainCamera) {
+    // 100 px per unit at 160 dpi: 9 mm and 1 mm as world lengths, a pixel in millimetres.
+    auto t = LSTool::ToolkitThresholds();
+    EXPECT_NEAR(t.buttonExpandThreshold, 0.01f * 160 / 25.4f * 9, 1e-5f);
+    EXPECT_NEAR(t.scrollBeginThreshold, 0.01f * 160 / 25.4f, 1e-5f);
+    EXPECT_NEAR(t.pixelToMillimeter, 0.15875f, 1e-6f);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/toolkit/SlicedSprite.h"
 #include "screenfw/KitFixture.h"
+#include "screenfw/director/MessageBlock.h"
 #include "screenfw/spritekit/SpriteProgress.h"
 #include "screenfw/widgets/WidgetTemplates.h"
 
@@ -47,6 +48,28 @@ TEST_F(WidgetTemplatesTest, TheShowcaseDrawsEveryWidget) {
     std::filesystem::path out = (keep ? std::filesystem::path(keep) : dir.Path()) / "widgets.png";
     EXPECT_TRUE(Engine().System<engine::RenderSystem>().SaveScreenshot(out.string()));
     EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+TEST_F(WidgetTemplatesTest, TheMessageBlockCoversTheViewWithItsText) {
+    engine::GameObject::DestroyImmediate(root);
+    WidgetTemplates::BuildShowcase();
+    auto block = engine::Templates::Instantiate("widgets/MessageBlock");
+    ASSERT_TRUE(block);
+    auto* mb = block->GetComponent<OrvModule::SceneDirector::MessageBlock>();
+    mb->Text("Loading...");
+    mb->Show(engine::Camera::main());
+    Frames(30);
+    const auto& list = Engine().System<engine::RenderSystem>().drawList();
+    const auto* plane = list.Find("plane");
+    ASSERT_NE(plane, nullptr);
+    EXPECT_NEAR(plane->color.a, 0.5f, 1e-4f);
+    engine::Bounds b = plane->bounds();
+    EXPECT_NEAR(b.size.x, 6.4f, 1e-3f);
+    EXPECT_NEAR(b.size.y, 9.6f, 1e-3f);
+    EXPECT_GT(list.IndexOf("message"), list.IndexOf("ColorButton"));  // over the screen's widgets
+    const char* keep = std::getenv("FLOE_SCREENSHOT_DIR");
+    std::filesystem::path out = (keep ? std::filesystem::path(keep) : dir.Path()) / "messageblock.png";
+    EXPECT_TRUE(Engine().System<engine::RenderSystem>().SaveScreenshot(out.string()));
 }
 
 }  // namespace
