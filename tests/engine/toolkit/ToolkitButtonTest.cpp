@@ -82,6 +82,23 @@ TEST_F(ToolkitInputTest, ButtonRaisesItsEventsAndShowsItsStateSprites) {
     EXPECT_EQ(button->ButtonDownSprite(), "idle");
     EXPECT_EQ(button->ButtonPressedSprite(), "idle");
     EXPECT_EQ(button->buttonUpSpriteId(), -1);  // no atlas knows it
+
+    // In a collection the state sprites get their ids.
+    auto atlas = std::make_shared<engine::MemorySpriteAtlas>("buttons");
+    for (const char* name : {"idle", "held"}) {
+        auto s = std::make_shared<engine::Sprite>();
+        s->name = name;
+        s->width = s->height = 10;
+        atlas->Add(s);
+    }
+    engine::Sprites::AddAtlas(atlas);
+    sprite->SetCollection("buttons");
+    button->SetButtonDownSprite("held");
+    button->SetButtonUpSprite("idle");
+    EXPECT_EQ(button->buttonDownSpriteId(), engine::SpriteCollection::Get("buttons").GetSpriteIdByName("held"));
+    EXPECT_GE(button->buttonUpSpriteId(), 0);
+    EXPECT_NE(button->buttonUpSpriteId(), button->buttonDownSpriteId());
+    engine::Sprites::RemoveAtlas(atlas.get());
 }
 
 TEST_F(ToolkitInputTest, HitTestsFindButtonsAlongTheRayNearestFirst) {

@@ -87,7 +87,6 @@ TEST_F(ColorButtonTest, ButtonGraphicsTintsEveryGraphicUnderItsTarget) {
     auto deep = engine::GameObject::Create("Badge", icon.get());
     deep->AddComponent<engine::RectTransform>();
     auto* badge = deep->AddComponent<engine::Image>();
-    deep->SetActive(false);  // collected all the same
     go->SetActive(false);
     auto* b = go->AddComponent<ButtonGraphics>();
     b->targetGraphic = engine::Ref<engine::Graphic>(back);
@@ -101,7 +100,6 @@ TEST_F(ColorButtonTest, ButtonGraphicsTintsEveryGraphicUnderItsTarget) {
     Frames(10);
     for (engine::Graphic* g : {static_cast<engine::Graphic*>(back), static_cast<engine::Graphic*>(iconImage),
                                static_cast<engine::Graphic*>(badge)}) {
-        if (g == badge) continue;  // inactive graphics do not run their fade until woken
         EXPECT_NEAR(g->canvasTint().r, 0.5f, 1e-4f) << g->gameObject().name();
         EXPECT_NEAR(g->canvasTint().a, 0.5f, 1e-4f) << g->gameObject().name();
     }
