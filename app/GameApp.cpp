@@ -40,6 +40,8 @@
 #include "screenfw/PopupManager.h"
 #include "screenfw/ScreenTrace.h"
 #include "screenfw/demo/UiDemo.h"
+#include "screenfw/spritekit/LSTool.h"
+#include "screenfw/widgets/WidgetTemplates.h"
 #include "screens/Function.h"
 #include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
@@ -262,6 +264,7 @@ int RunGame(const AppOptions& options) {
     }
     engine::Engine::RegisterScene("Loading", BuildLoadingScene);
     UiDemo::Register();
+    engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
     if (!options.scene.empty() && !engine::Engine::HasScene(options.scene)) {
         std::fprintf(stderr, "floe: --scene: no scene named %s (registered: %s)\n", options.scene.c_str(),
                      Joined(engine::Engine::SceneNames()).c_str());
@@ -314,6 +317,7 @@ int RunGame(const AppOptions& options) {
     auto root = Function::InitLevelData();
     std::shared_ptr<PlayLineCheck> check;
 
+    OrvModule::SpriteRoot::LSTool::InstallToolkitThresholds();
     if (options.level >= 0) {
         auto level = ChooseLevel(root, options.level);
         if (!level) return 2;

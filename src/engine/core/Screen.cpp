@@ -9,6 +9,9 @@ struct ScreenState {
     bool hasSafeArea = false;
     Rect safe;
     float dpi = 160;
+    ScreenOrientation orientation = ScreenOrientation::AutoRotation;
+    std::optional<ScreenOrientation> device;
+    bool portrait = true, upsideDown = true, left = true, right = true;
 };
 ScreenState& S() {
     static ScreenState s;
@@ -41,7 +44,49 @@ float Screen::dpi() {
     return S().dpi;
 }
 void Screen::SetDpi(float dpi) {
-    S().dpi = dpi > 0 ? dpi : 160;
+    S().dpi = dpi;
+}
+
+ScreenOrientation Screen::orientation() {
+    if (S().orientation == ScreenOrientation::AutoRotation) return deviceOrientation();
+    return S().orientation;
+}
+void Screen::SetOrientation(ScreenOrientation orientation) {
+    S().orientation = orientation;
+}
+ScreenOrientation Screen::deviceOrientation() {
+    if (S().device) return *S().device;
+    return S().height >= S().width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+}
+void Screen::SetDeviceOrientation(std::optional<ScreenOrientation> orientation) {
+    S().device = orientation;
+}
+bool Screen::autorotateToPortrait() {
+    return S().portrait;
+}
+bool Screen::autorotateToPortraitUpsideDown() {
+    return S().upsideDown;
+}
+bool Screen::autorotateToLandscapeLeft() {
+    return S().left;
+}
+bool Screen::autorotateToLandscapeRight() {
+    return S().right;
+}
+void Screen::SetAutorotateToPortrait(bool allowed) {
+    S().portrait = allowed;
+}
+void Screen::SetAutorotateToPortraitUpsideDown(bool allowed) {
+    S().upsideDown = allowed;
+}
+void Screen::SetAutorotateToLandscapeLeft(bool allowed) {
+    S().left = allowed;
+}
+void Screen::SetAutorotateToLandscapeRight(bool allowed) {
+    S().right = allowed;
+}
+void Screen::Reset() {
+    S() = ScreenState{};
 }
 
 }  // namespace engine

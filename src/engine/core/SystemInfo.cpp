@@ -10,6 +10,7 @@ namespace {
 struct InfoState {
     std::mutex mutex;
     std::optional<std::string> model;
+    std::optional<std::string> graphics;
 };
 
 InfoState& State() {
@@ -32,6 +33,22 @@ std::string SystemInfo::DeviceModel() {
 void SystemInfo::SetDeviceModel(std::optional<std::string> model) {
     std::lock_guard lock(State().mutex);
     State().model = std::move(model);
+}
+
+std::string SystemInfo::graphicsDeviceName() {
+    std::lock_guard lock(State().mutex);
+    return State().graphics ? *State().graphics : std::string("headless");
+}
+
+void SystemInfo::SetGraphicsDeviceName(std::optional<std::string> name) {
+    std::lock_guard lock(State().mutex);
+    State().graphics = std::move(name);
+}
+
+std::string SystemInfo::platformName() {
+    utsname name{};
+    if (uname(&name) != 0) return "unknown";
+    return name.sysname;
 }
 
 }  // namespace engine

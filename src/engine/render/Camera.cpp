@@ -28,13 +28,18 @@ float Camera::aspect() const {
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.f;
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
+Vector3 Camera::viewCenter() const {
     Vector3 c = transform().position();
+    return {c.x + lensShift.x, c.y + lensShift.y, c.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
+    Vector3 c = viewCenter();
     return {c.x + (v.x - 0.5f) * worldWidth(), c.y + (v.y - 0.5f) * worldHeight(), c.z + v.z};
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
-    Vector3 c = transform().position();
+    Vector3 c = viewCenter();
     float ww = worldWidth(), wh = worldHeight();
     return {ww > 0 ? (w.x - c.x) / ww + 0.5f : 0.5f, wh > 0 ? (w.y - c.y) / wh + 0.5f : 0.5f, w.z - c.z};
 }

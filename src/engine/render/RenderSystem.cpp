@@ -13,22 +13,31 @@
 namespace engine {
 
 DrawList RenderSystem::Collect() const {
+    return Collect(Camera::main(), 0, 0, true);
+}
+
+DrawList RenderSystem::Collect(const Camera* camera, int pixelWidth, int pixelHeight, bool withVeil) const {
     DrawList list;
-    Camera* camera = Camera::main();
     float cameraZ = 0;
+    bool culled = false;
     if (camera) {
         list.hasCamera = true;
         list.background = camera->backgroundColor;
-        list.cameraPosition = camera->transform().position();
-        list.viewWidth = camera->worldWidth();
+        list.cameraPosition = camera->viewCenter();
+        list.pixelWidth = pixelWidth > 0 ? pixelWidth : camera->pixelWidth();
+        list.pixelHeight = pixelHeight > 0 ? pixelHeight : camera->pixelHeight();
         list.viewHeight = camera->worldHeight();
-        list.pixelWidth = camera->pixelWidth();
-        list.pixelHeight = camera->pixelHeight();
+        list.viewWidth = pixelWidth > 0 && pixelHeight > 0
+                             ? list.viewHeight * static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight)
+                             : camera->worldWidth();
         cameraZ = list.cameraPosition.z;
+        culled = (camera->cullingMask & 1u) == 0;
     }
     int index = 0;
     std::unordered_map<const Object*, int> units;  // unit key -> first gather index
-    for (Renderer* r : Engine::Get().FindObjectsWithRole<Renderer>(ComponentRole::Renderer)) {
+    std::vector<Renderer*> renderers;
+    if (!culled) renderers = Engine::Get().FindObjectsWithRole<Renderer>(ComponentRole::Renderer);
+    for (Renderer* r : renderers) {
         if (!r->enabled()) continue;
         size_t first = list.items.size();
         r->SafeCall("Emit", [&] { r->Emit(list); });
@@ -91,7 +100,36 @@ DrawList RenderSystem::Collect() const {
             if (affects) item.masks.push_back(static_cast<int>(m));
         }
     }
+    if (withVeil && veil_ && veil_->a > 0 && list.hasCamera) {
+        DrawItem item;
+        item.kind = DrawKind::Quad;
+        item.objectName = kVeilName;
+        item.color = *veil_;
+        Vector3 c = list.cameraPosition;
+        float hw = list.viewWidth / 2, hh = list.viewHeight / 2;
+        item.quad = {Vector3{c.x - hw, c.y - hh, c.z}, Vector3{c.x + hw, c.y - hh, c.z}, Vector3{c.x + hw, c.y + hh, c.z},
+                     Vector3{c.x - hw, c.y + hh, c.z}};
+        item.hierarchyIndex = index;
+        item.unit = index;
+        list.items.push_back(std::move(item));
+    }
     return list;
+}
+
+TexturePtr RenderSystem::RenderToTexture(const Camera& camera, int width, int height) const {
+    if (width <= 0 || height <= 0) {
+        Log::Error("Render to texture refused: size " + std::to_string(width) + "x" + std::to_string(height));
+        return nullptr;
+    }
+    DrawList list = Collect(&camera, width, height, false);
+    auto offscreen = SdlRenderBackend::CreateOffscreen(width, height);
+    if (!offscreen) return nullptr;
+    offscreen->Draw(list);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = offscreen->PixelAt(x, y);
+    return std::make_shared<Texture>(camera.gameObject().name() + ".target", width, height, std::move(pixels));
 }
 
 void RenderSystem::OnDraw() {

@@ -5,6 +5,7 @@
 // sorting order, distance to Camera::main() with nearer drawn later, hierarchy order), links
 // masked items to the masks that affect them, keeps the list and hands it to the backend.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,8 @@
 
 namespace engine {
 
+class Camera;
+
 class RenderSystem : public EngineSystem {
   public:
     void OnDraw() override;
@@ -20,8 +23,20 @@ class RenderSystem : public EngineSystem {
     // The list of the last draw phase. Headless, the list is gathered when first asked for after a
     // frame rather than in every frame: nothing reads it but tests and the final screenshot.
     const DrawList& drawList() const;
-    // A list of what would be drawn now, outside the frame.
+    // A list of what would be drawn now, outside the frame, through the main camera (the veil on
+    // top), or through one camera into a target of the given pixel size (0: the screen's).
     DrawList Collect() const;
+    DrawList Collect(const Camera* camera, int pixelWidth = 0, int pixelHeight = 0, bool withVeil = false) const;
+
+    // A colour over the whole view, drawn after everything else (the scene fader's veil); none, or
+    // alpha 0, draws nothing.
+    void SetVeil(std::optional<Color> veil) { veil_ = veil; }
+    std::optional<Color> veil() const { return veil_; }
+    static constexpr const char* kVeilName = "(veil)";
+
+    // One camera drawn once into a new texture of that size through the offscreen software
+    // renderer (rows from the top, as textures are stored); none, logged, when it cannot be made.
+    TexturePtr RenderToTexture(const Camera& camera, int width, int height) const;
     int framesDrawn() const { return frames_; }
 
     // None: headless, the list is all there is.
@@ -36,6 +51,7 @@ class RenderSystem : public EngineSystem {
     mutable DrawList list_;
     mutable bool stale_ = false;
     std::unique_ptr<RenderBackend> backend_;
+    std::optional<Color> veil_;
     int frames_ = 0;
 };
 

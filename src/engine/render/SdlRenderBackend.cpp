@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/render/Font.h"
 #include "engine/render/UvBands.h"
 
@@ -602,6 +603,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* 
     }
     SDL_RendererInfo info;
     impl->software = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name) SystemInfo::SetGraphicsDeviceName(info.name);
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
 }
 
