@@ -114,13 +114,21 @@ Vector3 DrawList::PixelToWorld(Vector2 pixel) const {
 bool DrawList::Visible(const DrawItem& item, Vector2 world) const {
     if (item.clipped && !item.clip.Contains(world.x, world.y)) return false;
     if (item.maskInteraction == SpriteMaskInteraction::None) return true;
-    bool covered = false;
-    for (int m : item.masks)
-        if (m >= 0 && m < static_cast<int>(masks.size()) && masks[static_cast<size_t>(m)].Covers(world)) {
-            covered = true;
-            break;
-        }
-    return item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask ? covered : !covered;
+    return item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask ? CoveredByMasks(item, world)
+                                                                            : !CoveredByMasks(item, world);
+}
+
+bool DrawList::CoveredByMasks(const DrawItem& item, Vector2 world) const {
+    // UI masks nest: inside all of them. Sprite masks add up: inside any.
+    bool all = !item.maskScopes.empty();
+    bool any = false;
+    for (int m : item.masks) {
+        bool in = m >= 0 && m < static_cast<int>(masks.size()) && masks[static_cast<size_t>(m)].Covers(world);
+        if (all && !in) return false;
+        any = any || in;
+        if (any && !all) return true;
+    }
+    return any;
 }
 
 const DrawItem* DrawList::TopmostAt(Vector2 world) const {

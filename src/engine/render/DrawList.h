@@ -118,6 +118,8 @@ class DrawList {
     Vector3 PixelToWorld(Vector2 pixel) const;
     // Whether an item shows at a world point after its masks.
     bool Visible(const DrawItem& item, Vector2 world) const;
+    // Whether the item's masks cover a world point: any of its sprite masks, all of its UI masks.
+    bool CoveredByMasks(const DrawItem& item, Vector2 world) const;
     // The last item drawn over a world point whose shape (quad or triangles) covers it, masks
     // respected; null over the background.
     const DrawItem* TopmostAt(Vector2 world) const;

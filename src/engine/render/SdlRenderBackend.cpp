@@ -492,12 +492,7 @@ struct SdlRenderBackend::Impl {
                     p = 0;
                     continue;
                 }
-                bool covered = false;
-                for (int m : item.masks)
-                    if (list->masks[static_cast<size_t>(m)].Covers({world.x, world.y})) {
-                        covered = true;
-                        break;
-                    }
+                bool covered = list->CoveredByMasks(item, {world.x, world.y});
                 if (covered != inside) {
                     p = 0;
                     continue;

@@ -76,6 +76,26 @@ TEST(UiDraw, AMaskLinksOnlyTheGraphicsBelowItToItsImagesShape) {
     EXPECT_TRUE(Near(p.At(150, 150), 0xFFFF0000));
 }
 
+TEST(UiDraw, NestedMasksShowOnlyWhereAllOfThemCover) {
+    Pixels p;
+    p.Box("back", {0, 0}, {720, 1280}, nullptr, Color::red);
+    auto* outer = p.Box("outer", {0, 0}, {200, 200}, nullptr, Color::blue);
+    outer->gameObject().AddComponent<engine::Mask>()->showMaskGraphic = false;
+    auto* inner = p.Box("inner", {50, 0}, {100, 200}, &outer->gameObject(), Color::blue);
+    inner->gameObject().AddComponent<engine::Mask>()->showMaskGraphic = false;
+    p.Box("leaf", {0, 0}, {400, 400}, &inner->gameObject(), Color::green);
+    const engine::DrawList& list = p.Draw();
+    const engine::DrawItem* leaf = list.Find("leaf");
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(leaf->masks.size(), 2u);
+    EXPECT_TRUE(list.Visible(*leaf, {0.5f, 0.5f}));    // inside both
+    EXPECT_FALSE(list.Visible(*leaf, {-0.5f, 0.5f}));  // inside the outer only
+    EXPECT_FALSE(list.Visible(*leaf, {1.5f, 0.5f}));   // inside the inner's rect, outside the outer
+    p.Render();
+    EXPECT_TRUE(Near(p.At(50, 50), 0xFF00FF00));
+    EXPECT_TRUE(Near(p.At(-50, 50), 0xFFFF0000));
+}
+
 TEST(UiDraw, TextIsDrawnInItsColourAtItsOnScreenSize) {
     Pixels p;
     p.Box("back", {0, 0}, {720, 1280}, nullptr, Color::black);
