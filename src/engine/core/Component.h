@@ -31,6 +31,21 @@ struct PointerEventData {
     float scrollDelta = 0;  // wheel steps, positive away from the user
 };
 
+// Engine roles a component plays, by bit: lets hot loops (layout, the draw pass) find UI parts
+// without casting every component. Game components play none.
+namespace ComponentRole {
+enum : uint32_t {
+    RectTransform = 1u << 0,
+    Canvas = 1u << 1,
+    CanvasGroup = 1u << 2,
+    RectMask = 1u << 3,
+    Mask = 1u << 4,
+    LayoutController = 1u << 5,
+    Graphic = 1u << 6,
+    Renderer = 1u << 7,
+};
+}
+
 // Pointer hooks by bit, for components that take events from UI graphics.
 namespace PointerHook {
 enum : uint32_t {
@@ -114,6 +129,8 @@ class Component : public Object {
     // that takes it; a component taking none is passed by. Collider hits reach every component
     // of the hit object whatever this says.
     virtual uint32_t pointerHooks() const { return 0; }
+    // ComponentRole bits.
+    virtual uint32_t roles() const { return 0; }
 
   private:
     friend class GameObject;

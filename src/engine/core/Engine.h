@@ -94,6 +94,16 @@ class Engine {
         return out;
     }
 
+    // FindObjectsOfType for components that play an engine role (ComponentRole), without a cast
+    // per component; active objects only.
+    template <typename T>
+    std::vector<T*> FindObjectsWithRole(uint32_t role) const {
+        std::vector<T*> out;
+        for (auto& s : scenes_)
+            for (auto& r : s->roots()) r->template CollectRole<T>(role, out);
+        return out;
+    }
+
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
     // An engine-owned system made on first use (the tween manager, the renderer, input, audio).

@@ -69,6 +69,23 @@ class GameObject : public Object {
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // First live component playing an engine role (ComponentRole), cast to T without a search.
+    template <typename T>
+    T* GetRole(uint32_t role) const {
+        for (auto& c : components_)
+            if (!c->destroyed_ && (c->roles() & role)) return static_cast<T*>(c.get());
+        return nullptr;
+    }
+
+    // Live components of active objects at and below this one playing a role, in hierarchy order.
+    template <typename T>
+    void CollectRole(uint32_t role, std::vector<T*>& out) const {
+        if (!activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (!c->destroyed_ && (c->roles() & role)) out.push_back(static_cast<T*>(c.get()));
+        for (auto& ch : children_) ch->CollectRole<T>(role, out);
+    }
+
     // First component whose type is exactly T.
     template <typename T>
     T* GetComponentExact() const {

@@ -171,6 +171,15 @@ SpritePtr AssetSpriteAtlas::FromManifest(std::string_view spriteName) {
         if (!pivot) return bad("bad pivot");
         sprite->pivot = *pivot;
     }
+    if (auto b = entry.find("border"); b != entry.end()) {
+        bool ok = b->is_array() && b->size() == 4;
+        for (size_t i = 0; ok && i < 4; ++i) ok = (*b)[i].is_number() && (*b)[i].get<float>() >= 0;
+        if (!ok) return bad("bad border (want [left, bottom, right, top] pixels)");
+        for (size_t i = 0; i < 4; ++i) sprite->border[i] = (*b)[i].get<float>();
+        if (sprite->border[0] + sprite->border[2] > static_cast<float>(w) ||
+            sprite->border[1] + sprite->border[3] > static_cast<float>(h))
+            return bad("border wider than the sprite");
+    }
     sprite->texture =
         std::make_shared<Texture>(name, w, h, [shape, color, label, labelColor](int tw, int th) {
             return DrawPlaceholder(shape, tw, th, color, label, labelColor);

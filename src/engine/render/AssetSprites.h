@@ -4,8 +4,9 @@
 //
 // sprites.json: {"pixelsPerUnit": 100, "sprites": {"NAME": {"shape": "circle", "color": "E53935",
 //   "size": 96 or [w, h], "label": "R", "labelColor": "FFFFFF", "pivot": [0.5, 0.5],
-//   "pixelsPerUnit": 100}}}. Shapes: square, rounded, circle, diamond, triangle, hexagon, star,
-//   ring. A bad entry is logged once and reads as unknown.
+//   "pixelsPerUnit": 100, "border": [l, b, r, t]}}}. Shapes: square, rounded, circle, diamond,
+//   triangle, hexagon, star, ring, heart, check. "border" (pixels) is what sliced UI images keep
+//   at size. A bad entry is logged once and reads as unknown.
 #include <map>
 #include <optional>
 #include <string>

@@ -121,6 +121,8 @@ std::optional<PlaceholderShape> ParsePlaceholderShape(std::string_view name) {
         {"hexagon", PlaceholderShape::Hexagon},
         {"star", PlaceholderShape::Star},
         {"ring", PlaceholderShape::Ring},
+        {"heart", PlaceholderShape::Heart},
+        {"check", PlaceholderShape::Check},
     };
     for (const auto& [n, s] : names)
         if (n == name) return s;
@@ -147,6 +149,21 @@ std::vector<uint32_t> DrawPlaceholder(PlaceholderShape shape, int width, int hei
             break;
         case PlaceholderShape::Star:
             poly = RegularPolygon(5, hx, hy, 90, 0.45f);
+            break;
+        case PlaceholderShape::Heart:
+            // The classic heart curve, scaled to the box: x 16 sin^3 t, y 13 cos t - 5 cos 2t - ...
+            for (int i = 0; i < 96; ++i) {
+                float t = 6.2831853f * static_cast<float>(i) / 96.f;
+                float x = 16 * std::pow(std::sin(t), 3.f);
+                float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+                poly.push_back({x / 16.f * hx, (y + 2.5f) / 14.5f * hy});
+            }
+            break;
+        case PlaceholderShape::Check:
+            // A tick: a short stroke down to the elbow, a long one up to the right.
+            for (P q : {P{-0.73f, 0.09f}, P{-0.35f, -0.42f}, P{0.73f, 0.88f}, P{0.97f, 0.68f}, P{-0.35f, -0.88f},
+                        P{-0.97f, -0.09f}})
+                poly.push_back({q.x * hx, q.y * hy});
             break;
         default:
             break;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class PlaceholderShape { Square, Rounded, Circle, Diamond, Triangle, Hexagon, Star, Ring };
+enum class PlaceholderShape { Square, Rounded, Circle, Diamond, Triangle, Hexagon, Star, Ring, Heart, Check };
 
 std::optional<PlaceholderShape> ParsePlaceholderShape(std::string_view name);
 

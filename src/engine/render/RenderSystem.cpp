@@ -36,7 +36,7 @@ DrawList RenderSystem::Collect(const Camera* camera, int pixelWidth, int pixelHe
     int index = 0;
     std::unordered_map<const Object*, int> units;  // unit key -> first gather index
     std::vector<Renderer*> renderers;
-    if (!culled) renderers = Engine::Get().FindObjectsOfType<Renderer>(false);
+    if (!culled) renderers = Engine::Get().FindObjectsWithRole<Renderer>(ComponentRole::Renderer);
     for (Renderer* r : renderers) {
         if (!r->enabled()) continue;
         size_t first = list.items.size();
@@ -69,7 +69,13 @@ DrawList RenderSystem::Collect(const Camera* camera, int pixelWidth, int pixelHe
         }
         ++index;
     }
-    std::stable_sort(list.items.begin(), list.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Sorted by index, then moved once: items are large and a sort would copy them many times.
+    std::vector<int> order(list.items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    const auto& items = list.items;
+    std::stable_sort(order.begin(), order.end(), [&items](int ia, int ib) {
+        const DrawItem& a = items[static_cast<size_t>(ia)];
+        const DrawItem& b = items[static_cast<size_t>(ib)];
         if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.depth != b.depth) return a.depth > b.depth;  // farther first, nearer on top
@@ -79,6 +85,10 @@ DrawList RenderSystem::Collect(const Camera* camera, int pixelWidth, int pixelHe
         if (a.innerDepth != b.innerDepth) return a.innerDepth > b.innerDepth;
         return a.hierarchyIndex < b.hierarchyIndex;
     });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(list.items.size());
+    for (int i : order) sorted.push_back(std::move(list.items[static_cast<size_t>(i)]));
+    list.items = std::move(sorted);
     for (auto& item : list.items) {
         if (item.maskInteraction == SpriteMaskInteraction::None) continue;
         for (size_t m = 0; m < list.masks.size(); ++m) {

@@ -32,6 +32,7 @@ class Renderer : public Component {
   public:
     // Makes sure the engine runs the draw pass.
     Renderer();
+    uint32_t roles() const override { return ComponentRole::Renderer; }
 
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;

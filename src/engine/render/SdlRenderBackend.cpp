@@ -250,6 +250,17 @@ struct SdlRenderBackend::Impl {
             entry.texture = Upload(image->width, image->height, pixels.data());
             if (!entry.texture) return;
         }
+        SDL_Rect dst;
+        if (AxisRect(item, ox, oy, dst)) {
+            // A line is white coverage: the colour and alpha modulate a plain copy.
+            SDL_Color c = ToSdl(item.color);
+            SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(entry.texture, c.a);
+            if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(renderer, entry.texture, nullptr, &dst);
+            SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(entry.texture, 255);
+            return;
+        }
         std::vector<DrawVertex> vertices;
         std::vector<int> indices;
         QuadGeometry(item, vertices, indices);
@@ -289,6 +300,7 @@ struct SdlRenderBackend::Impl {
         }
         TextureEntry* entry = Find(item.textureData);
         if (item.kind == DrawKind::Quad && entry && item.flash <= 0 && Blit(item, *entry, ox, oy)) return;
+        if (item.kind == DrawKind::Quad && !item.textureData && item.flash <= 0 && Fill(item, ox, oy)) return;
         Geometry(entry ? entry->texture : nullptr, *vertices, *indices, item.color, ox, oy);
         if (item.flash > 0) {
             Color white{1, 1, 1, std::clamp(item.flash, 0.f, 1.f) * item.color.a};
@@ -301,6 +313,37 @@ struct SdlRenderBackend::Impl {
 
     // The common sprite, upright and unrotated with uvs inside the texture, goes through the
     // renderer's copy, several times faster in software than the triangle path.
+    // The pixel rectangle of an axis-aligned quad; false when it is turned or skewed.
+    bool AxisRect(const DrawItem& item, float ox, float oy, SDL_Rect& out) const {
+        SDL_FPoint p0 = ToPixel(item.quad[0], ox, oy), p1 = ToPixel(item.quad[1], ox, oy);
+        SDL_FPoint p2 = ToPixel(item.quad[2], ox, oy), p3 = ToPixel(item.quad[3], ox, oy);
+        constexpr float kSlack = 0.01f;
+        if (std::fabs(p1.y - p0.y) > kSlack || std::fabs(p3.x - p0.x) > kSlack ||
+            std::fabs(p2.x - p1.x) > kSlack || std::fabs(p2.y - p3.y) > kSlack)
+            return false;
+        int x0 = static_cast<int>(std::lround(std::min(p0.x, p1.x))),
+            x1 = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
+        int y0 = static_cast<int>(std::lround(std::min(p0.y, p3.y))),
+            y1 = static_cast<int>(std::lround(std::max(p0.y, p3.y)));
+        out = {x0, y0, x1 - x0, y1 - y0};
+        return true;
+    }
+
+    // A plain axis-aligned rect of one colour (UI panels, curtains): a fill, far cheaper in
+    // software than two blended triangles.
+    bool Fill(const DrawItem& item, float ox, float oy) {
+        SDL_Rect r;
+        if (!AxisRect(item, ox, oy, r)) return false;
+        if (r.w <= 0 || r.h <= 0) return true;
+        SDL_Color c = ToSdl(item.color);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        // Opaque: a plain fill, no blending per pixel.
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &r);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
     bool Blit(const DrawItem& item, TextureEntry& entry, float ox, float oy) {
         SDL_FPoint p0 = ToPixel(item.quad[0], ox, oy), p1 = ToPixel(item.quad[1], ox, oy);
         SDL_FPoint p2 = ToPixel(item.quad[2], ox, oy), p3 = ToPixel(item.quad[3], ox, oy);
@@ -394,6 +437,7 @@ struct SdlRenderBackend::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
         SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         DrawPlain(item, static_cast<float>(r.x), static_cast<float>(r.y));
         std::vector<uint32_t> pixels(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
         SDL_Rect read{0, 0, r.w, r.h};
@@ -460,6 +504,8 @@ struct SdlRenderBackend::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer);
+        // Untextured geometry (plain UI rects, curtains) blends by the draw blend mode.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         if (frameList.hasCamera && frameList.pixelWidth > 0 && frameList.pixelHeight > 0) {
             scaleX = static_cast<float>(outW) / static_cast<float>(frameList.pixelWidth);
             scaleY = static_cast<float>(outH) / static_cast<float>(frameList.pixelHeight);

@@ -30,14 +30,14 @@ RectTransform& Canvas::rectTransform() const {
 
 bool Canvas::isRootCanvas() const {
     for (const GameObject* o = gameObject().parent(); o; o = o->parent())
-        if (o->GetComponent<Canvas>()) return false;
+        if (o->GetRole<Canvas>(ComponentRole::Canvas)) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (const GameObject* o = gameObject().parent(); o; o = o->parent())
-        if (auto* c = o->GetComponent<Canvas>()) root = c;
+        if (auto* c = o->GetRole<Canvas>(ComponentRole::Canvas)) root = c;
     return root;
 }
 
@@ -45,7 +45,8 @@ const Canvas* Canvas::sortingCanvas() const {
     const Canvas* c = this;
     while (!c->overrideSorting) {
         const GameObject* p = c->gameObject().parent();
-        Canvas* above = p ? p->GetComponentInParent<Canvas>() : nullptr;
+        Canvas* above = nullptr;
+        for (const GameObject* o = p; o && !above; o = o->parent()) above = o->GetRole<Canvas>(ComponentRole::Canvas);
         if (!above) break;
         c = above;
     }
@@ -55,14 +56,14 @@ const Canvas* Canvas::sortingCanvas() const {
 float Canvas::scaleFactor() const {
     const Canvas* root = this;
     for (const GameObject* o = gameObject().parent(); o; o = o->parent())
-        if (auto* c = o->GetComponent<Canvas>()) root = c;
+        if (auto* c = o->GetRole<Canvas>(ComponentRole::Canvas)) root = c;
     return root->lastScale_;
 }
 
 int Canvas::sortingLayerValue() const {
     const Canvas* root = this;
     for (const GameObject* o = gameObject().parent(); o; o = o->parent())
-        if (auto* c = o->GetComponent<Canvas>()) root = c;
+        if (auto* c = o->GetRole<Canvas>(ComponentRole::Canvas)) root = c;
     return root->renderMode == RenderMode::ScreenSpaceOverlay ? kOverlayLayer : SortingLayer::Index(sortingLayerName);
 }
 

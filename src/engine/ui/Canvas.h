@@ -29,6 +29,7 @@ class Canvas : public Component {
     bool overrideSorting = false;
     float planeDistance = 10;
 
+    uint32_t roles() const override { return ComponentRole::Canvas; }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -10,8 +10,9 @@ template <typename F>
 void ForEachGroup(const GameObject& object, F&& f) {
     for (const GameObject* o = &object; o; o = o->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (auto& c : o->components()) {
+            if (!(c->roles() & ComponentRole::CanvasGroup) || !c->enabled()) continue;
+            auto* g = static_cast<const CanvasGroup*>(c.get());
             f(*g);
             stop = stop || g->ignoreParentGroups;
         }

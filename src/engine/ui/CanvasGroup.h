@@ -15,6 +15,8 @@ class CanvasGroup : public Component {
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    uint32_t roles() const override { return ComponentRole::CanvasGroup; }
+
     // What the enabled groups at and above an object make of it.
     static float AlphaAt(const GameObject& object);
     static bool InteractableAt(const GameObject& object);

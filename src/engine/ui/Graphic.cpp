@@ -63,7 +63,9 @@ RectTransform& Graphic::rectTransform() const {
 }
 
 Canvas* Graphic::canvas() const {
-    return gameObject().GetComponentInParent<Canvas>();
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* c = o->GetRole<Canvas>(ComponentRole::Canvas)) return c;
+    return nullptr;
 }
 
 Bounds Graphic::bounds() const {
@@ -81,28 +83,38 @@ SortingUnit Graphic::sortingUnit() const {
 Graphic::Context Graphic::GatherContext() const {
     Context ctx;
     bool groupsDone = false;
+    constexpr uint32_t kWanted =
+        ComponentRole::Canvas | ComponentRole::CanvasGroup | ComponentRole::RectMask | ComponentRole::Mask;
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-        if (!ctx.canvas) ctx.canvas = o->GetComponent<Canvas>();
+        bool stopGroups = false;
         for (auto& comp : o->components()) {
             Component* c = comp.get();
+            uint32_t role = c->roles();
+            if (!(role & kWanted)) continue;
+            if (role & ComponentRole::Canvas) {
+                if (!ctx.canvas) ctx.canvas = static_cast<Canvas*>(c);
+                continue;
+            }
             if (!c->enabled()) continue;
-            if (!groupsDone)
-                if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-                    ctx.alpha *= g->alpha;
-                    if (g->ignoreParentGroups) groupsDone = true;
-                    continue;
-                }
+            if (role & ComponentRole::CanvasGroup) {
+                if (groupsDone) continue;
+                auto* g = static_cast<CanvasGroup*>(c);
+                ctx.alpha *= g->alpha;
+                stopGroups = stopGroups || g->ignoreParentGroups;
+                continue;
+            }
             if (o == &gameObject()) continue;  // a mask does not cut its own graphic
-            if (dynamic_cast<RectMask2D*>(c)) {
-                if (auto* rt = o->GetComponent<RectTransform>()) {
+            if (role & ComponentRole::RectMask) {
+                if (auto* rt = o->GetRole<RectTransform>(ComponentRole::RectTransform)) {
                     Rect r = WorldAabb(rt->GetWorldCorners());
                     ctx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
                     ctx.clipped = true;
                 }
-            } else if (auto* m = dynamic_cast<Mask*>(c)) {
-                if (o->GetComponent<Image>()) ctx.maskScopes.push_back(m->GetInstanceID());
+            } else if (o->GetRole<Graphic>(ComponentRole::Graphic)) {
+                ctx.maskScopes.push_back(c->GetInstanceID());
             }
         }
+        groupsDone = groupsDone || stopGroups;
     }
     return ctx;
 }
@@ -129,11 +141,11 @@ DrawItem Graphic::MakeUiItem(DrawKind kind, const Context& ctx) const {
 bool Graphic::HitsWorld(Vector2 world) const {
     if (!rectTransform().ContainsWorld(world)) return false;
     for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
-        auto* rt = o->GetComponent<RectTransform>();
+        auto* rt = o->GetRole<RectTransform>(ComponentRole::RectTransform);
         if (!rt) continue;
-        if (auto* rm = o->GetComponent<RectMask2D>(); rm && rm->enabled() && !rt->ContainsWorld(world))
+        if (auto* rm = o->GetRole<RectMask2D>(ComponentRole::RectMask); rm && rm->enabled() && !rt->ContainsWorld(world))
             return false;
-        if (auto* m = o->GetComponent<Mask>(); m && m->enabled()) {
+        if (auto* m = o->GetRole<Mask>(ComponentRole::Mask); m && m->enabled()) {
             auto* image = o->GetComponent<Image>();
             if (image && !image->ShapeCovers(world)) return false;
         }

@@ -16,6 +16,7 @@ class Graphic : public Renderer {
   public:
     bool raycastTarget = true;
 
+    uint32_t roles() const override { return ComponentRole::Graphic | ComponentRole::Renderer; }
     void Awake() override;
     void Update() override;
 

@@ -1,6 +1,8 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Mask.h"
@@ -71,7 +73,7 @@ void Image::Emit(DrawList& list) const {
     Context ctx = GatherContext();
     Rect r = DrawnRect();
     if (r.width <= 0 || r.height <= 0) return;
-    auto* mask = gameObject().GetComponent<Mask>();
+    auto* mask = gameObject().GetRole<Mask>(ComponentRole::Mask);
     if (mask && mask->enabled()) {
         DrawMask m;
         m.objectName = gameObject().name();
@@ -122,6 +124,29 @@ void Image::Emit(DrawList& list) const {
     list.items.push_back(std::move(item));
 }
 
+std::optional<Color> Image::UniformCentre() const {
+    if (centreOf_ && centreOf_ == sprite_) return centre_;
+    centreOf_ = sprite_;
+    centre_.reset();
+    if (!sprite_ || !sprite_->texture) return centre_;
+    const Texture& tex = *sprite_->texture;
+    const Rect& uv = sprite_->uv;
+    auto b = sprite_->border;
+    float pw = static_cast<float>(std::max(1, sprite_->width)), ph = static_cast<float>(std::max(1, sprite_->height));
+    int x0 = static_cast<int>(std::ceil((uv.x + uv.width * b[0] / pw) * static_cast<float>(tex.width())));
+    int x1 = static_cast<int>(std::floor((uv.x + uv.width * (1 - b[2] / pw)) * static_cast<float>(tex.width())));
+    int y0 = static_cast<int>(std::ceil((1 - uv.y - uv.height * (1 - b[3] / ph)) * static_cast<float>(tex.height())));
+    int y1 = static_cast<int>(std::floor((1 - uv.y - uv.height * b[1] / ph) * static_cast<float>(tex.height())));
+    if (x1 <= x0 || y1 <= y0) return centre_;
+    uint32_t first = tex.GetPixel(x0, y0);
+    if ((first >> 24) != 0xFF) return centre_;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (tex.GetPixel(x, y) != first) return centre_;
+    centre_ = Color::FromArgb32(first);
+    return centre_;
+}
+
 void Image::EmitSliced(DrawList& list, DrawItem item, const Rect& r) const {
     auto b = borderSize();  // l, b, r, t
     // Borders wider than the rect shrink together so the corners still meet.
@@ -134,22 +159,28 @@ void Image::EmitSliced(DrawList& list, DrawItem item, const Rect& r) const {
     auto s = sprite_->border;
     float us[4] = {uv.x, uv.x + uv.width * s[0] / pw, uv.x + uv.width * (1 - s[2] / pw), uv.x + uv.width};
     float vs[4] = {uv.y, uv.y + uv.height * s[1] / ph, uv.y + uv.height * (1 - s[3] / ph), uv.y + uv.height};
-    Placement world = transform().WorldPlacement();
-    item.kind = DrawKind::Triangles;
-    item.vertices.clear();
-    item.indices.clear();
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i)
-            item.vertices.push_back({world.Apply({xs[i], ys[j], 0}), {us[i], vs[j]}, Color::white});
+    std::optional<Color> centre = UniformCentre();
+    // Nine quads, bottom row first: each is a plain copy of its part of the sprite, which the
+    // backends draw far faster than textured triangles.
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            int a = j * 4 + i;
-            item.indices.insert(item.indices.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+            DrawItem cell = item;
+            cell.quad = WorldQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]});
+            if (i == 1 && j == 1 && centre) {
+                // A middle of one opaque colour is drawn as a plain rect of it.
+                cell.texture.clear();
+                cell.textureData = nullptr;
+                cell.color = {cell.color.r * centre->r, cell.color.g * centre->g, cell.color.b * centre->b,
+                              cell.color.a * centre->a};
+                list.items.push_back(std::move(cell));
+                continue;
+            }
+            cell.quadUv = {Vector2{us[i], vs[j]}, Vector2{us[i + 1], vs[j]}, Vector2{us[i + 1], vs[j + 1]},
+                           Vector2{us[i], vs[j + 1]}};
+            list.items.push_back(std::move(cell));
         }
-    item.quad = WorldQuad(r);
-    list.items.push_back(std::move(item));
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // A UI image: its sprite stretched over its rect, tinted by its colour; with no sprite, a plain
 // rect of its colour. Sliced images keep the sprite's borders at their size and stretch the
 // middle; filled images show fillAmount of the sprite from the fill origin.
+#include <optional>
+
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -41,7 +43,11 @@ class Image : public Graphic {
 
   private:
     void EmitSliced(DrawList& list, DrawItem item, const Rect& r) const;
+    // The middle part's colour when it is one opaque colour (worked out once per sprite).
+    std::optional<Color> UniformCentre() const;
     SpritePtr sprite_;
+    mutable SpritePtr centreOf_;
+    mutable std::optional<Color> centre_;
 };
 
 }  // namespace engine

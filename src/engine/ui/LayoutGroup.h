@@ -35,6 +35,7 @@ class LayoutGroup : public Component, public LayoutController {
     bool childForceExpandWidth = true, childForceExpandHeight = true;
 
     void SetLayout(RectTransform& rect) override;
+    uint32_t roles() const override { return ComponentRole::LayoutController; }
 
     // The group's own preferred size along x (0) or y (1): its children's plus padding.
     float PreferredSize(int axis) const;
@@ -57,6 +58,7 @@ class ContentSizeFitter : public Component, public LayoutController {
 
     void SetLayout(RectTransform& rect) override;
     int layoutOrder() const override { return 0; }
+    uint32_t roles() const override { return ComponentRole::LayoutController; }
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {

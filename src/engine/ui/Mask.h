@@ -8,6 +8,7 @@ namespace engine {
 class Mask : public Component {
   public:
     bool showMaskGraphic = true;
+    uint32_t roles() const override { return ComponentRole::Mask; }
 };
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 
 namespace engine {
 
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+  public:
+    uint32_t roles() const override { return ComponentRole::RectMask; }
+};
 
 }  // namespace engine

@@ -49,7 +49,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return p ? p->GetRole<RectTransform>(ComponentRole::RectTransform) : nullptr;
 }
 
 Rect RectTransform::rect() const {

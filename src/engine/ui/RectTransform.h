@@ -16,6 +16,7 @@ class RectTransform : public Component {
   public:
     // Makes sure the engine runs the UI layout pass.
     RectTransform();
+    uint32_t roles() const override { return ComponentRole::RectTransform; }
 
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};

@@ -62,6 +62,10 @@ void Selectable::Refresh(bool instant) {
 void Selectable::DoStateTransition(SelectionState state, bool instant) {
     if (transition != Transition::ColorTint) return;
     Graphic* g = targetGraphic.get_if();
+    if (!g && !targetGraphic) {  // the graphic may have been added after the selectable
+        targetGraphic = gameObject().GetComponent<Graphic>();
+        g = targetGraphic.get_if();
+    }
     if (!g) return;
     Color c = colors.normalColor;
     switch (state) {

@@ -65,16 +65,12 @@ Text::Layout Text::Build(float size, float width, bool fitting) const {
 
 const Text::Layout& Text::GetLayout() const {
     Rect r = rectTransform().rect();
-    std::string key = text;
-    key += '\x1f';
-    for (float v : {fontSize, lineSpacing, r.width, r.height, minSize, maxSize})
-        key += std::to_string(v) + ',';
-    key += wrap ? 'w' : '-';
-    key += bestFit ? 'b' : '-';
-    key += truncate ? 't' : '-';
-    key += Font::Available() ? 'f' : '-';
-    if (key == key_) return layout_;
-    key_ = std::move(key);
+    bool font = Font::Available();
+    if (key_.valid && key_.text == text && key_.fontSize == fontSize && key_.lineSpacing == lineSpacing &&
+        key_.width == r.width && key_.height == r.height && key_.minSize == minSize && key_.maxSize == maxSize &&
+        key_.wrap == wrap && key_.bestFit == bestFit && key_.truncate == truncate && key_.font == font)
+        return layout_;
+    key_ = {text, fontSize, lineSpacing, r.width, r.height, minSize, maxSize, wrap, bestFit, truncate, font, true};
     if (!bestFit) {
         layout_ = Build(fontSize, r.width, true);
     } else {

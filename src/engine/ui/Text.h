@@ -46,8 +46,15 @@ class Text : public Graphic {
   private:
     Layout Build(float size, float width, bool fitting) const;
 
+    // What the layout was made from; a new layout only when any of it changes.
+    struct Key {
+        std::string text;
+        float fontSize = 0, lineSpacing = 0, width = 0, height = 0, minSize = 0, maxSize = 0;
+        bool wrap = false, bestFit = false, truncate = false, font = false, valid = false;
+        bool operator==(const Key&) const = default;
+    };
     mutable Layout layout_;
-    mutable std::string key_;
+    mutable Key key_;
 };
 
 }  // namespace engine

@@ -50,14 +50,14 @@ void UiSystem::LayoutNode(RectTransform& rect, int depth) {
     GameObject& object = rect.gameObject();
     for (int pass = 0; pass < 2; ++pass)
         for (auto& comp : object.components()) {
-            if (!comp->enabled()) continue;
+            if (!(comp->roles() & ComponentRole::LayoutController) || !comp->enabled()) continue;
             auto* controller = dynamic_cast<LayoutController*>(comp.get());
             if (!controller || (controller->layoutOrder() <= 0) != (pass == 0)) continue;
             comp->SafeCall("SetLayout", [&] { controller->SetLayout(rect); });
         }
     for (auto& child : object.children()) {
         if (!child->activeInHierarchy()) continue;
-        auto* rt = child->GetComponent<RectTransform>();
+        auto* rt = child->GetRole<RectTransform>(ComponentRole::RectTransform);
         if (!rt) continue;
         rt->ApplyLayout();
         LayoutNode(*rt, depth + 1);
@@ -79,7 +79,7 @@ std::vector<UiSystem::Hit> UiSystem::RaycastAll(Vector2 screen) const {
     std::unordered_map<const Object*, int> units;
     float cameraZ = camera->transform().position().z;
     int index = 0;
-    for (Graphic* g : Engine::Get().FindObjectsOfType<Graphic>(false)) {
+    for (Graphic* g : Engine::Get().FindObjectsWithRole<Graphic>(ComponentRole::Graphic)) {
         int i = index++;
         if (!g->enabled() || !g->raycastTarget) continue;
         SortingUnit u = g->sortingUnit();

@@ -19,7 +19,7 @@ class Graphic;
 class RectTransform;
 
 // A component that sets its object's children's rects in the layout pass, before they are
-// placed.
+// placed. Its component says so with ComponentRole::LayoutController.
 class LayoutController {
   public:
     virtual ~LayoutController() = default;

@@ -6,7 +6,8 @@
 #include "engine/input/InputBlocker.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "modules/locator/Facades.h"
 
 namespace OrvModule::Core {
@@ -15,15 +16,6 @@ namespace {
 constexpr const char* kTemplate = "IndicatorWithMessage";
 // Far larger than any view: the curtain and the blocker cover the screen whatever the camera shows.
 constexpr float kCover = 1000.f;
-
-engine::SpritePtr WhiteSquare() {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = "IndicatorWithMessage.curtain";
-    sprite->width = sprite->height = 4;
-    sprite->pixelsPerUnit = 4;  // one world unit
-    sprite->texture = engine::Texture::Solid(sprite->name, 4, 4, 0xFFFFFFFF);
-    return sprite;
-}
 
 }  // namespace
 
@@ -36,27 +28,35 @@ engine::Ref<engine::GameObject> IndicatorWithMessage::BuildDefaultTemplate(engin
     collider->AddComponent<engine::InputBlocker>();
     self->boxCollider = collider;
 
-    auto curtain = engine::GameObject::Create("curtain", collider.get());
-    curtain->transform().SetLocalScale({kCover, kCover, 1});
-    auto* sprite = curtain->AddComponent<engine::SpriteRenderer>();
-    sprite->SetSprite(WhiteSquare());
-    sprite->sortingLayerName = "Popup";
-    sprite->sortingOrder = 32000;
-    self->curtain = sprite;
+    // Over everything, popups and fades included.
+    auto canvasObject = engine::GameObject::Create("Canvas", root.get());
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = 32767;
+    canvasObject->AddComponent<engine::CanvasScaler>()->referenceResolution = {720, 1280};
 
-    auto message = engine::GameObject::Create("message", collider.get());
-    auto* text = message->AddComponent<engine::TextMesh>();
-    text->sortingLayerName = "Popup";
-    text->sortingOrder = 32001;
+    auto curtain = engine::GameObject::Create("curtain", canvasObject.get());
+    curtain->AddComponent<engine::RectTransform>()->Stretch();
+    auto* image = curtain->AddComponent<engine::Image>();
+    image->SetColor({0, 0, 0, 0});
+    self->curtain = image;
+
+    auto message = engine::GameObject::Create("message", canvasObject.get());
+    auto* rect = message->AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {640, 200};
+    auto* text = message->AddComponent<engine::Text>();
+    text->fontSize = 44;
+    text->alignment = engine::TextAnchor::MiddleCenter;
     text->SetColor(engine::Color::white);
     self->message = text;
 
-    auto indicator = engine::GameObject::Create("indicator", collider.get());
-    indicator->transform().SetLocalPosition({0, -1, 0});
-    auto* spinner = indicator->AddComponent<engine::SpriteRenderer>();
+    auto indicator = engine::GameObject::Create("indicator", canvasObject.get());
+    auto* spot = indicator->AddComponent<engine::RectTransform>();
+    spot->anchoredPosition = {0, -150};
+    spot->sizeDelta = {96, 96};
+    auto* spinner = indicator->AddComponent<engine::Image>();
     spinner->SetSprite(engine::Sprites::FindOrPlaceholder("indicator"));
-    spinner->sortingLayerName = "Popup";
-    spinner->sortingOrder = 32001;
+    spinner->raycastTarget = false;
     self->indicator = indicator;
     return root;
 }

@@ -1,21 +1,21 @@
 #pragma once
-// The one process-wide input lock's look: a blocking object in front of the main camera, with an
-// optional dark curtain, a message and a busy indicator. Made on first use from the template
-// "IndicatorWithMessage" and kept across scene loads. Until the UI exists, the built-in template
-// stands a full-screen sprite in for the curtain image and a text mesh for the message.
+// The one process-wide input lock's look: a blocking object in front of the main camera and, on
+// an overlay canvas drawn after everything else (order 32767), an optional dark curtain, a
+// message and a busy indicator. Made on first use from the template "IndicatorWithMessage" and
+// kept across scene loads.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace OrvModule::Core {
 
 class IndicatorWithMessage : public engine::Component {
   public:
-    engine::Ref<engine::SpriteRenderer> curtain;
-    engine::Ref<engine::TextMesh> message;
+    engine::Ref<engine::Image> curtain;
+    engine::Ref<engine::Text> message;
     engine::Ref<engine::GameObject> indicator;
     engine::Ref<engine::GameObject> boxCollider;  // carries the input blocker
 

@@ -116,4 +116,20 @@ TEST(Canvas, AScreenSpaceCanvasFollowsTheCameraAndTheScreen) {
     EXPECT_NEAR(box->rectTransform().rect().width, 720, 1e-3);
 }
 
+TEST(Canvas, AWorldSpaceCanvasKeepsItsOwnRectAndPlace) {
+    floe_test::UiFixture f;
+    engine::Canvas* world = f.MakeCanvas("WorldCanvas", "GameBoard", 3);
+    world->renderMode = engine::RenderMode::WorldSpace;
+    auto& rt = world->rectTransform();
+    rt.sizeDelta = {4, 2};
+    world->transform().SetPosition({1, 1, 0});
+    f.Box("sign", {0, 0}, {0, 0}, &world->gameObject())->rectTransform().Stretch();
+    const engine::DrawItem* sign = f.Draw().Find("sign");
+    ASSERT_TRUE(sign);
+    EXPECT_NEAR(sign->quad[0].x, -1, 1e-5);
+    EXPECT_NEAR(sign->quad[2].y, 2, 1e-5);
+    EXPECT_EQ(sign->sortingLayerName, "GameBoard");
+    EXPECT_EQ(sign->sortingOrder, 3);
+}
+
 }  // namespace

@@ -20,14 +20,6 @@ engine::SpritePtr MakeSprite(int w, int h, float ppu = 100, std::array<float, 4>
     return s;
 }
 
-// Canvas x of a draw vertex (0.01 world units per canvas unit, canvas centred on the origin).
-float Cx(const engine::DrawVertex& v) {
-    return v.position.x * 100;
-}
-float Cy(const engine::DrawVertex& v) {
-    return v.position.y * 100;
-}
-
 TEST(Image, SlicedCornersKeepTheirSizeWhateverTheRect) {
     struct Case {
         Vector2 size;
@@ -39,23 +31,24 @@ TEST(Image, SlicedCornersKeepTheirSizeWhateverTheRect) {
         auto* image = f.Box("panel", {0, 0}, c.size);
         image->SetSprite(MakeSprite(30, 30, 100, {10, 10, 10, 10}));
         image->type = engine::Image::Type::Sliced;
-        const engine::DrawItem* item = f.Draw().Find("panel");
-        ASSERT_TRUE(item);
-        ASSERT_EQ(item->kind, engine::DrawKind::Triangles);
-        ASSERT_EQ(item->vertices.size(), 16u);  // a 4 x 4 grid, row by row from the bottom
-        const auto& v = item->vertices;
-        EXPECT_NEAR(Cx(v[1]) - Cx(v[0]), c.corner, 1e-3);
-        EXPECT_NEAR(Cx(v[3]) - Cx(v[2]), c.corner, 1e-3);
-        EXPECT_NEAR(Cy(v[4]) - Cy(v[0]), c.corner, 1e-3);
-        EXPECT_NEAR(Cy(v[15]) - Cy(v[11]), c.corner, 1e-3);
-        EXPECT_NEAR(Cx(v[3]) - Cx(v[0]), c.size.x, 1e-3);
+        auto cells = f.Draw().FindAll("panel");
+        // Nine parts, bottom row first (the middle ones vanish when the corners fill the rect).
+        ASSERT_EQ(cells.size(), c.corner == 10 ? 9u : 4u);
+        auto width = [](const engine::DrawItem* d) { return (d->quad[1].x - d->quad[0].x) * 100; };
+        auto height = [](const engine::DrawItem* d) { return (d->quad[3].y - d->quad[0].y) * 100; };
+        const engine::DrawItem* bottomLeft = cells.front();
+        const engine::DrawItem* topRight = cells.back();
+        EXPECT_NEAR(width(bottomLeft), c.corner, 1e-3);
+        EXPECT_NEAR(height(bottomLeft), c.corner, 1e-3);
+        EXPECT_NEAR(width(topRight), c.corner, 1e-3);
+        EXPECT_NEAR(height(topRight), c.corner, 1e-3);
+        EXPECT_NEAR((topRight->quad[2].x - bottomLeft->quad[0].x) * 100, c.size.x, 1e-3);
+        EXPECT_NEAR((topRight->quad[2].y - bottomLeft->quad[0].y) * 100, c.size.y, 1e-3);
         // The corners show the sprite's corners: a third of it each way.
-        EXPECT_NEAR(v[1].uv.x, 1 / 3.f, 1e-5);
-        EXPECT_NEAR(v[2].uv.x, 2 / 3.f, 1e-5);
-        EXPECT_NEAR(v[4].uv.y, 1 / 3.f, 1e-5);
-        if (c.corner == 10) {
-            EXPECT_EQ(item->indices.size(), 9u * 6u);
-        }
+        EXPECT_NEAR(bottomLeft->quadUv[2].x, 1 / 3.f, 1e-5);
+        EXPECT_NEAR(bottomLeft->quadUv[2].y, 1 / 3.f, 1e-5);
+        EXPECT_NEAR(topRight->quadUv[0].x, 2 / 3.f, 1e-5);
+        EXPECT_NEAR(topRight->quadUv[0].y, 2 / 3.f, 1e-5);
     }
 }
 

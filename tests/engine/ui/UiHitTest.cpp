@@ -11,6 +11,9 @@
 #include "engine/input/InputBlocker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/render/PlaceholderArt.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiFixture.h"
 
@@ -102,6 +105,25 @@ TEST(UiHits, EachRuleAsATable) {
              s.play->transform().SetParent(&clip->transform(), false);
              s.play->GetComponent<engine::RectTransform>()->anchoredPosition = {0, -25};
          }, Vector2{360, 680}, {"Play"}},
+        {"outside the shape of a mask's image (a circle's corner)", [](HitScene& s) {
+             auto* round = s.Box("round", {0, 0}, {200, 100});
+             auto sprite = std::make_shared<engine::Sprite>();
+             sprite->name = "disc";
+             sprite->width = 64;
+             sprite->height = 32;
+             sprite->texture = std::make_shared<engine::Texture>(
+                 "disc", 64, 32, engine::DrawPlaceholder(engine::PlaceholderShape::Circle, 64, 32, engine::Color::white));
+             round->SetSprite(sprite);
+             round->raycastTarget = false;  // only a shape here
+             round->gameObject().AddComponent<engine::Mask>();
+             s.play->transform().SetParent(&round->transform(), false);
+         }, Vector2{263, 593}, {"cell"}},
+        {"inside that shape", [](HitScene& s) {
+             auto* round = s.Box("round", {0, 0}, {200, 100});
+             round->raycastTarget = false;  // only a shape here
+             round->gameObject().AddComponent<engine::Mask>();
+             s.play->transform().SetParent(&round->transform(), false);
+         }, Vector2{263, 593}, {"Play"}},
         {"an input blocker takes everything", [](HitScene& s) {
              auto go = GameObject::Create("blocker");
              go->AddComponent<engine::InputBlocker>();

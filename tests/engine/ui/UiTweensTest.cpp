@@ -23,4 +23,13 @@ TEST(UiTweens, AnchorPosAndFadeReachTheirEndsOnTime) {
     EXPECT_NEAR(group->alpha, 0, 1e-6);
 }
 
+TEST(UiTweens, ImagesTakeColourTweens) {
+    floe_test::UiFixture f;
+    auto* image = f.Box("icon", {0, 0}, {10, 10});
+    engine::tween::ColorTo(*image, {0, 0, 1, 0}, 0.5f)->SetEase(engine::Ease::Linear);
+    f.t.Frames(16);
+    EXPECT_NEAR(image->color().r, 0.5f, 1e-4);
+    EXPECT_NEAR(f.Draw().Find("icon")->color.a, 1 - 16 / 30.f, 1e-4);  // drawn one frame on
+}
+
 }  // namespace

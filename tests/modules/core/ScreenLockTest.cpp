@@ -7,6 +7,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputBlocker.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "modules/core/IndicatorWithMessage.h"
 #include "support/Services.h"
 
@@ -92,6 +96,33 @@ TEST_F(ScreenLockTest, WhileLockedPointerInputNeverReachesTheBoard) {
     ScreenLock::Unlock();
     tap();
     EXPECT_EQ(clicks->clicks, 1);
+}
+
+TEST_F(ScreenLockTest, TheCurtainDrawsOverPopupsAndStopsUiInput) {
+    auto popup = engine::GameObject::Create("PopupCanvas");
+    auto* canvas = popup->AddComponent<engine::Canvas>();
+    canvas->sortingLayerName = "Popup";
+    canvas->sortingOrder = 30000;
+    auto ok = engine::GameObject::Create("Ok", popup.get());
+    ok->AddComponent<engine::RectTransform>()->sizeDelta = {300, 300};
+    ok->AddComponent<engine::Image>();
+    int clicks = 0;
+    ok->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    Frames();
+    auto tap = [&] {
+        engine::Input::PressOn(*ok);
+        engine::Input::ReleaseOn(*ok);
+        Frames();
+    };
+    ScreenLock::Lock(true, "x");
+    tap();
+    EXPECT_EQ(clicks, 0);
+    const auto& list = Engine().System<engine::RenderSystem>().drawList();
+    EXPECT_GT(list.IndexOf("curtain"), list.IndexOf("Ok"));
+    EXPECT_GT(list.IndexOf("message"), list.IndexOf("curtain"));
+    ScreenLock::Unlock();
+    tap();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScreenLockTest, TheIndicatorIsMadeHiddenAndKeptAcrossSceneLoads) {
