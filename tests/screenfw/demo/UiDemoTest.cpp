@@ -81,6 +81,8 @@ class UiDemoTest : public ScreenTest {
 
 TEST_F(UiDemoTest, TheScriptShowsThePageBothPopupsAndThePageAgainTheSameEachRun) {
     ASSERT_TRUE(Play(DemoScript(shots.Path())));
+    EXPECT_FALSE(Log().ContainsSubstring("UI template")) << "every template of assets/ui loads";
+    EXPECT_FALSE(Log().ContainsSubstring("UiDemo:"));
     const Lines first = trace;
     ASSERT_GE(first.size(), 7u);
     EXPECT_EQ(first[0], "screen: frame 0 scene UiDemo");
