@@ -60,7 +60,12 @@ engine::Routine CoChange(std::string sceneName, Receiver receiver) {
     if (engine::Scene* loaded = e.FindScene(sceneName)) e.SetActiveScene(loaded);
     if (Loaded(old) && !old->persistent()) {
         auto unload = e.UnloadSceneAsync(old);
-        if (unload) co_await engine::WaitUntil([unload] { return unload->isDone; });
+        if (unload) {
+            // A named awaiter: g++ 12 may destroy a co_await operand's temporaries twice, and this
+            // predicate holds a shared pointer.
+            auto unloaded = engine::WaitUntil([unload] { return unload->isDone; });
+            co_await unloaded;
+        }
     }
     co_await engine::NextFrame();
     if (IChangeScene* r = receiver.get()) engine::Guard("OnChangeSceneComplete", [r] { r->OnChangeSceneComplete(); });
