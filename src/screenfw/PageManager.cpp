@@ -17,25 +17,6 @@ void Call(const char* what, F&& f) {
     engine::Guard(std::string("PageManager ") + what, std::forward<F>(f));
 }
 
-// A transition's routine, a throw inside it logged: the change goes on and releases its locks.
-engine::Routine Await(engine::Routine routine) {
-    try {
-        co_await std::move(routine);
-    } catch (...) {
-        engine::LogException("PageManager transition", std::current_exception());
-    }
-}
-
-void RaiseLocks() {
-    if (auto* escape = EscapeButtonHandler::Instance()) ++escape->lockCount;
-    OrvModule::Utility::ScreenLock::Lock();
-}
-
-void LowerLocks() {
-    if (auto* escape = EscapeButtonHandler::Instance()) --escape->lockCount;
-    OrvModule::Utility::ScreenLock::Unlock();
-}
-
 }  // namespace
 
 PageHandler* PageManager::Find(const std::string& name) {
@@ -68,12 +49,12 @@ void PageManager::StartChange(const std::string& name, const engine::Value& para
 engine::Routine PageManager::CoChange(engine::Ref<PageHandler> next, engine::Value param, bool enableTransition) {
     // 1. the three locks, flag first
     isChanging = true;
-    RaiseLocks();
+    ScreenChanges::RaiseLocks();
     // 2. the old page leaves
     if (PageHandler* old = currentPage.get_if()) {
         engine::Ref<PageHandler> oldRef(old);
         Call("OnWillLeave", [old] { old->OnWillLeave(); });
-        if (enableTransition && transition && oldRef) co_await Await(transition->TransitionOut(old));
+        if (enableTransition && transition && oldRef) co_await ScreenChanges::Await(transition->TransitionOut(old), "PageManager transition");
         if (PageHandler* leaving = oldRef.get_if()) {
             Call("OnDidLeave", [leaving] { leaving->OnDidLeave(); });
             if (oldRef) leaving->Hide();
@@ -89,7 +70,7 @@ engine::Routine PageManager::CoChange(engine::Ref<PageHandler> next, engine::Val
         page->Show();
         Call("OnWillEnter", [page, &param] { page->OnWillEnter(param); });
         // 6. the in-transition
-        if (enableTransition && transition && next) co_await Await(transition->TransitionIn(page));
+        if (enableTransition && transition && next) co_await ScreenChanges::Await(transition->TransitionIn(page), "PageManager transition");
         if ((page = next.get_if())) {
             // 7. the bottom of the back-key stack
             if (auto* escape = EscapeButtonHandler::Instance()) escape->Insert(0, page);
@@ -102,7 +83,7 @@ engine::Routine PageManager::CoChange(engine::Ref<PageHandler> next, engine::Val
     }
     // 9. the locks, in the same order
     isChanging = false;
-    LowerLocks();
+    ScreenChanges::LowerLocks();
 }
 
 bool PageManager::Add(const std::string& pageName, PageHandler* page) {

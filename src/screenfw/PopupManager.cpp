@@ -18,25 +18,6 @@ void Call(const char* what, F&& f) {
     engine::Guard(std::string("PopupManager ") + what, std::forward<F>(f));
 }
 
-// An animation's routine, a throw inside it logged: the change goes on and releases its locks.
-engine::Routine Await(engine::Routine routine) {
-    try {
-        co_await std::move(routine);
-    } catch (...) {
-        engine::LogException("PopupManager animation", std::current_exception());
-    }
-}
-
-void RaiseLocks() {
-    if (auto* escape = EscapeButtonHandler::Instance()) ++escape->lockCount;
-    OrvModule::Utility::ScreenLock::Lock();
-}
-
-void LowerLocks() {
-    if (auto* escape = EscapeButtonHandler::Instance()) --escape->lockCount;
-    OrvModule::Utility::ScreenLock::Unlock();
-}
-
 }  // namespace
 
 PopupHandler* PopupManager::Find(const std::string& name) {
@@ -114,7 +95,7 @@ IPopupAnimation* PopupManager::AnimationFor(PopupHandler* popup, bool in) {
 engine::Routine PopupManager::CoShow(Item item) {
     // 1. the three locks
     isChanging = true;
-    RaiseLocks();
+    ScreenChanges::RaiseLocks();
     PopupHandler* popup = item->popup.get_if();
     // 2. above the popup on top, before joining the stack
     DropDeadItems();
@@ -127,7 +108,7 @@ engine::Routine PopupManager::CoShow(Item item) {
     if ((popup = item->popup.get_if())) popup->Show();
     // 6. the open animation
     if (IPopupAnimation* animation = popup ? AnimationFor(popup, true) : nullptr)
-        co_await Await(animation->AnimationIn());
+        co_await ScreenChanges::Await(animation->AnimationIn(), "PopupManager animation");
     // 7.
     if ((popup = item->popup.get_if())) {
         Call("OnDidEnter", [popup, &item] { popup->OnDidEnter(item->param); });
@@ -137,7 +118,7 @@ engine::Routine PopupManager::CoShow(Item item) {
     isChanging = false;
     if ((popup = item->popup.get_if()))
         if (auto* escape = EscapeButtonHandler::Instance()) escape->PushListener(popup);
-    LowerLocks();
+    ScreenChanges::LowerLocks();
 }
 
 void PopupManager::Close(const engine::Value& param) {
@@ -188,13 +169,13 @@ void PopupManager::StartClose(Item item, const engine::Value& param, bool ownBac
 engine::Routine PopupManager::CoClose(Item item, engine::Value param, bool ownBackKeyEntry) {
     // 1.
     isChanging = true;
-    RaiseLocks();
+    ScreenChanges::RaiseLocks();
     PopupHandler* popup = item->popup.get_if();
     // 2.
     if (popup) Call("OnWillLeave", [popup] { popup->OnWillLeave(); });
     // 3. the close animation
     if (IPopupAnimation* animation = (popup = item->popup.get_if()) ? AnimationFor(popup, false) : nullptr)
-        co_await Await(animation->AnimationOut());
+        co_await ScreenChanges::Await(animation->AnimationOut(), "PopupManager animation");
     std::string name;
     if ((popup = item->popup.get_if())) {
         name = popup->GetName();
@@ -214,7 +195,7 @@ engine::Routine PopupManager::CoClose(Item item, engine::Value param, bool ownBa
     }
     // 8.
     isChanging = false;
-    LowerLocks();
+    ScreenChanges::LowerLocks();
     if (!name.empty()) ScreenTrace::PopupClosed(name, param);
     // 9. the result goes to the opener
     if (item->closeCallback) Call("close callback", [&item, &param] { item->closeCallback(param); });

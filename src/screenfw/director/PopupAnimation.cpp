@@ -56,27 +56,15 @@ bool PopupAnimation::ShowStart(DIRECTION d, Vector3* at) const {
     }
 }
 
+// A close leaves the way the same direction's show came in; RANDOM draws again.
 bool PopupAnimation::CloseEnd(DIRECTION d, Vector3* at) const {
-    const float h = screenSize_.y;
-    switch (d) {
-        case DIRECTION::UP:
-            *at = Vector3{0, 1, 0} * h;
-            return true;
-        case DIRECTION::DOWN:
-            *at = Vector3{0, -1, 0} * h;
-            return true;
-        case DIRECTION::LEFT:
-            *at = Vector3{-1, 0, 0} * h;
-            return true;
-        case DIRECTION::RIGHT:
-            *at = Vector3{1, 0, 0} * h;
-            return true;
-        case DIRECTION::RANDOM:
-            *at = GetRandomDestination();
-            return true;
-        default:
-            return false;
+    if (d == DIRECTION::RANDOM) {
+        *at = GetRandomDestination();
+        return true;
     }
+    if (!ShowStart(d, at)) return false;
+    *at = *at * -1.f;
+    return true;
 }
 
 engine::Routine PopupAnimation::CoShowAnimation() {
