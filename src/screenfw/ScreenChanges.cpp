@@ -1,5 +1,6 @@
 #include "screenfw/ScreenChanges.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "modules/utility/ScreenLock.h"
