@@ -1,11 +1,13 @@
 #pragma once
 // The older scene director: every screen lives under one of three roots ("GameScene", "PopupWnd",
-// "UIOverlay") and is reached by named messages. This half holds the director's state, the input
-// lock, the popup stack with its queues, the curtains and the back key. A screen member carries an
+// "UIOverlay") and is reached by named messages. It holds the input lock, the popup stack with its
+// queues, the curtains and the back key (Scene.cpp), and the scene change with its transitions,
+// history, overlays and engine-scene loads (SceneChange.cpp). A screen member carries an
 // IHandlerBase handler, a child "cam" with its camera and a child "curtain" with a box collider.
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
+#include "modules/core/CircularQuene.h"
 #include "modules/core/IHandlerBase.h"
+#include "screenfw/director/Transition.h"
 
 namespace OrvModule::SceneDirector {
 
@@ -79,12 +85,81 @@ class Scene {
     static inline bool allowOverLap = true;
     static inline std::function<void()> onSceneEntered, onSceneLeaved, onPopupOpened, onPopupClosed;
     static inline float LoadingProgress = 0;
+    static inline Core::CircularQuene<std::string> _sceneHistory{10};
+    static inline std::shared_ptr<Transition> _transition;
+    static inline std::map<std::string, std::shared_ptr<Transition>> _transitionDic;
     static inline bool IsLocked = false;
     static inline bool IsPopupClosing = false;
     static inline int PopupShowAnimationCount = 0;
 
     // Back to the state of a fresh process (tests, and a restart of the screens).
     static void Reset();
+
+    // Fills the three registries from the roots in the loaded scenes; popups open above the
+    // deepest scene or overlay camera.
+    static void Init();
+    template <typename T>
+    static void InitCache(const std::string& objName, std::map<std::string, engine::Ref<engine::GameObject>>& dict,
+                          const std::function<void(engine::GameObject&)>& eachAction) {
+        InitCacheWhere(objName, dict, eachAction, [](engine::GameObject& o) { return HasComponent<T>(o); });
+    }
+
+    // Shows a registered scene through the current transition; the scene left goes to the history.
+    static void ChangeTo(const std::string& sceneName, const engine::Value& param = {});
+    static engine::Routine CoChangeScene(std::string sceneName, engine::Value param);
+    // Loads an engine scene (after a loading scene, unless that is "PASS") and enters one of its scenes.
+    static void ChangeEngineScene(const std::string& uSceneName, const std::string& sceneName,
+                                  const engine::Value& param = {}, const std::string& loadingScene = "PASS");
+    static engine::Routine CoChangeEngineScene(std::string uSceneName, std::string sceneName, engine::Value param,
+                                               std::string loadingScene);
+    static engine::Routine LoadAdditiveScene(std::string sname, float minTranstionSec);
+    // False, changing nothing, with an empty history.
+    static bool Back(const engine::Value& param = {});
+    static void ClearHistory() { _sceneHistory.clear(); }
+    static void AddHistory(const std::string& name) { _sceneHistory.Add(name); }
+
+    static void ShowOverlay(const std::string& overlayName, const engine::Value& param = {});
+    static void CloseOverlay(const std::string& overlayName);
+
+    static void OnWillLeaveScene();
+    static void OnDidLeaveScene(engine::GameObject* nextScene);
+    static void OnWillEnterScene(const engine::Value& param);
+    static void OnDidEnterScene();
+
+    static std::shared_ptr<Transition> CreateTransition(const std::string& sceneName, bool isEnter);
+    static std::string TransitionName();
+    static void TransitionName(const std::string& name);
+    static float SceneChangeTime() { return sceneChangeTime; }
+    static void SceneChangeTime(float seconds) { sceneChangeTime = seconds < 0 ? 0 : seconds; }
+
+    // Utilities over screen members.
+    static engine::GameObject* FindInChildren(engine::GameObject* go, const std::string& name);
+    static bool IsSceneRoot(engine::GameObject* go);
+    static engine::GameObject* FindSceneRoot(engine::GameObject* go);
+    template <typename T>
+    static bool HasHandlerTyped(engine::GameObject* go) {
+        return GetHandlerTyped<T>(go) != nullptr;
+    }
+    template <typename T>
+    static T* GetHandlerTyped(engine::GameObject* go) {
+        if (!go) return nullptr;
+        for (auto& c : go->components())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    static engine::GameObject* FindHandler(engine::GameObject* go) {
+        for (engine::GameObject* o = go; o; o = o->parent())
+            if (HasHandlerTyped<T>(o)) return o;
+        return nullptr;
+    }
+    static engine::Bounds GetRenderBound(engine::GameObject* go);
+    static engine::Bounds GetBound(engine::GameObject* go);
+    static engine::Vector2 GetCameraSizeInWorldSpace(engine::Camera* cam);
+    // A collider over the bottom band of the camera's view, where the banner ad sits.
+    static void BlockBanner(engine::Camera* cam);
+    static void TurnOnCamera(engine::GameObject* scene, bool isOn);
+    static bool SupportsFastBlur();
 
     static void Lock() { Lock(false, ""); }
     static void Lock(bool enableCurtain) { Lock(enableCurtain, "Loading..."); }
@@ -131,6 +206,11 @@ class Scene {
     static void ClearPopupStack();
 
   private:
+    static void InitCacheWhere(const std::string& objName, std::map<std::string, engine::Ref<engine::GameObject>>& dict,
+                               const std::function<void(engine::GameObject&)>& eachAction,
+                               const std::function<bool(engine::GameObject&)>& carries);
+    static void MakeTransitions();
+
     template <typename T>
     static bool HasComponent(engine::GameObject& o) {
         for (auto& c : o.components())
