@@ -39,8 +39,11 @@
 #include "screenfw/PageManager.h"
 #include "screenfw/PopupManager.h"
 #include "screenfw/ScreenTrace.h"
+#include "screenfw/demo/DirectorDemo.h"
 #include "screenfw/demo/UiDemo.h"
+#include "screenfw/director/Scene.h"
 #include "screenfw/spritekit/LSTool.h"
+#include "screenfw/widgets/OrientationObserver.h"
 #include "screenfw/widgets/WidgetTemplates.h"
 #include "screens/Function.h"
 #include "screens/PlayLineCheck.h"
@@ -265,6 +268,7 @@ int RunGame(const AppOptions& options) {
     engine::Engine::RegisterScene("Loading", BuildLoadingScene);
     UiDemo::Register();
     engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
+    DirectorDemo::Register();
     if (!options.scene.empty() && !engine::Engine::HasScene(options.scene)) {
         std::fprintf(stderr, "floe: --scene: no scene named %s (registered: %s)\n", options.scene.c_str(),
                      Joined(engine::Engine::SceneNames()).c_str());
@@ -318,6 +322,10 @@ int RunGame(const AppOptions& options) {
     std::shared_ptr<PlayLineCheck> check;
 
     OrvModule::SpriteRoot::LSTool::InstallToolkitThresholds();
+    // A finished rotation reaches the director's screens: the scene, the open popups, the overlays.
+    OrientationObserver::SetMessageSender([](std::string_view name, const engine::Value& arg) {
+        OrvModule::SceneDirector::Scene::SendMessage<IHandlerBase>(std::string(name), arg, false);
+    });
     if (options.level >= 0) {
         auto level = ChooseLevel(root, options.level);
         if (!level) return 2;

@@ -182,12 +182,18 @@ void WidgetTemplates::BuildShowcase() {
     kit->resolutionOverride.autoScaleMode = engine::ToolkitCamera::AutoScaleMode::FitWidth;
     kit->UpdateCameraMatrices();
 
-    auto at = [](const char* name, engine::Vector3 p) {
-        Ref<GameObject> o = engine::Templates::Instantiate(name);
-        if (o) o->transform().SetPosition(p);
+    PlaceShowcase(nullptr, "Widgets");
+}
+
+void WidgetTemplates::PlaceShowcase(Transform* parent, const std::string& title) {
+    Register();
+    auto at = [parent](const char* name, engine::Vector3 p) {
+        Ref<GameObject> o = engine::Templates::Instantiate(name, parent);
+        if (o) o->transform().SetLocalPosition(p);
         return o;
     };
-    at("widgets/PuddingTitle", {0, 4.1f, 0});
+    if (auto t = at("widgets/PuddingTitle", {0, 4.1f, 0}))
+        if (auto* text = t->GetComponent<engine::TextMesh>()) text->text = title;
     if (auto panel = at("widgets/TileSlicedPanel", {-1.5f, 2.6f, 0})) panel->transform().SetLocalScale(1.4f);
     at("widgets/SpriteExpand", {1.7f, 2.6f, 0});
     const float values[3] = {0, 5, 10};
