@@ -15,12 +15,12 @@ class GUISceneFader : public Core::SingletonComponent<GUISceneFader> {
     engine::TexturePtr backgroundStyle;
 
     void Start() override;
-    void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void FadeIn(float sec);
     void FadeOut(float sec, float alpha);
 
-    // The GUI pass: the veil for this frame (none at opacity 0).
+    // The GUI pass, after the tweens of the frame: the veil (none at opacity 0).
     void OnGUI();
 
   private:

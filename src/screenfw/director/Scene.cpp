@@ -20,12 +20,6 @@ using engine::GameObject;
 
 namespace {
 
-engine::Value ObjectValue(GameObject& o) {
-    engine::Ref<GameObject> ref(&o);
-    return engine::Value(engine::Value::Object{static_cast<uint64_t>(o.GetInstanceID()),
-                                               [ref] { return static_cast<bool>(ref); }});
-}
-
 IAnimationHandler* AnimationHandlerOf(GameObject& o) {
     for (auto& c : o.components())
         if (auto* a = dynamic_cast<IAnimationHandler*>(c.get())) return a;
@@ -66,7 +60,7 @@ engine::Routine ShowRoutine(engine::Ref<GameObject> popupRef, engine::Value para
         popup->SetActive(true);
         DR::Debugger::AssertInspector(SceneObjectExtension::GetHandler(*popup));
         popup->SendMessage("DoDataExchange", engine::Value(), true);
-        popup->SendMessage("OnEnterPopup", param.IsNone() ? ObjectValue(*popup) : param, true);
+        popup->SendMessage("OnEnterPopup", param.IsNone() ? Scene::ObjectParam(*popup) : param, true);
         if (IAnimationHandler* anim = AnimationHandlerOf(*popup); anim && !skipAnim) {
             engine::Routine show = anim->CoShowAnimation();
             co_await std::move(show);
@@ -103,6 +97,12 @@ engine::Routine CloseRoutine(engine::Ref<GameObject> popupRef, bool skipAnim, st
 }
 
 }  // namespace
+
+engine::Value Scene::ObjectParam(GameObject& o) {
+    engine::Ref<GameObject> ref(&o);
+    return engine::Value(engine::Value::Object{static_cast<uint64_t>(o.GetInstanceID()),
+                                               [ref] { return static_cast<bool>(ref); }});
+}
 
 Scene::PopupItem Scene::PopupItem::CopyOf(const PopupItem& item) {
     PopupItem copy(item.popup.get_if(), item.param, item.callback);
@@ -141,6 +141,8 @@ void Scene::Reset() {
     allowOverLap = true;
     onSceneEntered = onSceneLeaved = onPopupOpened = onPopupClosed = nullptr;
     LoadingProgress = 0;
+    _sceneHistory.clear();
+    MakeTransitions();
     IsLocked = false;
     IsPopupClosing = false;
     PopupShowAnimationCount = 0;

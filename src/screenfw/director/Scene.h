@@ -160,6 +160,8 @@ class Scene {
     static void BlockBanner(engine::Camera* cam);
     static void TurnOnCamera(engine::GameObject* scene, bool isOn);
     static bool SupportsFastBlur();
+    // The member itself as a message argument, for a change or popup given no parameter.
+    static engine::Value ObjectParam(engine::GameObject& o);
 
     static void Lock() { Lock(false, ""); }
     static void Lock(bool enableCurtain) { Lock(enableCurtain, "Loading..."); }

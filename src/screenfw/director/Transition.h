@@ -12,7 +12,7 @@
 
 namespace OrvModule::SceneDirector {
 
-class Transition {
+class Transition : public std::enable_shared_from_this<Transition> {
   public:
     virtual ~Transition() = default;
     bool needLock = true;

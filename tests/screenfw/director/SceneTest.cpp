@@ -1,129 +1,13 @@
 // The director's lock, popup stack, queues and curtains, over fixture members and test resolvers
 // for the ad gate, the payer flag and the assertions.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/core/BoxCollider.h"
-#include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/toolkit/ToolkitCamera.h"
-#include "modules/core/ScreenLock.h"
-#include "modules/locator/DependencyCollector.h"
-#include "modules/locator/DependencyResolverManager.h"
-#include "screenfw/director/Scene.h"
-#include "support/TestEngine.h"
+#include "engine/toolkit/ToolkitUIManager.h"
+#include "screenfw/director/DirectorFixture.h"
 
 namespace {
 
-namespace DR = OrvModule::DependencyResolver;
-using OrvModule::SceneDirector::Scene;
-
-struct Asserts : DR::IDebugger {
-    std::vector<std::string> failed;
-    void Assert(bool c) override { if (!c) failed.emplace_back(""); }
-    void Assert(bool c, const std::string& m) override { if (!c) failed.push_back(m); }
-    void AssertInspector(engine::Component*) override {}
-    void Log(const std::string&) override {}
-    void LogWarning(const std::string&) override {}
-    void LogError(const std::string&) override {}
-};
-
-// Answers the gate from a script; an ad closes when the test says so.
-struct Ads : DR::IAdManager {
-    std::vector<bool> answers;  // consumed in order; empty answers no
-    int asked = 0;
-    std::vector<std::function<void(bool)>> open;
-    bool IsPossibleToShowInterstitial(const std::string&, bool) override {
-        bool a = static_cast<size_t>(asked) < answers.size() && answers[static_cast<size_t>(asked)];
-        ++asked;
-        return a;
-    }
-    void ShowInterstitial(const std::string&, bool, std::function<void(bool)> onClose) override {
-        open.push_back(std::move(onClose));
-    }
-    int GetBannerHeightInPixel() override { return 0; }
-    bool Running() override { return false; }
-};
-
-struct Payer : DR::ITillbox {
-    bool rich = false;
-    bool IsRich() override { return rich; }
-};
-
-// A screen member's handler that notes every director message it gets.
-class Member : public engine::Component, public IHandlerBase {
-  public:
-    std::vector<std::string>* journal = nullptr;
-    void DoDataExchange() override {}
-    void Awake() override {
-        for (const char* m : {"DoDataExchange", "OnEnterPopup", "OnDidEnterPopup", "OnWillLeavePopup",
-                              "OnLeavePopup", "OnCurtainActive", "OnEscape"})
-            RegisterMessage(m, [this, m](const engine::Value&) {
-                if (journal) journal->push_back(gameObject().name() + ":" + m);
-            });
-    }
-};
-
-struct Director : ::testing::Test {
-    floe_test::TestEngine t;
-    std::shared_ptr<Asserts> asserts = std::make_shared<Asserts>();
-    std::shared_ptr<Ads> ads = std::make_shared<Ads>();
-    std::shared_ptr<Payer> payer = std::make_shared<Payer>();
-    std::vector<std::string> journal;
-    std::vector<engine::Ref<engine::GameObject>> owned;
-
-    Director() {
-        DR::DependencyResolverManager::SetDependency();
-        DR::DependencyCollector::DebuggerResolver(asserts);
-        DR::DependencyCollector::AdManagerResolver(ads);
-        DR::DependencyCollector::TillboxResolver(payer);
-        Scene::Reset();
-        OrvModule::Core::ScreenLock::Unlock();
-    }
-    ~Director() override {
-        Scene::Reset();
-        OrvModule::Core::ScreenLock::Unlock();
-        DR::DependencyResolverManager::SetDependency();
-    }
-
-    engine::GameObject* Member_(const std::string& name, bool handler = true, bool cam = true, bool curtain = true) {
-        auto root = engine::GameObject::Create(name);
-        if (handler) root->AddComponent<Member>()->journal = &journal;
-        if (cam) {
-            auto* c = engine::GameObject::Create("cam", root.get())->AddComponent<engine::Camera>();
-            c->orthographicSize = 5;
-        }
-        if (curtain) {
-            auto obj = engine::GameObject::Create("curtain", root.get());
-            obj->AddComponent<engine::BoxCollider>();
-            obj->SetActive(false);
-        }
-        owned.emplace_back(root.get());
-        return root.get();
-    }
-    engine::GameObject* Popup(const std::string& name) {
-        engine::GameObject* p = Member_(name);
-        EXPECT_TRUE(Scene::RegistPopup(p));
-        return p;
-    }
-    static bool Curtained(engine::GameObject* m) {
-        for (auto& ch : m->children())
-            if (ch->name() == "curtain") return ch->activeSelf();
-        return false;
-    }
-    static engine::BoxCollider* CurtainBox(engine::GameObject* m) {
-        for (auto& ch : m->children())
-            if (ch->name() == "curtain") return ch->GetComponent<engine::BoxCollider>();
-        return nullptr;
-    }
-    static int Depth(engine::GameObject* m) { return Scene::GetCamera(m)->depth; }
-    bool Journaled(const std::string& entry) const {
-        return std::find(journal.begin(), journal.end(), entry) != journal.end();
-    }
-};
+using namespace director_test;
 
 TEST_F(Director, NothingRegistered) {
     Scene::Lock(true, "");
@@ -336,6 +220,35 @@ TEST_F(Director, EscapeGoesToThePopupElseTheSceneElseWarns) {
     Scene::Escape();
     EXPECT_TRUE(Journaled("A:OnEscape"));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "SceneA:OnEscape"), 1);
+}
+
+TEST_F(Director, BackKeyActsAtMostOncePerSecondAndNeverWhileLocked) {
+    engine::GameObject::Create("ui")->AddComponent<engine::ToolkitUIManager>();
+    Scene::currentScene = Member_("SceneA");
+    Scene::EnableAndroidEscapeEvent(true);
+    Scene::EnableAndroidEscapeEvent(true);  // subscribed once, not twice
+    auto escapes = [&] { return std::count(journal.begin(), journal.end(), "SceneA:OnEscape"); };
+    auto press = [&] {
+        engine::Input::PressBack();
+        t.Frames(1);
+    };
+    t.Frames(60);  // a second has passed since the start
+    press();
+    EXPECT_EQ(escapes(), 1);
+    t.Frames(30);
+    press();  // half a second later: too soon
+    EXPECT_EQ(escapes(), 1);
+    t.Frames(30);
+    Scene::Lock();
+    press();
+    EXPECT_EQ(escapes(), 1);  // locked
+    Scene::Unlock();
+    press();
+    EXPECT_EQ(escapes(), 2);
+    Scene::EnableAndroidEscapeEvent(false);
+    t.Frames(60);
+    press();
+    EXPECT_EQ(escapes(), 2);
 }
 
 }  // namespace
