@@ -1,5 +1,6 @@
 #include "screenfw/demo/DirectorDemo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -41,6 +42,9 @@ using OrvModule::SceneDirector::Scene;
 namespace SD = OrvModule::SceneDirector;
 
 constexpr const char* kLayer = "UI";
+// The world size the scenes' layout needs: the portrait view (640 x 960 at 100 px a unit) and
+// room above it for the overlay's top bar.
+constexpr engine::Vector2 kPortraitView{6.4f, 9.6f + 1.2f};
 
 LineSink& Sink() {
     static LineSink sink;
@@ -127,10 +131,22 @@ class DemoScene : public DemoMember, public SD::IGameScene {
   protected:
     void Receive(const std::string& message, const Value& arg) override {
         DemoMember::Receive(message, arg);
+        if (message == "OnEnterScene" || message == "OnOrientationChanged") FitContent();
         if (message == "OnDidEnterScene" && loadingBlock) StartRoutine(ShowLoading());
     }
 
   private:
+    // The layout is made for a portrait view; a landscape one shrinks it to fit its height.
+    void FitContent() {
+        GameObject* content = DirectChild(gameObject(), "content");
+        GameObject* cam = DirectChild(gameObject(), "cam");
+        auto* kit = cam ? cam->GetComponent<engine::ToolkitCamera>() : nullptr;
+        if (!content || !kit) return;
+        engine::Rect view = kit->ScreenExtents();
+        if (view.width <= 0 || view.height <= 0) return;
+        content->transform().SetLocalScale(std::min({1.f, view.width / kPortraitView.x, view.height / kPortraitView.y}));
+    }
+
     engine::Routine ShowLoading() {
         GameObject* cam = DirectChild(gameObject(), "cam");
         auto* camera = cam ? cam->GetComponent<engine::Camera>() : nullptr;
@@ -253,23 +269,24 @@ void BuildGameScenes(engine::ToolkitCamera** settings) {
     auto root = GameObject::Create(Scene::kGameSceneName);
     GameObject* a = Member<DemoScene>(*root, "DemoSceneA", 0, 0, true, nullptr, {0.12f, 0.13f, 0.2f, 1});
     *settings = KitOf(a);
-    WidgetTemplates::PlaceShowcase(&a->transform(), "Scene A");
+    WidgetTemplates::PlaceShowcase(&GameObject::Create("content", a)->transform(), "Scene A");
 
     GameObject* b = Member<DemoScene>(*root, "DemoSceneB", 100, 0, true, *settings, {0.16f, 0.1f, 0.18f, 1});
     b->GetComponent<DemoScene>()->loadingBlock = true;
-    Caption(*b, "Scene B", 0.7f, {0, 4.1f, 0}, 3);
-    Panel(*b, "Board", {560, 560}, {0, 0.4f, 0}, 0);
+    GameObject* bContent = GameObject::Create("content", b).get();
+    Caption(*bContent, "Scene B", 0.7f, {0, 4.1f, 0}, 3);
+    Panel(*bContent, "Board", {560, 560}, {0, 0.4f, 0}, 0);
     const char* pieces[] = {"block_r", "block_g", "block_b", "block_y"};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
-            auto piece = GameObject::Create(pieces[(x + 2 * y) % 4], b);
+            auto piece = GameObject::Create(pieces[(x + 2 * y) % 4], bContent);
             piece->transform().SetLocalPosition({-1.8f + 1.2f * x, 2.2f - 1.2f * y, -0.01f});
             auto* s = piece->AddComponent<engine::ToolkitSprite>();
             s->SetSprite(piece->name());
             s->sortingLayerName = kLayer;
             s->sortingOrder = 1;
         }
-    Caption(*b, "Back to A at 7 s", 0.4f, {0, -3.2f, 0}, 3);
+    Caption(*bContent, "Back to A at 7 s", 0.4f, {0, -3.2f, 0}, 3);
     // Awake now, so the widgets are laid out and the main camera is A's before the director
     // takes the members in (it puts them away until they are shown).
     a->SetActive(true);

@@ -199,7 +199,7 @@ void WidgetTemplates::PlaceShowcase(Transform* parent, const std::string& title)
     const float values[3] = {0, 5, 10};
     for (int i = 0; i < 3; ++i)
         if (auto bar = at("widgets/ProgressBar", {0, 1.1f - 0.55f * static_cast<float>(i), 0}))
-            if (auto* p = bar->GetComponentInChildren<SpriteProgress>()) p->value = values[i];
+            if (auto* p = bar->GetComponentInChildren<SpriteProgress>(true)) p->value = values[i];
     at("widgets/ChainPopGrid", {0, -1.6f, 0});
     at("widgets/ColorButton", {0, -3.9f, 0});
 }

@@ -20,6 +20,7 @@
 #include "screenfw/director/GUISceneSpotlight.h"
 #include "screenfw/director/MessageBlock.h"
 #include "screenfw/director/Scene.h"
+#include "screenfw/spritekit/SpriteProgress.h"
 #include "screenfw/widgets/BannerAnchor.h"
 #include "screenfw/widgets/OrientationObserver.h"
 #include "support/Services.h"
@@ -135,7 +136,7 @@ TEST_F(DirectorDemoTest, TheTimelinePlaysThroughPopupSpotlightFadeAndRotation) {
     EXPECT_EQ((*closed)["result"], "ok");
     EXPECT_GE(FrameOf(closed), 210);
     EXPECT_GE(FrameOf(closed), FrameOf(Find("DemoPopup", "OnLeavePopup")));
-    EXPECT_LT(FrameOf(closed), 240);
+    EXPECT_LT(FrameOf(closed), 250) << "the close animation is half a second";
 
     // 4 s: A leaves and B enters through the star spotlight; B's block shows for a second.
     const json* leaveA = Find("DemoSceneA", "OnLeaveScene");
@@ -172,6 +173,12 @@ TEST_F(DirectorDemoTest, TheTimelinePlaysThroughPopupSpotlightFadeAndRotation) {
         EXPECT_EQ((*turned)["native"], json::parse("[960, 640]"));
     }
     EXPECT_FALSE(Find("DemoSceneB", "OnOrientationChanged", 500)) << "only the shown screens hear it";
+
+    // Scene A's bars were filled to their values though A was put away before it first showed.
+    std::vector<float> values;
+    for (auto* bar : Scene::_sceneCache["DemoSceneA"]->GetComponentsInChildren<SpriteProgress>(true))
+        values.push_back(bar->value);
+    EXPECT_EQ(values, (std::vector<float>{0, 5, 10}));
 
     for (const char* png : {"widgets.png", "popup.png", "spot.png", "landscape.png"})
         EXPECT_TRUE(std::filesystem::exists(shots.Path() / png)) << png;
