@@ -42,6 +42,8 @@ using OrvModule::SceneDirector::Scene;
 namespace SD = OrvModule::SceneDirector;
 
 constexpr const char* kLayer = "UI";
+// The director's spotlight layer (GUISceneSpotlight.cpp): only the spotlight's camera draws it.
+constexpr int kTransitionLayer = 30;
 // The world size the scenes' layout needs: the portrait view (640 x 960 at 100 px a unit) and
 // room above it for the overlay's top bar.
 constexpr engine::Vector2 kPortraitView{6.4f, 9.6f + 1.2f};
@@ -221,18 +223,25 @@ engine::TextMesh* Caption(GameObject& parent, const std::string& text, float siz
     return t;
 }
 
-engine::SlicedSprite* Panel(GameObject& parent, const std::string& name, engine::Vector2 px, engine::Vector3 at,
-                            int order) {
+// A plain panel of one colour (the placeholder panel sprite carries a label that would show
+// through the texts laid over it), with a darker rim.
+void Panel(GameObject& parent, const std::string& name, engine::Vector2 px, engine::Vector3 at, engine::Color color,
+           int order) {
     auto go = GameObject::Create(name, &parent);
     go->transform().SetLocalPosition(at);
-    auto* s = go->AddComponent<engine::SlicedSprite>();
-    s->sortingLayerName = kLayer;
-    s->sortingOrder = order;
-    s->SetSprite("widget_panel");
-    s->SetBorder(0.3f, 0.3f, 0.3f, 0.3f);
-    s->SetAnchor(engine::SpriteAnchor::MiddleCenter);
-    s->SetDimensions(px);
-    return s;
+    auto layer = [&go](const char* part, engine::Vector2 size, engine::Color c, int o, float z) {
+        auto obj = GameObject::Create(part, go.get());
+        obj->transform().SetLocalPosition({0, 0, z});
+        auto* s = obj->AddComponent<engine::SlicedSprite>();
+        s->sortingLayerName = kLayer;
+        s->sortingOrder = o;
+        s->SetSprite("widget_white");
+        s->SetAnchor(engine::SpriteAnchor::MiddleCenter);
+        s->SetDimensions(size);
+        s->SetColor(c);
+    };
+    layer("rim", px, {color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1}, order, 0);
+    layer("face", {px.x - 12, px.y - 12}, color, order, -0.001f);
 }
 
 // A member at x with its handler, its camera (portrait toolkit view centred on it, settings from
@@ -250,6 +259,8 @@ GameObject* Member(GameObject& root, const std::string& name, float x, int depth
     camera->depth = depth;
     camera->isMain = isMain;
     camera->backgroundColor = background;
+    // The spotlight transition draws through its own camera on its own layer.
+    camera->cullingMask = ~(1u << kTransitionLayer);
     auto* kit = cam->AddComponent<engine::ToolkitCamera>();
     if (settings) kit->inheritSettings = Ref<engine::ToolkitCamera>(settings);
     else kit->resolutionOverride.autoScaleMode = engine::ToolkitCamera::AutoScaleMode::FitWidth;
@@ -275,7 +286,7 @@ void BuildGameScenes(engine::ToolkitCamera** settings) {
     b->GetComponent<DemoScene>()->loadingBlock = true;
     GameObject* bContent = GameObject::Create("content", b).get();
     Caption(*bContent, "Scene B", 0.7f, {0, 4.1f, 0}, 3);
-    Panel(*bContent, "Board", {560, 560}, {0, 0.4f, 0}, 0);
+    Panel(*bContent, "Board", {560, 560}, {0, 0.4f, 0}, {0.23f, 0.27f, 0.42f, 1}, 0);
     const char* pieces[] = {"block_r", "block_g", "block_b", "block_y"};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -283,6 +294,7 @@ void BuildGameScenes(engine::ToolkitCamera** settings) {
             piece->transform().SetLocalPosition({-1.8f + 1.2f * x, 2.2f - 1.2f * y, -0.01f});
             auto* s = piece->AddComponent<engine::ToolkitSprite>();
             s->SetSprite(piece->name());
+            s->SetScale(0.85f);
             s->sortingLayerName = kLayer;
             s->sortingOrder = 1;
         }
@@ -305,7 +317,7 @@ void BuildPopups(engine::ToolkitCamera* settings) {
     dim->sortingLayerName = kLayer;
     dim->sortingOrder = 10;
     auto window = GameObject::Create("window", p);
-    Panel(*window, "Panel", {480, 360}, {0, 0, 0}, 11);
+    Panel(*window, "Panel", {480, 360}, {0, 0, 0}, {0.36f, 0.42f, 0.75f, 1}, 11);
     Caption(*window, "Popup", 0.6f, {0, 1.1f, -0.01f}, 12);
     Caption(*window, "Closes with \"ok\" at 3.5 s", 0.3f, {0, 0.2f, -0.01f}, 12);
     if (Ref<GameObject> ok = engine::Templates::Instantiate("widgets/ToolkitButton", &window->transform())) {
@@ -326,15 +338,19 @@ void BuildPopups(engine::ToolkitCamera* settings) {
 void BuildOverlays(engine::ToolkitCamera* settings) {
     auto root = GameObject::Create(Scene::kUIOverlayName);
     GameObject* o = Member<DemoOverlay>(*root, "DemoOverlay", 300, 1, false, settings, {0, 0, 0, 0});
-    // The bar rides 2 mm above the bottom of the overlay's view (higher while a banner shows).
+    // The bar's lower edge rides 2 mm above the bottom of the overlay's view (higher while a
+    // banner shows): the anchor places the object, the sprite sits half its height above it.
     auto bar = GameObject::Create("BottomBar", o);
-    auto* s = bar->AddComponent<engine::ToolkitSprite>();
+    bar->AddComponent<BannerAnchor>()->offsetMilli = 2;
+    auto face = GameObject::Create("face", bar.get());
+    constexpr float kBarHeight = 0.36f * 1.6f;  // the 36 px sprite at 100 px a unit, scaled
+    face->transform().SetLocalPosition({0, kBarHeight / 2, 0});
+    auto* s = face->AddComponent<engine::ToolkitSprite>();
     s->SetSprite("widget_bar");
     s->SetScale({2.1f, 1.6f, 1});
     s->sortingLayerName = kLayer;
     s->sortingOrder = 20;
-    Caption(*bar, "Bottom bar", 0.3f, {0, 0, -0.01f}, 21);
-    bar->AddComponent<BannerAnchor>()->offsetMilli = 2;
+    Caption(*face, "Bottom bar", 0.3f, {0, 0, -0.01f}, 21);
 
     // A screen canvas whose top strip keeps inside the device's safe area.
     auto ui = GameObject::Create("HUD", o);

@@ -180,7 +180,7 @@ TEST_F(DirectorDemoTest, TheTimelinePlaysThroughPopupSpotlightFadeAndRotation) {
         values.push_back(bar->value);
     EXPECT_EQ(values, (std::vector<float>{0, 5, 10}));
 
-    for (const char* png : {"widgets.png", "popup.png", "spot.png", "landscape.png"})
+    for (const char* png : {"widgets.png", "popup.png", "spot.png", "loading.png", "landscape.png"})
         EXPECT_TRUE(std::filesystem::exists(shots.Path() / png)) << png;
 }
 
