@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <span>
 #include <unordered_map>
@@ -501,6 +502,47 @@ struct SdlRenderBackend::Impl {
         return true;
     }
 
+    // When every mask of the item is a mesh mask (sprite masks add up, so any covers): their
+    // triangles filled row by row into a coverage map of r, one byte per pixel, by pixel centres,
+    // instead of testing every triangle at every pixel. False when some mask is not a mesh.
+    bool RasterMeshMasks(const DrawItem& item, const PixelRect& r, std::vector<uint8_t>& coverage) const {
+        if (!item.maskScopes.empty() || item.masks.empty()) return false;
+        for (int m : item.masks)
+            if (m < 0 || m >= static_cast<int>(list->masks.size()) ||
+                !list->masks[static_cast<size_t>(m)].meshShape)
+                return false;
+        coverage.assign(static_cast<size_t>(r.w) * static_cast<size_t>(r.h), 0);
+        for (int m : item.masks) {
+            const auto& corners = list->masks[static_cast<size_t>(m)].triangles;
+            for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+                SDL_FPoint p[3] = {ToPixel(corners[t], 0, 0), ToPixel(corners[t + 1], 0, 0),
+                                   ToPixel(corners[t + 2], 0, 0)};
+                float top = std::min({p[0].y, p[1].y, p[2].y}), bottom = std::max({p[0].y, p[1].y, p[2].y});
+                int row0 = std::max(r.y, static_cast<int>(std::ceil(top - 0.5f)));
+                int row1 = std::min(r.y + r.h - 1, static_cast<int>(std::floor(bottom - 0.5f)));
+                for (int row = row0; row <= row1; ++row) {
+                    float yc = static_cast<float>(row) + 0.5f;
+                    float left = std::numeric_limits<float>::infinity(), right = -left;
+                    for (int e = 0; e < 3; ++e) {
+                        SDL_FPoint a = p[e], b = p[(e + 1) % 3];
+                        if ((a.y <= yc && yc <= b.y) || (b.y <= yc && yc <= a.y)) {
+                            float x = a.y == b.y ? a.x : a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+                            left = std::min({left, x, a.y == b.y ? b.x : x});
+                            right = std::max({right, x, a.y == b.y ? b.x : x});
+                        }
+                    }
+                    int col0 = std::max(r.x, static_cast<int>(std::ceil(left - 0.5f)));
+                    int col1 = std::min(r.x + r.w - 1, static_cast<int>(std::floor(right - 0.5f)));
+                    if (col1 < col0) continue;
+                    uint8_t* line =
+                        coverage.data() + static_cast<size_t>(row - r.y) * static_cast<size_t>(r.w);
+                    std::fill(line + (col0 - r.x), line + (col1 - r.x) + 1, uint8_t{1});
+                }
+            }
+        }
+        return true;
+    }
+
     // Draws the item alone into the scratch target, keeps the pixels its masks let through and
     // blends the rest over the frame.
     void DrawMasked(const DrawItem& item, int outW, int outH) {
@@ -523,6 +565,8 @@ struct SdlRenderBackend::Impl {
             return;
         }
         bool inside = item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
+        std::vector<uint8_t> coverage;
+        bool rastered = RasterMeshMasks(item, r, coverage);
         for (int y = 0; y < r.h; ++y) {
             for (int x = 0; x < r.w; ++x) {
                 uint32_t& p =
@@ -535,7 +579,9 @@ struct SdlRenderBackend::Impl {
                     p = 0;
                     continue;
                 }
-                bool covered = list->CoveredByMasks(item, {world.x, world.y});
+                bool covered = rastered ? coverage[static_cast<size_t>(y) * static_cast<size_t>(r.w) +
+                                                   static_cast<size_t>(x)] != 0
+                                        : list->CoveredByMasks(item, {world.x, world.y});
                 if (covered != inside) {
                     p = 0;
                     continue;

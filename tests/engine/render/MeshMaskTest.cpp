@@ -113,4 +113,30 @@ TEST(MeshMask, AFullFramePlaneShowsTheHoleInItsPixels) {
     EXPECT_EQ(at(-2, -4), 0u);
 }
 
+// The backend fills the mesh's triangles row by row rather than testing each pixel: the picture
+// agrees with the draw list's own test at every pixel centre but a few on the star's edges.
+TEST(MeshMask, ThePixelsAgreeWithTheDrawListsTest) {
+    StarHole f;
+    f.mask->transform().SetLocalScale(1.7f);
+    f.mask->transform().SetLocalEulerAngles({0, 0, 30});
+    f.mask->transform().SetPosition({0.3f, -0.6f, 0});
+    auto backend = engine::SdlRenderBackend::CreateOffscreen(floe_test::RenderFixture::kWidth,
+                                                             floe_test::RenderFixture::kHeight);
+    ASSERT_TRUE(backend);
+    const auto& list = f.Draw();
+    backend->Draw(list);
+    const engine::DrawItem& curtain = *list.Find("curtain");
+    int holes = 0, disagree = 0;
+    for (int y = 0; y < floe_test::RenderFixture::kHeight; ++y)
+        for (int x = 0; x < floe_test::RenderFixture::kWidth; ++x) {
+            engine::Vector3 w =
+                list.PixelToWorld({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            bool red = (backend->PixelAt(x, y) & 0xFFFFFFu) == 0xFF0000u;
+            holes += red;
+            disagree += red == list.Visible(curtain, {w.x, w.y});
+        }
+    EXPECT_GT(holes, 3000);  // about 1.7^2 * 1.18 units of 1600 px each
+    EXPECT_LT(disagree, 20);
+}
+
 }  // namespace
