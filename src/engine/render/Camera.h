@@ -38,7 +38,7 @@ class Camera : public Component {
     // origin at the bottom left shifts it by half the view).
     Vector2 lensShift{0, 0};
     // One bit per object layer (GameObject::layer): the camera draws and hits only objects whose
-    // layer's bit is set. Objects are on layer 0 unless told, so a mask without bit 0 draws them not.
+    // layer's bit is set. Objects are on layer 0 unless told, so a mask without bit 0 draws none.
     uint32_t cullingMask = ~0u;
     // DepthOnly by default, so a camera above another draws over it; the lowest clears anyway.
     CameraClearFlags clearFlags = CameraClearFlags::DepthOnly;
