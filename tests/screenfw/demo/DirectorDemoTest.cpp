@@ -95,6 +95,8 @@ TEST_F(DirectorDemoTest, TheTimelinePlaysThroughPopupSpotlightFadeAndRotation) {
     // What the screen shows frame by frame while the lines are written.
     int64_t spotFrom = -1, spotTo = -1, blockFrom = -1, blockTo = -1;
     float fadeVeil = 0;
+    std::vector<float> passesAtPopup;  // each camera's x, in draw order
+    bool okDrawnLast = false;
     for (int i = 0; i < 3600 && engine::InputScript::Playing(); ++i) {
         Frames(1);
         const int64_t f = engine::Time::frameCount() - base;
@@ -106,6 +108,11 @@ TEST_F(DirectorDemoTest, TheTimelinePlaysThroughPopupSpotlightFadeAndRotation) {
         bool block = !Engine().FindObjectsOfType<OrvModule::SceneDirector::MessageBlock>().empty();
         if (block && blockFrom < 0) blockFrom = f;
         if (!block && blockFrom >= 0 && blockTo < 0) blockTo = f;
+        if (f == 150)
+            for (const engine::DrawList& pass : Engine().System<engine::RenderSystem>().drawPasses()) {
+                passesAtPopup.push_back(pass.cameraPosition.x);
+                okDrawnLast = pass.Find("OK") != nullptr;
+            }
         if (f >= 420 && f < 490)
             if (auto veil = Engine().System<engine::RenderSystem>().veil()) fadeVeil = std::max(fadeVeil, veil->a);
     }
@@ -131,6 +138,9 @@ TEST_F(DirectorDemoTest, TheTimelinePlaysThroughPopupSpotlightFadeAndRotation) {
     EXPECT_NEAR(FrameOf(popup), 120, 2);
     EXPECT_EQ((*popup)["depth"], 2);
     EXPECT_GT(FrameOf(Find("DemoPopup", "OnDidEnterPopup")), FrameOf(popup));
+    // Each member drawn through its own camera by depth: scene (x 0), overlay (x 300), popup (x 200).
+    EXPECT_EQ(passesAtPopup, (std::vector<float>{0, 300, 200}));
+    EXPECT_TRUE(okDrawnLast) << "the popup's button in the last pass, over the scene";
     const json* closed = Find("DemoPopup", "closed");
     ASSERT_TRUE(closed);
     EXPECT_EQ((*closed)["result"], "ok");
