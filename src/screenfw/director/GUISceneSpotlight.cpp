@@ -21,8 +21,7 @@ using engine::Vector3;
 
 namespace {
 
-// The spotlight's own layer: only its camera draws it, over everything else.
-constexpr int kTransitionLayer = 30;
+constexpr int kTransitionLayer = GUISceneSpotlight::kTransitionLayer;
 constexpr int kSpotlightCameraDepth = 100;
 
 engine::SpritePtr UnitSquare() {
@@ -38,7 +37,7 @@ engine::SpritePtr UnitSquare() {
 }
 
 void OnTransitionLayer(GameObject& o) {
-    (void)o;
+    o.SetLayer(kTransitionLayer);
     for (auto& child : o.children()) OnTransitionLayer(*child);
 }
 
@@ -83,7 +82,7 @@ engine::Ref<GameObject> SpotlightTemplate(engine::Transform* parent) {
     camera->isMain = false;
     camera->depth = kSpotlightCameraDepth;
     camera->cullingMask = 1u << kTransitionLayer;
-
+    camera->clearFlags = engine::CameraClearFlags::DepthOnly;
 
     OnTransitionLayer(*root);
     return root;
@@ -147,7 +146,7 @@ void GUISceneSpotlight::UpdateScale() {
 void GUISceneSpotlight::ApplyMode(const std::string& mode) {
     auto setMesh = [](engine::MeshPtr mesh) {
         if (GameObject* spot = _spot.get_if())
-            if (auto* mask = spot->GetComponent<engine::SpriteMask>()) { (void)mask; (void)mesh; }
+            if (auto* mask = spot->GetComponent<engine::SpriteMask>()) mask->mesh = std::move(mesh);
     };
     if (mode == "StarSpotlight") {
         setMesh(GetStarMesh());

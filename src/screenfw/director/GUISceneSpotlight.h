@@ -15,6 +15,9 @@ namespace OrvModule::SceneDirector {
 class GUISceneSpotlight : public Core::SingletonComponent<GUISceneSpotlight> {
   public:
     static constexpr const char* kSpotlightTag = "spotlightTransition";
+    // The spotlight's own object layer: its camera draws only that layer, and the screens' cameras
+    // leave it out of their culling masks so the plane is drawn once, on top.
+    static constexpr int kTransitionLayer = 30;
     static inline engine::Ref<engine::GameObject> _spotlight, _plane, _spot, _spotImg, _cam;
     static inline float amount = 0;
 
