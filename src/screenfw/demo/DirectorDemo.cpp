@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screenfw/director/GUISceneSpotlight.h"
 #include "screenfw/director/MessageBlock.h"
 #include "screenfw/director/PopupAnimation.h"
 #include "screenfw/director/Scene.h"
@@ -42,8 +43,6 @@ using OrvModule::SceneDirector::Scene;
 namespace SD = OrvModule::SceneDirector;
 
 constexpr const char* kLayer = "UI";
-// The director's spotlight layer (GUISceneSpotlight.cpp): only the spotlight's camera draws it.
-constexpr int kTransitionLayer = 30;
 // The world size the scenes' layout needs: the portrait view (640 x 960 at 100 px a unit) and
 // room above it for the overlay's top bar.
 constexpr engine::Vector2 kPortraitView{6.4f, 9.6f + 1.2f};
@@ -260,7 +259,7 @@ GameObject* Member(GameObject& root, const std::string& name, float x, int depth
     camera->isMain = isMain;
     camera->backgroundColor = background;
     // The spotlight transition draws through its own camera on its own layer.
-    camera->cullingMask = ~(1u << kTransitionLayer);
+    camera->cullingMask = ~(1u << SD::GUISceneSpotlight::kTransitionLayer);
     auto* kit = cam->AddComponent<engine::ToolkitCamera>();
     if (settings) kit->inheritSettings = Ref<engine::ToolkitCamera>(settings);
     else kit->resolutionOverride.autoScaleMode = engine::ToolkitCamera::AutoScaleMode::FitWidth;
