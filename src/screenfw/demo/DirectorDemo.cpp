@@ -44,8 +44,8 @@ namespace SD = OrvModule::SceneDirector;
 
 constexpr const char* kLayer = "UI";
 // The world size the scenes' layout needs: the portrait view (640 x 960 at 100 px a unit) and
-// room above it for the overlay's top bar.
-constexpr engine::Vector2 kPortraitView{6.4f, 9.6f + 1.2f};
+// room for the overlay's top and bottom bars.
+constexpr engine::Vector2 kPortraitView{6.4f, 9.6f + 1.7f};
 
 LineSink& Sink() {
     static LineSink sink;
