@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollMath.h"
 #include "engine/ui/Scrollbar.h"
@@ -187,6 +188,31 @@ TEST(OptimizedScrollRect, InertiaStopsOnceBelowOneUnitPerSecond) {
     f.t.Frames(10);
     EXPECT_EQ(f.y(), stopped);
     f.ExpectWindowMatchesChildren();
+}
+
+TEST(OptimizedScrollRect, APressStopsAFlingEvenOnAButtonInACell) {
+    ScrollFixture f;
+    f.Refill(40);
+    f.Drag(300, 5);
+    f.t.Frames(5);
+    ASSERT_GT(f.view->m_Velocity.y, 100);
+    // A button over the whole cell at the viewport's centre.
+    engine::GameObject* cell = nullptr;
+    for (int i = f.view->itemTypeStart; i < f.view->itemTypeEnd && !cell; ++i) {
+        auto box = f.view->GetBounds4Item(i);
+        if (box.min().y <= -20 && box.max().y >= 20)
+            cell = f.content->gameObject().children()[static_cast<size_t>(i - f.view->itemTypeStart)].get();
+    }
+    ASSERT_NE(cell, nullptr);
+    auto* button = f.Box("Button", {0, 0}, {0, 0}, cell);
+    button->rectTransform().Stretch();
+    button->gameObject().AddComponent<engine::Button>();
+    Input::Press({360, 640});
+    f.t.Frames(1);
+    EXPECT_EQ(f.view->m_Velocity, (Vector2{0, 0}));
+    float held = cell->transform().position().y;  // rows may still go at the start: the cell stays
+    f.t.Frames(5);
+    EXPECT_FLOAT_EQ(cell->transform().position().y, held);
 }
 
 TEST(OptimizedScrollRect, ClampedNeverOvershootsEitherEdge) {
