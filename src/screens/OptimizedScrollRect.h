@@ -167,7 +167,11 @@ class OptimizedScrollRect : public engine::Component,
     void UpdatePrevData();
     void ListenTo(engine::Scrollbar* bar, int axis);
     bool hScrollingNeeded() const { return m_ContentBounds.size.x > m_ViewBounds.size.x + 0.01f; }
-    bool vScrollingNeeded() const { return m_ContentBounds.size.y > m_ViewBounds.size.y + 0.01f; }
+    // Also while rows outside the live window remain: cells that just fill the view hide none.
+    bool vScrollingNeeded() const {
+        return m_ContentBounds.size.y > m_ViewBounds.size.y + 0.01f || totalCount < 0 || itemTypeStart > 0 ||
+               itemTypeEnd < totalCount;
+    }
     Bounds ViewBox() const;
     Bounds BoxInView(const engine::RectTransform& rect) const;
     void RebuildContentLayout();

@@ -473,3 +473,51 @@ TEST(OptimizedScrollRect, ADragFrameOfNoTimeMeasuresNoSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OptimizedScrollRect, AnAutoHidingBarThatExpandsTheViewportGivesItsWidthBackWhenAllFits) {
+    for (int total : {100, 2}) {
+        SCOPED_TRACE(total);
+        floe_test::UiFixture f;
+        RectTransform* frame = f.Rect("Scroll", {0, 0}, {400, 400});
+        auto* viewport = f.Box("Viewport", {0, 0}, {0, 0}, &frame->gameObject());
+        viewport->rectTransform().Stretch();
+        RectTransform* content = f.Rect("Content", {0, 0}, {0, 0}, &viewport->gameObject());
+        content->SetAnchors({0, 1}, {1, 1});
+        content->pivot = {0.5f, 1};
+        auto* v = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+        v->childControlWidth = v->childControlHeight = true;
+        v->childForceExpandHeight = false;
+        content->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
+            engine::ContentSizeFitter::FitMode::PreferredSize;
+        auto* track = f.Box("Bar", {0, 0}, {20, 0}, &frame->gameObject());
+        track->rectTransform().SetAnchors({1, 0}, {1, 1});
+        track->rectTransform().pivot = {1, 1};
+        auto* bar = track->gameObject().AddComponent<engine::Scrollbar>();
+        auto* view = frame->gameObject().AddComponent<OptimizedScrollRect>();
+        view->m_Content = content;
+        view->m_Viewport = &viewport->rectTransform();
+        view->m_Horizontal = false;
+        view->m_VerticalScrollbarSpacing = 5;
+        view->m_VerticalScrollbarVisibility =
+            OptimizedScrollRect::ScrollbarVisibility::AutoHideAndExpandViewport;
+        view->SetVerticalScrollbar(bar);
+        view->totalCount = total;
+        engine::GameObject* pool = engine::GameObject::Create("Pool").get();
+        view->OnInstantiate = [&](int) {
+            auto* rt = f.Rect("Cell", {0, 0}, {100, 100}, pool);
+            rt->gameObject().AddComponent<engine::LayoutElement>()->preferredHeight = 100;
+            return rt;
+        };
+        view->OnRelease = [&](RectTransform& cell) { cell.gameObject().SetParent(pool, false); };
+        f.t.Frames(1);
+        view->RefillCells();
+        f.t.Frames(2);
+        // Four rows of 100 fill the view exactly; with 96 more to come the bar still shows.
+        EXPECT_FLOAT_EQ(viewport->rectTransform().rect().width, total == 100 ? 375 : 400);
+        EXPECT_EQ(track->gameObject().activeSelf(), total == 100);
+    }
+}
+
+}  // namespace
