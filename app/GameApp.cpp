@@ -42,6 +42,7 @@
 #include "screenfw/demo/DirectorDemo.h"
 #include "screenfw/demo/UiDemo.h"
 #include "screenfw/director/Scene.h"
+#include "screens/demo/ScrollDemo.h"
 #include "screenfw/spritekit/LSTool.h"
 #include "screenfw/widgets/OrientationObserver.h"
 #include "screenfw/widgets/WidgetTemplates.h"
@@ -267,6 +268,7 @@ int RunGame(const AppOptions& options) {
     }
     engine::Engine::RegisterScene("Loading", BuildLoadingScene);
     UiDemo::Register();
+    ScrollDemo::Register();
     engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
     DirectorDemo::Register();
     if (!options.scene.empty() && !engine::Engine::HasScene(options.scene)) {

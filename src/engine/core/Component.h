@@ -43,6 +43,7 @@ enum : uint32_t {
     LayoutController = 1u << 5,
     Graphic = 1u << 6,
     Renderer = 1u << 7,
+    LayoutElement = 1u << 8,  // reports layout sizes (ui/LayoutHooks.h)
 };
 }
 
@@ -58,6 +59,7 @@ enum : uint32_t {
     Drag = 1u << 6,
     EndDrag = 1u << 7,
     Scroll = 1u << 8,
+    PotentialDrag = 1u << 9,  // a press that may become a drag (ui/PotentialDrag.h)
     Press = Enter | Exit | Down | Up | Click,
     Dragging = BeginDrag | Drag | EndDrag,
 };
@@ -123,6 +125,7 @@ class Component : public Object {
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
     virtual void OnScroll(const PointerEventData&) {}
+    virtual void OnInitializePotentialDrag(const PointerEventData&) {}
 
     // The pointer hooks this component takes when a UI graphic at or below its object is hit
     // (PointerHook bits). An event from a graphic goes up to the nearest object with a component

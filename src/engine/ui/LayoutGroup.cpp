@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -31,11 +32,21 @@ float Along(Vector2 v, int axis) {
 
 float LayoutGroup::PreferredSizeOf(const RectTransform& child, int axis) {
     const GameObject& o = child.gameObject();
-    if (auto* e = o.GetComponent<LayoutElement>(); e && e->enabled()) {
-        float v = axis == 0 ? e->preferredWidth : e->preferredHeight;
-        if (v >= 0) return v;
+    float best = -1;
+    int priority = 0;
+    for (auto& c : o.components()) {
+        if (!(c->roles() & ComponentRole::LayoutElement) || !c->enabled()) continue;
+        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        if (!e) continue;
+        float v = axis == 0 ? e->LayoutPreferredWidth() : e->LayoutPreferredHeight();
+        if (v >= 0 && (best < 0 || e->LayoutPriority() > priority)) {
+            best = v;
+            priority = e->LayoutPriority();
+        }
     }
+    if (best >= 0) return best;
     if (auto* g = o.GetComponent<LayoutGroup>(); g && g->enabled()) return g->PreferredSize(axis);
+    if (auto* g = o.GetComponent<GridLayoutGroup>(); g && g->enabled()) return g->PreferredSize(axis);
     if (auto* t = o.GetComponent<Text>(); t && t->enabled()) return axis == 0 ? t->preferredWidth() : t->preferredHeight();
     if (auto* i = o.GetComponent<Image>(); i && i->enabled() && i->sprite()) return Along(i->nativeSize(), axis);
     return Along(child.size(), axis);
@@ -95,6 +106,55 @@ void LayoutGroup::SetLayout(RectTransform& rect) {
         c.anchorMin = c.anchorMax = {0, 1};
         c.sizeDelta = sz;
         c.anchoredPosition = {left + sz.x * c.pivot.x, -(top + sz.y * (1 - c.pivot.y))};
+    }
+}
+
+int GridLayoutGroup::Columns(int n, float width) const {
+    int count = std::max(1, constraintCount);
+    switch (constraint) {
+        case Constraint::FixedColumnCount:
+            return count;
+        case Constraint::FixedRowCount:
+            return std::max(1, (n + count - 1) / count);
+        case Constraint::Flexible:
+            break;
+    }
+    float inner = width - padding.left - padding.right + spacing.x;
+    float step = cellSize.x + spacing.x;
+    return step > 0 ? std::max(1, static_cast<int>(std::floor(inner / step + 0.001f))) : 1;
+}
+
+float GridLayoutGroup::PreferredSize(int axis) const {
+    int n = static_cast<int>(LaidOutChildren(gameObject()).size());
+    int columns = constraint == Constraint::Flexible ? std::max(1, static_cast<int>(std::ceil(std::sqrt(n))))
+                                                     : Columns(n, 0);
+    int rows = n > 0 ? (n + columns - 1) / columns : 0;
+    int cells = axis == 0 ? std::min(columns, std::max(n, 1)) : rows;
+    float cell = axis == 0 ? cellSize.x : cellSize.y;
+    float gap = axis == 0 ? spacing.x : spacing.y;
+    float pad = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
+    return pad + static_cast<float>(cells) * cell + static_cast<float>(std::max(0, cells - 1)) * gap;
+}
+
+void GridLayoutGroup::SetLayout(RectTransform& rect) {
+    auto children = LaidOutChildren(gameObject());
+    if (children.empty()) return;
+    Rect r = rect.rect();
+    int n = static_cast<int>(children.size());
+    int columns = std::min(Columns(n, r.width), n);
+    int rows = (n + columns - 1) / columns;
+    float blockW = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
+    float blockH = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
+    int a = static_cast<int>(childAlignment);
+    float left0 = padding.left + (r.width - padding.left - padding.right - blockW) * static_cast<float>(a % 3) * 0.5f;
+    float top0 = padding.top + (r.height - padding.top - padding.bottom - blockH) * static_cast<float>(a / 3) * 0.5f;
+    for (int i = 0; i < n; ++i) {
+        RectTransform& c = *children[i];
+        float left = left0 + static_cast<float>(i % columns) * (cellSize.x + spacing.x);
+        float top = top0 + static_cast<float>(i / columns) * (cellSize.y + spacing.y);
+        c.anchorMin = c.anchorMax = {0, 1};
+        c.sizeDelta = cellSize;
+        c.anchoredPosition = {left + cellSize.x * c.pivot.x, -(top + cellSize.y * (1 - c.pivot.y))};
     }
 }
 

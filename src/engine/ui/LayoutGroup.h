@@ -4,10 +4,12 @@
 // childAlignment. With control size a child's size is its preferred size (or the group's
 // inner size across the axis); with force expand the free space along the axis goes to the
 // children (their size when controlled, else their cells) and across the axis each child
-// fills the group. Preferred sizes: a LayoutElement's, else a Text's or an Image's sprite's,
-// else a nested group's, else the child's own rect size.
+// fills the group. Preferred sizes: a layout element's (LayoutElement or any ILayoutElement, the
+// highest priority with a say), else a nested group's, else a Text's or an Image's sprite's,
+// else the child's own rect size.
 #include "engine/core/Component.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/LayoutHooks.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -19,11 +21,36 @@ struct RectOffset {
 };
 
 // Sizes a child asks of a layout group (negative: not set).
-class LayoutElement : public Component {
+class LayoutElement : public Component, public ILayoutElement {
   public:
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
     bool ignoreLayout = false;
+    uint32_t roles() const override { return ComponentRole::LayoutElement; }
+    float LayoutMinWidth() const override { return minWidth; }
+    float LayoutPreferredWidth() const override { return preferredWidth; }
+    float LayoutMinHeight() const override { return minHeight; }
+    float LayoutPreferredHeight() const override { return preferredHeight; }
+};
+
+// Children in cells of one size, left to right then top to bottom, `spacing` apart inside the
+// padding, the block placed by childAlignment. The constraint fixes the columns or the rows to
+// constraintCount; flexible fits as many columns as the width holds.
+class GridLayoutGroup : public Component, public LayoutController {
+  public:
+    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    RectOffset padding;
+    Vector2 cellSize{100, 100};
+    Vector2 spacing{0, 0};
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+    Constraint constraint = Constraint::Flexible;
+    int constraintCount = 2;
+
+    void SetLayout(RectTransform& rect) override;
+    uint32_t roles() const override { return ComponentRole::LayoutController; }
+    // Columns and rows for n children in a rect of that width.
+    int Columns(int n, float width) const;
+    float PreferredSize(int axis) const;
 };
 
 class LayoutGroup : public Component, public LayoutController {
@@ -48,6 +75,11 @@ class LayoutGroup : public Component, public LayoutController {
   private:
     bool vertical_;
 };
+
+// A rect's preferred height, as any layout group sees it.
+inline float PreferredHeight(const RectTransform& rect) {
+    return LayoutGroup::PreferredSizeOf(rect, 1);
+}
 
 // Sizes its own rect to what its content asks (a layout group's children, a text), per axis.
 class ContentSizeFitter : public Component, public LayoutController {

@@ -7,33 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/ScrollMath.h"
 
 namespace engine {
 namespace {
-
-float RubberDelta(float overStretching, float viewSize) {
-    if (viewSize <= 0) return 0;
-    float k = 1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1);
-    return k * viewSize * (overStretching < 0 ? -1.f : 1.f);
-}
-
-// A critically damped spring toward target, as a smooth follow with its own velocity.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2 / smoothTime;
-    float x = omega * dt;
-    float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float out = target + (change + temp) * e;
-    // Never past the target.
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = (out - target) / dt;
-    }
-    return out;
-}
 
 float& Axis(Vector2& v, int a) {
     return a == 0 ? v.x : v.y;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/Canvas.h"
@@ -28,7 +29,25 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
     std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.get_if() == canvas; });
 }
 
+void UiSystem::RegisterForRebuild(CanvasElement* element) {
+    if (std::find(rebuild_.begin(), rebuild_.end(), element) == rebuild_.end()) rebuild_.push_back(element);
+}
+
+void UiSystem::UnregisterForRebuild(CanvasElement* element) {
+    std::erase(rebuild_, element);
+}
+
+void UiSystem::RunRebuildHooks(CanvasUpdate phase) {
+    std::vector<CanvasElement*> now = rebuild_;  // a hook may unregister itself or another
+    for (CanvasElement* e : now)
+        if (std::find(rebuild_.begin(), rebuild_.end(), e) != rebuild_.end())
+            Guard(phase == CanvasUpdate::PreLayout ? "pre-layout" : "post-layout", [&] { e->Rebuild(phase); });
+}
+
 void UiSystem::Layout() {
+    if (running_) return;
+    running_ = true;
+    RunRebuildHooks(CanvasUpdate::PreLayout);
     std::vector<RectTransform*> roots;
     for (auto& ref : canvases_) {
         Canvas* c = ref.get_if();
@@ -43,6 +62,8 @@ void UiSystem::Layout() {
             c->DriveScreenSpace();
         LayoutNode(*root, 0);
     }
+    RunRebuildHooks(CanvasUpdate::PostLayout);
+    running_ = false;
 }
 
 void UiSystem::LayoutNode(RectTransform& rect, int depth) {

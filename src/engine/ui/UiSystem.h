@@ -28,11 +28,29 @@ class LayoutController {
     virtual int layoutOrder() const { return 1; }
 };
 
+enum class CanvasUpdate { PreLayout, PostLayout };
+
+// Told around every layout pass, forced ones included, while registered (RegisterForRebuild).
+class CanvasElement {
+  public:
+    virtual ~CanvasElement() = default;
+    virtual void Rebuild(CanvasUpdate phase) = 0;
+};
+
 class UiSystem : public EngineSystem {
   public:
     void OnLayout() override { Layout(); }
 
+    // The pre-layout hooks, the pass, the post-layout hooks. A pass asked for from inside one
+    // (a hook forcing a rebuild) does nothing.
     void Layout();
+    bool layoutRunning() const { return running_; }
+    // Lays out one subtree now: its controllers, then its children placed, top down.
+    void LayoutNow(RectTransform& rect) { LayoutNode(rect, 0); }
+
+    // Elements unregister themselves before they go (OnDisable); order of registration is kept.
+    void RegisterForRebuild(CanvasElement* element);
+    void UnregisterForRebuild(CanvasElement* element);
 
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
@@ -49,7 +67,10 @@ class UiSystem : public EngineSystem {
 
   private:
     void LayoutNode(RectTransform& rect, int depth);
+    void RunRebuildHooks(CanvasUpdate phase);
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<CanvasElement*> rebuild_;
+    bool running_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/ui/UiFixture.h"
@@ -95,3 +96,102 @@ TEST(LayoutGroup, AContentSizeFitterGrowsAColumnToItsRowsInTheSamePass) {
 }
 
 }  // namespace
+
+TEST(GridLayoutGroup, CellsFillRowsByTheConstraintAndTheGroupReportsItsPreferredSize) {
+    struct Case {
+        const char* what;
+        engine::GridLayoutGroup::Constraint constraint;
+        int count;
+        float width;
+        std::vector<Vector2> edges;  // left, top of children 0, 1, 2, 4
+        Vector2 preferred;
+    };
+    using C = engine::GridLayoutGroup::Constraint;
+    const Case cases[] = {
+        {"three columns", C::FixedColumnCount, 3, 400, {{5, 5}, {115, 5}, {225, 5}, {115, 65}}, {330, 120}},
+        {"two rows", C::FixedRowCount, 2, 400, {{5, 5}, {115, 5}, {225, 5}, {115, 65}}, {330, 120}},
+        {"flexible, two fit in 300", C::Flexible, 0, 300, {{5, 5}, {115, 5}, {5, 65}, {5, 125}}, {330, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        floe_test::UiFixture f;
+        RectTransform* group = f.Rect("grid", {0, 0}, {c.width, 300});
+        auto* g = group->gameObject().AddComponent<engine::GridLayoutGroup>();
+        g->padding = {5, 5, 5, 5};
+        g->cellSize = {100, 50};
+        g->spacing = {10, 10};
+        g->constraint = c.constraint;
+        g->constraintCount = c.count;
+        std::vector<RectTransform*> cells;
+        for (int i = 0; i < 5; ++i) cells.push_back(f.Rect("cell" + std::to_string(i), {0, 0}, {20, 20}, &group->gameObject()));
+        f.Layout();
+        const int probe[] = {0, 1, 2, 4};
+        for (int k = 0; k < 4; ++k) {
+            Vector2 e = EdgesInGroup(*group, *cells[static_cast<size_t>(probe[k])]);
+            EXPECT_NEAR(e.x, c.edges[static_cast<size_t>(k)].x, 1e-3) << "child " << probe[k];
+            EXPECT_NEAR(e.y, c.edges[static_cast<size_t>(k)].y, 1e-3) << "child " << probe[k];
+        }
+        EXPECT_EQ(cells[3]->size(), (Vector2{100, 50}));
+        EXPECT_NEAR(g->PreferredSize(0), c.preferred.x, 1e-3);
+        EXPECT_NEAR(g->PreferredSize(1), c.preferred.y, 1e-3);
+    }
+}
+
+// A component that reports its own preferred height, at a priority.
+class Asks : public engine::Component, public engine::ILayoutElement {
+  public:
+    Asks(float height, int priority) : height_(height), priority_(priority) {}
+    float LayoutPreferredHeight() const override { return height_; }
+    int LayoutPriority() const override { return priority_; }
+    uint32_t roles() const override { return engine::ComponentRole::LayoutElement; }
+
+  private:
+    float height_;
+    int priority_;
+};
+
+TEST(LayoutElement, ThePreferredHeightIsTheHighestPriorityElementWithASayElseTheRectsOwn) {
+    floe_test::UiFixture f;
+    RectTransform* cell = f.Rect("cell", {0, 0}, {100, 40});
+    EXPECT_FLOAT_EQ(engine::PreferredHeight(*cell), 40);
+    auto* e = cell->gameObject().AddComponent<engine::LayoutElement>();
+    e->preferredHeight = 180;
+    EXPECT_FLOAT_EQ(engine::PreferredHeight(*cell), 180);
+    cell->gameObject().AddComponent<Asks>(-1.f, 5);  // no say
+    EXPECT_FLOAT_EQ(engine::PreferredHeight(*cell), 180);
+    cell->gameObject().AddComponent<Asks>(260.f, 2);
+    EXPECT_FLOAT_EQ(engine::PreferredHeight(*cell), 260);
+    cell->gameObject().AddComponent<Asks>(90.f, 0);
+    EXPECT_FLOAT_EQ(engine::PreferredHeight(*cell), 260);
+}
+
+// Writes what the layout pass tells it into a journal.
+class Hooks : public engine::Component, public engine::ILayoutController, public engine::CanvasElement {
+  public:
+    explicit Hooks(std::vector<std::string>* journal) : journal_(journal) {}
+    void OnEnable() override { engine::Engine::Get().System<engine::UiSystem>().RegisterForRebuild(this); }
+    void OnDisable() override { engine::Engine::Get().System<engine::UiSystem>().UnregisterForRebuild(this); }
+    void Rebuild(engine::CanvasUpdate phase) override {
+        journal_->push_back(phase == engine::CanvasUpdate::PreLayout ? "pre" : "post");
+        engine::Canvas::ForceUpdateCanvases();  // a nested rebuild does nothing
+    }
+    void SetLayoutHorizontal() override { journal_->push_back("x"); }
+    void SetLayoutVertical() override { journal_->push_back("y"); }
+    uint32_t roles() const override { return engine::ComponentRole::LayoutController; }
+
+  private:
+    std::vector<std::string>* journal_;
+};
+
+TEST(UiSystem, AForcedRebuildRunsThePreLayoutHooksTheControllersXThenYAndThePostLayoutHooks) {
+    floe_test::UiFixture f;
+    std::vector<std::string> journal;
+    RectTransform* rect = f.Rect("hooked", {0, 0}, {100, 100});
+    auto* hooks = rect->gameObject().AddComponent<Hooks>(&journal);
+    f.Layout();
+    EXPECT_EQ(journal, (std::vector<std::string>{"pre", "x", "y", "post"}));
+    journal.clear();
+    hooks->SetEnabled(false);
+    f.Layout();
+    EXPECT_TRUE(journal.empty());
+}
