@@ -39,6 +39,7 @@
 #include "screenfw/PageManager.h"
 #include "screenfw/PopupManager.h"
 #include "screenfw/ScreenTrace.h"
+#include "screenfw/demo/PagerDemo.h"
 #include "screenfw/demo/UiDemo.h"
 #include "screenfw/spritekit/LSTool.h"
 #include "screenfw/widgets/WidgetTemplates.h"
@@ -264,6 +265,7 @@ int RunGame(const AppOptions& options) {
     }
     engine::Engine::RegisterScene("Loading", BuildLoadingScene);
     UiDemo::Register();
+    PagerDemo::Register();
     engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
     if (!options.scene.empty() && !engine::Engine::HasScene(options.scene)) {
         std::fprintf(stderr, "floe: --scene: no scene named %s (registered: %s)\n", options.scene.c_str(),
