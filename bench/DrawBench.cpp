@@ -1,5 +1,6 @@
 // Drawing 500 sprites of 64 x 64 px with alpha, sorted, through the offscreen software renderer
-// into a 720 x 1280 target. Target: <= 8 ms per frame.
+// into a 720 x 1280 target. Target: <= 8 ms per frame; with a full-frame plane cut by a star-shaped
+// mesh mask over them (a transition spotlight): <= 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "engine/render/PlaceholderArt.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -79,14 +81,69 @@ void BM_Draw500FadingSprites(benchmark::State& state) {
     DrawSprites(state, true);
 }
 
+// A transition's spotlight: a black plane over the whole 720 x 1280 frame, drawn outside a
+// star-shaped mesh mask a quarter of the view wide, over the 500 sprites.
+void BM_Draw500SpritesUnderAStarHole(benchmark::State& state) {
+    engine::Engine engine(std::make_unique<engine::FixedClock>());
+    engine::Screen::SetResolution(720, 1280);
+    auto cam = engine::GameObject::Create("Camera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->orthographicSize = 6.4f;
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "piece";
+    sprite->width = sprite->height = 64;
+    sprite->texture =
+        std::make_shared<engine::Texture>("piece", 64, 64,
+                                          engine::DrawPlaceholder(engine::PlaceholderShape::Circle, 64, 64,
+                                                                  engine::Color{0.9f, 0.3f, 0.2f, 1}));
+    engine::RandomSource random(7);
+    for (int i = 0; i < 500; ++i) {
+        auto go = engine::GameObject::Create("piece");
+        go->transform().SetPosition(
+            {random.Range(-3.3f, 3.3f), random.Range(-6.1f, 6.1f), random.Range(-1.f, 1.f)});
+        go->AddComponent<engine::SpriteRenderer>()->SetSprite(sprite);
+    }
+    auto plane = engine::GameObject::Create("spotlight");
+    plane->transform().SetLocalScale({7.2f, 12.8f, 1});
+    auto* curtain = plane->AddComponent<engine::SpriteRenderer>();
+    curtain->sortingLayerName = "Popup";
+    curtain->SetColor(engine::Color::black);
+    curtain->maskInteraction = engine::SpriteMaskInteraction::VisibleOutsideMask;
+    auto star = std::make_shared<engine::Mesh>("star");
+    star->vertices.push_back({0, 0, 0});
+    std::vector<int> triangles;
+    for (int i = 0; i < 10; ++i) {
+        float angle = 1.5707964f + static_cast<float>(i) * 0.62831855f;
+        float r = i % 2 ? 0.7f : 1.8f;
+        star->vertices.push_back({r * std::cos(angle), r * std::sin(angle), 0});
+        triangles.insert(triangles.end(), {0, 1 + i, 1 + (i + 1) % 10});
+    }
+    star->SetTriangles(triangles);
+    engine::GameObject::Create("hole")->AddComponent<engine::SpriteMask>()->mesh = star;
+    auto& renderer = engine.System<engine::RenderSystem>();
+    renderer.SetBackend(engine::SdlRenderBackend::CreateOffscreen(720, 1280));
+    engine.StepFrames(2);
+
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine.StepFrames(1);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = 16;
+    engine::Screen::SetResolution(1080, 1920);
+}
+
 BENCHMARK(BM_Draw500Sprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw500FadingSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw500SpritesUnderAStarHole)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::puts("Draw: 500 sprites of 64x64 px with alpha, sorted, software renderer, 720x1280 target");
-    std::puts("target: <= 8 ms per frame");
+    std::puts("target: <= 8 ms per frame; with a full-frame star-hole spotlight over them: <= 16 ms");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

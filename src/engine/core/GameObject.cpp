@@ -38,6 +38,16 @@ Scene* GameObject::scene() const {
     return o->scene_;
 }
 
+bool GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount) {
+        Log::Error("GameObject.SetLayer : '" + name_ + "' layer " + std::to_string(layer) +
+                   " is out of range 0..31");
+        return false;
+    }
+    layer_ = layer;
+    return true;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

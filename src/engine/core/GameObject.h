@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, an active flag, a transform, ordered children and ordered components.
 // Parents own their children and objects own their components; game code holds Ref handles.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ class GameObject : public Object {
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool pendingDestroy() const { return pendingDestroy_; }
+    // The object's layer, 0..31: a camera draws and hits it when the layer's bit is in its culling
+    // mask. A value out of range is refused with a log line and the layer stays as it was (a
+    // clamped value would put the object on some other screen's layer).
+    static constexpr int kLayerCount = 32;
+    int layer() const { return layer_; }
+    uint32_t layerBit() const { return 1u << static_cast<unsigned>(layer_); }
+    bool SetLayer(int layer);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -160,6 +168,7 @@ class GameObject : public Object {
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
     bool tornDown_ = false;
+    int layer_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots; children ask their root

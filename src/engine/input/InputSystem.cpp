@@ -314,22 +314,30 @@ InputBlocker* InputSystem::activeBlocker() const {
 
 // ---- hit testing ----
 
+// Cameras from the top down (every camera's view is the whole screen); the first that hits
+// anything decides. Within a camera the nearest collider on a layer it sees wins.
 GameObject* InputSystem::HitTest(Vector2 screen) const {
-    Camera* camera = Camera::main();
-    if (!camera) return nullptr;
-    Ray ray = camera->ScreenPointToRay(screen);
-    GameObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (BoxCollider* c : Engine::Get().FindObjectsOfType<BoxCollider>()) {
-        if (!c->enabled()) continue;
-        float d = 0;
-        if (!c->Raycast(ray.origin, &d)) continue;
-        if (d <= bestDistance) {  // equal distance: the later one is drawn on top
-            best = &c->gameObject();
-            bestDistance = d;
+    std::vector<Camera*> cameras = Camera::DrawOrder();
+    if (cameras.empty()) return nullptr;
+    std::vector<BoxCollider*> colliders = Engine::Get().FindObjectsOfType<BoxCollider>();
+    for (auto cam = cameras.rbegin(); cam != cameras.rend(); ++cam) {
+        const Camera& camera = **cam;
+        bool cullsLayers = camera.cullingMask != ~0u;
+        Ray ray = camera.ScreenPointToRay(screen);
+        GameObject* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::infinity();
+        for (BoxCollider* c : colliders) {
+            if (!c->enabled() || (cullsLayers && !camera.Sees(c->gameObject()))) continue;
+            float d = 0;
+            if (!c->Raycast(ray.origin, &d)) continue;
+            if (d <= bestDistance) {  // equal distance: the later one is drawn on top
+                best = &c->gameObject();
+                bestDistance = d;
+            }
         }
+        if (best) return best;
     }
-    return best;
+    return nullptr;
 }
 
 InputSystem::Hit InputSystem::Target(Vector2 screen) const {

@@ -67,7 +67,9 @@ class InputSystem : public EngineSystem {
     float dragThreshold() const { return dragThreshold_; }
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels > 0 ? pixels : 0; }
 
-    // The collider hit at a screen point, blockers and UI not counted; none without a main camera.
+    // The collider hit at a screen point, blockers and UI not counted: cameras from the highest
+    // depth down, each along its own ray and culling mask, the first with a hit wins; none
+    // without a camera.
     GameObject* HitTest(Vector2 screen) const;
     // What a press at a screen point lands on: the blocker, a UI graphic's object or a collider's.
     GameObject* PointerTarget(Vector2 screen) const { return Target(screen).object; }

@@ -23,7 +23,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray) {
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Camera& camera, Vector2 screen) {
-    return RaycastAll(camera.ScreenPointToRay(screen));
+    std::vector<RaycastHit> hits = RaycastAll(camera.ScreenPointToRay(screen));
+    std::erase_if(hits, [&camera](const RaycastHit& h) { return !camera.Sees(h.collider->gameObject()); });
+    return hits;
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit* hit) {

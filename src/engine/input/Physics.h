@@ -21,6 +21,7 @@ class Physics {
     // Every hit, nearest first; equal distances keep hierarchy order reversed, so the one drawn on
     // top comes first, as the pointer's own hit test decides.
     static std::vector<RaycastHit> RaycastAll(const Ray& ray);
+    // Along the camera's ray through a screen point, only objects on a layer the camera sees.
     static std::vector<RaycastHit> RaycastAll(const Camera& camera, Vector2 screen);
     // The nearest hit; false when the ray meets nothing.
     static bool Raycast(const Ray& ray, RaycastHit* hit);

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -14,6 +16,18 @@ Camera* Camera::main() {
         if (!first) first = c;
     }
     return first;
+}
+
+std::vector<Camera*> Camera::DrawOrder() {
+    std::vector<Camera*> cameras = Engine::Get().FindObjectsOfType<Camera>(false);
+    std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+bool Camera::Sees(const GameObject& object) const {
+    return (cullingMask & object.layerBit()) != 0;
 }
 
 int Camera::pixelWidth() const {

@@ -2,6 +2,7 @@
 // Orthographic camera looking along +z: objects with a smaller z are nearer and drawn later.
 // Screen points are pixels with the origin at the bottom left; viewport points run 0..1.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -14,10 +15,20 @@ struct Ray {
     Vector3 direction{0, 0, 1};
 };
 
+// What a camera does to the frame before it draws. The lowest camera of a frame always clears to
+// its background colour, whatever it says: nothing is under it.
+enum class CameraClearFlags {
+    SolidColor,  // clear the whole frame to the background colour first
+    DepthOnly,   // draw over what the cameras below drew
+};
+
 class Camera : public Component {
   public:
     // The enabled camera marked main (the first one made, unless another is marked); none without one.
     static Camera* main();
+    // Enabled cameras on active objects in the order they draw: depth ascending, equal depths in
+    // hierarchy order. The pointer's hit test walks them the other way round.
+    static std::vector<Camera*> DrawOrder();
 
     float orthographicSize = 5.f;  // half the view height in world units
     int depth = 0;
@@ -26,9 +37,14 @@ class Camera : public Component {
     // Where the view's centre sits from the transform, world units (a toolkit camera with its
     // origin at the bottom left shifts it by half the view).
     Vector2 lensShift{0, 0};
-    // Bit 0 is every object (objects have no layers yet): a mask without it draws nothing.
+    // One bit per object layer (GameObject::layer): the camera draws and hits only objects whose
+    // layer's bit is set. Objects are on layer 0 unless told, so a mask without bit 0 draws none.
     uint32_t cullingMask = ~0u;
+    // DepthOnly by default, so a camera above another draws over it; the lowest clears anyway.
+    CameraClearFlags clearFlags = CameraClearFlags::DepthOnly;
     float nearClipPlane = 0.3f;
+
+    bool Sees(const GameObject& object) const;
 
     // The view's centre in the world.
     Vector3 viewCenter() const;

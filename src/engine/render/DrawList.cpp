@@ -51,6 +51,14 @@ bool DrawMask::Affects(int sortingLayer, int sortingOrder) const {
 }
 
 bool DrawMask::Covers(Vector2 world) const {
+    if (meshShape) {
+        Vector3 lo = triangleBounds.min(), hi = triangleBounds.max();
+        if (triangles.empty() || world.x < lo.x || world.x > hi.x || world.y < lo.y || world.y > hi.y)
+            return false;
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+            if (InTriangle(triangles[i], triangles[i + 1], triangles[i + 2], world)) return true;
+        return false;
+    }
     float s, t;
     if (!QuadCoordinates(quad, world, s, t) || s < 0 || s > 1 || t < 0 || t > 1) return false;
     if (!sprite || !sprite->texture) return true;  // a mask without a shape covers its whole quad
@@ -70,6 +78,8 @@ void DrawList::Clear() {
     items.clear();
     masks.clear();
     hasCamera = false;
+    cameraName.clear();
+    clears = true;
 }
 
 const DrawItem* DrawList::Find(std::string_view objectName) const {

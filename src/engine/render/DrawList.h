@@ -74,12 +74,17 @@ struct DrawItem {
     Bounds bounds() const;
 };
 
-// A sprite mask: its sprite's shape (texels above the cutoff) over its world quad, for the
-// renderers in its sorting range.
+// A sprite mask: its sprite's shape (texels above the cutoff) over its world quad, or its mesh's
+// world triangles, for the renderers in its sorting range.
 struct DrawMask {
     std::string objectName;
     SpritePtr sprite;
     std::array<Vector3, 4> quad{};  // bottom-left, bottom-right, top-right, top-left
+    // A mesh mask covers its triangles (three world corners each, degenerate ones left out) instead
+    // of the sprite's texels; the box around them rejects most points before any triangle test.
+    bool meshShape = false;
+    std::vector<Vector3> triangles;
+    Bounds triangleBounds;
     float alphaCutoff = 0.2f;
     bool customRange = false;            // false: affects every layer and order
     int backLayer = 0, backOrder = 0;    // range start, exclusive
@@ -97,8 +102,11 @@ class DrawList {
     std::vector<DrawItem> items;
     std::vector<DrawMask> masks;
 
-    // The camera the frame was drawn with.
+    // The camera the pass was drawn with.
     bool hasCamera = false;
+    std::string cameraName;
+    // Whether the pass clears the frame to its background before drawing (the first always does).
+    bool clears = true;
     Color background = Color::black;
     Vector3 cameraPosition;
     float viewWidth = 0, viewHeight = 0;  // world units

@@ -19,9 +19,11 @@ DrawList RenderSystem::Collect() const {
 DrawList RenderSystem::Collect(const Camera* camera, int pixelWidth, int pixelHeight, bool withVeil) const {
     DrawList list;
     float cameraZ = 0;
-    bool culled = false;
+    // Every layer seen (the usual case): no test per renderer.
+    bool cullsLayers = camera && camera->cullingMask != ~0u;
     if (camera) {
         list.hasCamera = true;
+        list.cameraName = camera->gameObject().name();
         list.background = camera->backgroundColor;
         list.cameraPosition = camera->viewCenter();
         list.pixelWidth = pixelWidth > 0 ? pixelWidth : camera->pixelWidth();
@@ -31,12 +33,12 @@ DrawList RenderSystem::Collect(const Camera* camera, int pixelWidth, int pixelHe
                              ? list.viewHeight * static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight)
                              : camera->worldWidth();
         cameraZ = list.cameraPosition.z;
-        culled = (camera->cullingMask & 1u) == 0;
     }
     int index = 0;
     std::unordered_map<const Object*, int> units;  // unit key -> first gather index
-    std::vector<Renderer*> renderers;
-    if (!culled) renderers = Engine::Get().FindObjectsWithRole<Renderer>(ComponentRole::Renderer);
+    std::vector<Renderer*> renderers = Engine::Get().FindObjectsWithRole<Renderer>(ComponentRole::Renderer);
+    if (cullsLayers)
+        std::erase_if(renderers, [camera](Renderer* r) { return !camera->Sees(r->gameObject()); });
     for (Renderer* r : renderers) {
         if (!r->enabled()) continue;
         size_t first = list.items.size();
@@ -132,35 +134,69 @@ TexturePtr RenderSystem::RenderToTexture(const Camera& camera, int width, int he
     return std::make_shared<Texture>(camera.gameObject().name() + ".target", width, height, std::move(pixels));
 }
 
+void RenderSystem::Gather() const {
+    stale_ = false;
+    mainPass_ = 0;
+    // Room for the usual few cameras up front, so a list held from drawList() stays where it is
+    // when a camera comes or goes.
+    if (passes_.capacity() < kReservedPasses) passes_.reserve(kReservedPasses);
+    std::vector<Camera*> cameras = Engine::Get().FindObjectsOfType<Camera>(false);
+    std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
+    if (cameras.empty()) {
+        passes_.resize(1);
+        passes_[0] = Collect(nullptr, 0, 0, true);
+        return;
+    }
+    // Camera::main() over the same search, without walking the scenes again.
+    const Camera* main = cameras.front();
+    for (const Camera* c : cameras)
+        if (c->isMain) {
+            main = c;
+            break;
+        }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    passes_.resize(cameras.size());
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        passes_[i] = Collect(cameras[i], 0, 0, i + 1 == cameras.size());
+        passes_[i].clears = i == 0 || cameras[i]->clearFlags == CameraClearFlags::SolidColor;
+        if (cameras[i] == main) mainPass_ = i;
+    }
+}
+
 void RenderSystem::OnDraw() {
     ++frames_;
     if (!backend_) {
         stale_ = true;
         return;
     }
-    list_ = Collect();
-    stale_ = false;
-    backend_->Draw(list_);
+    Gather();
+    backend_->DrawPasses(passes_);
+}
+
+const std::vector<DrawList>& RenderSystem::drawPasses() const {
+    if (stale_) Gather();
+    return passes_;
 }
 
 const DrawList& RenderSystem::drawList() const {
-    if (stale_) {
-        list_ = Collect();
-        stale_ = false;
-    }
-    return list_;
+    static const DrawList none;
+    const auto& passes = drawPasses();
+    return mainPass_ < passes.size() ? passes[mainPass_] : none;
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     if (backend_ && backend_->keepsPixels()) return backend_->SaveScreenshot(path);
-    const DrawList& list = drawList();
-    if (!list.hasCamera || list.pixelWidth <= 0 || list.pixelHeight <= 0) {
+    const auto& passes = drawPasses();
+    // Every pass is drawn at the screen's size: the first one's is the frame's.
+    if (passes.empty() || !passes.front().hasCamera || passes.front().pixelWidth <= 0 ||
+        passes.front().pixelHeight <= 0) {
         Log::Error("Screenshot not saved: " + path + " (no frame was drawn with a camera)");
         return false;
     }
-    auto offscreen = SdlRenderBackend::CreateOffscreen(list.pixelWidth, list.pixelHeight);
+    auto offscreen = SdlRenderBackend::CreateOffscreen(passes.front().pixelWidth, passes.front().pixelHeight);
     if (!offscreen) return false;
-    offscreen->Draw(list);
+    offscreen->DrawPasses(passes);
     return offscreen->SaveScreenshot(path);
 }
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -460,10 +462,93 @@ struct SdlRenderBackend::Impl {
         return true;
     }
 
+    // A mesh mask covers nothing outside the box around its triangles, so a plane drawn outside
+    // such masks (a spotlight's full-screen curtain) is drawn plainly around the box and only the
+    // box goes through the per-pixel cut: r becomes that box. False when nothing is left to cut.
+    bool CutAroundMeshMasks(const DrawItem& item, PixelRect& r) {
+        if (item.clipped || !item.maskScopes.empty() || item.masks.empty()) return true;
+        int x0 = r.x + r.w, y0 = r.y + r.h, x1 = r.x, y1 = r.y;
+        for (int m : item.masks) {
+            if (m < 0 || m >= static_cast<int>(list->masks.size())) continue;
+            const DrawMask& mask = list->masks[static_cast<size_t>(m)];
+            if (!mask.meshShape) return true;
+            if (mask.triangles.empty()) continue;
+            SDL_FPoint a = ToPixel(mask.triangleBounds.min(), 0, 0),
+                       c = ToPixel(mask.triangleBounds.max(), 0, 0);
+            x0 = std::min(x0, static_cast<int>(std::floor(std::min(a.x, c.x))) - 1);
+            y0 = std::min(y0, static_cast<int>(std::floor(std::min(a.y, c.y))) - 1);
+            x1 = std::max(x1, static_cast<int>(std::ceil(std::max(a.x, c.x))) + 1);
+            y1 = std::max(y1, static_cast<int>(std::ceil(std::max(a.y, c.y))) + 1);
+        }
+        PixelRect hole{std::max(x0, r.x), std::max(y0, r.y), 0, 0};
+        hole.w = std::min(x1, r.x + r.w) - hole.x;
+        hole.h = std::min(y1, r.y + r.h) - hole.y;
+        if (hole.w <= 0 || hole.h <= 0) {
+            DrawPlain(item, 0, 0);
+            return false;
+        }
+        // Above, below, left and right of the hole.
+        const SDL_Rect bands[] = {{r.x, r.y, r.w, hole.y - r.y},
+                                  {r.x, hole.y + hole.h, r.w, r.y + r.h - hole.y - hole.h},
+                                  {r.x, hole.y, hole.x - r.x, hole.h},
+                                  {hole.x + hole.w, hole.y, r.x + r.w - hole.x - hole.w, hole.h}};
+        for (const SDL_Rect& band : bands) {
+            if (band.w <= 0 || band.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer, &band);
+            DrawPlain(item, 0, 0);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        r = hole;
+        return true;
+    }
+
+    // When every mask of the item is a mesh mask (sprite masks add up, so any covers): their
+    // triangles filled row by row into a coverage map of r, one byte per pixel, by pixel centres,
+    // instead of testing every triangle at every pixel. False when some mask is not a mesh.
+    bool RasterMeshMasks(const DrawItem& item, const PixelRect& r, std::vector<uint8_t>& coverage) const {
+        if (!item.maskScopes.empty() || item.masks.empty()) return false;
+        for (int m : item.masks)
+            if (m < 0 || m >= static_cast<int>(list->masks.size()) ||
+                !list->masks[static_cast<size_t>(m)].meshShape)
+                return false;
+        coverage.assign(static_cast<size_t>(r.w) * static_cast<size_t>(r.h), 0);
+        for (int m : item.masks) {
+            const auto& corners = list->masks[static_cast<size_t>(m)].triangles;
+            for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+                SDL_FPoint p[3] = {ToPixel(corners[t], 0, 0), ToPixel(corners[t + 1], 0, 0),
+                                   ToPixel(corners[t + 2], 0, 0)};
+                float top = std::min({p[0].y, p[1].y, p[2].y}), bottom = std::max({p[0].y, p[1].y, p[2].y});
+                int row0 = std::max(r.y, static_cast<int>(std::ceil(top - 0.5f)));
+                int row1 = std::min(r.y + r.h - 1, static_cast<int>(std::floor(bottom - 0.5f)));
+                for (int row = row0; row <= row1; ++row) {
+                    float yc = static_cast<float>(row) + 0.5f;
+                    float left = std::numeric_limits<float>::infinity(), right = -left;
+                    for (int e = 0; e < 3; ++e) {
+                        SDL_FPoint a = p[e], b = p[(e + 1) % 3];
+                        if ((a.y <= yc && yc <= b.y) || (b.y <= yc && yc <= a.y)) {
+                            float x = a.y == b.y ? a.x : a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+                            left = std::min({left, x, a.y == b.y ? b.x : x});
+                            right = std::max({right, x, a.y == b.y ? b.x : x});
+                        }
+                    }
+                    int col0 = std::max(r.x, static_cast<int>(std::ceil(left - 0.5f)));
+                    int col1 = std::min(r.x + r.w - 1, static_cast<int>(std::floor(right - 0.5f)));
+                    if (col1 < col0) continue;
+                    uint8_t* line =
+                        coverage.data() + static_cast<size_t>(row - r.y) * static_cast<size_t>(r.w);
+                    std::fill(line + (col0 - r.x), line + (col1 - r.x) + 1, uint8_t{1});
+                }
+            }
+        }
+        return true;
+    }
+
     // Draws the item alone into the scratch target, keeps the pixels its masks let through and
     // blends the rest over the frame.
     void DrawMasked(const DrawItem& item, int outW, int outH) {
         PixelRect r = OutputRect(item, outW, outH);
+        if (item.maskInteraction == SpriteMaskInteraction::VisibleOutsideMask && !CutAroundMeshMasks(item, r))
+            return;
         if (r.w <= 0 || r.h <= 0 || !EnsureScratch(r.w, r.h)) return;
         SDL_SetRenderTarget(renderer, scratch);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -480,6 +565,8 @@ struct SdlRenderBackend::Impl {
             return;
         }
         bool inside = item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
+        std::vector<uint8_t> coverage;
+        bool rastered = RasterMeshMasks(item, r, coverage);
         for (int y = 0; y < r.h; ++y) {
             for (int x = 0; x < r.w; ++x) {
                 uint32_t& p =
@@ -492,11 +579,14 @@ struct SdlRenderBackend::Impl {
                     p = 0;
                     continue;
                 }
-                bool covered = list->CoveredByMasks(item, {world.x, world.y});
+                bool covered = rastered ? coverage[static_cast<size_t>(y) * static_cast<size_t>(r.w) +
+                                                   static_cast<size_t>(x)] != 0
+                                        : list->CoveredByMasks(item, {world.x, world.y});
                 if (covered != inside) {
                     p = 0;
                     continue;
                 }
+                if (a == 255) continue;  // opaque: nothing to undo
                 // Blending onto transparent black left the colour premultiplied.
                 auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
                 p = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
@@ -520,23 +610,23 @@ struct SdlRenderBackend::Impl {
         return true;
     }
 
-    void Draw(const DrawList& frameList) {
-        ++frame;
-        list = &frameList;
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    // One camera's list over what the passes before it drew; the first clears the frame.
+    void DrawPass(const DrawList& pass, bool first, int outW, int outH) {
+        list = &pass;
         SDL_SetRenderTarget(renderer, nullptr);
-        Color bg = frameList.hasCamera ? frameList.background : Color::black;
-        SDL_Color c = ToSdl(bg);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-        SDL_RenderClear(renderer);
+        if (first || pass.clears) {
+            Color bg = pass.hasCamera ? pass.background : Color::black;
+            SDL_Color c = ToSdl(bg);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+            SDL_RenderClear(renderer);
+        }
         // Untextured geometry (plain UI rects, curtains) blends by the draw blend mode.
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        if (frameList.hasCamera && frameList.pixelWidth > 0 && frameList.pixelHeight > 0) {
-            scaleX = static_cast<float>(outW) / static_cast<float>(frameList.pixelWidth);
-            scaleY = static_cast<float>(outH) / static_cast<float>(frameList.pixelHeight);
-            for (const DrawItem& item : frameList.items) {
+        if (pass.hasCamera && pass.pixelWidth > 0 && pass.pixelHeight > 0) {
+            scaleX = static_cast<float>(outW) / static_cast<float>(pass.pixelWidth);
+            scaleY = static_cast<float>(outH) / static_cast<float>(pass.pixelHeight);
+            for (const DrawItem& item : pass.items) {
                 if (item.color.a <= 0 && item.flash <= 0) continue;
                 if (item.clipped && !item.masks.empty()) {
                     DrawMasked(item, outW, outH);  // the clip is applied with the masks
@@ -553,9 +643,20 @@ struct SdlRenderBackend::Impl {
                 if (item.clipped) SDL_RenderSetClipRect(renderer, nullptr);
             }
         }
+        list = nullptr;
+    }
+
+    void Draw(std::span<const DrawList> passes) {
+        ++frame;
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        if (passes.empty()) {
+            static const DrawList nothing;
+            DrawPass(nothing, true, outW, outH);
+        }
+        for (size_t i = 0; i < passes.size(); ++i) DrawPass(passes[i], i == 0, outW, outH);
         SDL_RenderFlush(renderer);
         if (window) SDL_RenderPresent(renderer);
-        list = nullptr;
         SweepTints();
         if (frame % 60 == 0) Sweep();
     }
@@ -602,8 +703,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* 
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
 }
 
-void SdlRenderBackend::Draw(const DrawList& list) {
-    impl_->Draw(list);
+void SdlRenderBackend::DrawPasses(std::span<const DrawList> passes) {
+    impl_->Draw(passes);
 }
 
 bool SdlRenderBackend::keepsPixels() const {

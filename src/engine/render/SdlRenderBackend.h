@@ -1,8 +1,9 @@
 #pragma once
-// Draws draw lists with SDL2's renderer: into a window (hardware or software renderer), or into
-// an offscreen surface through the software renderer, which needs no display and is what
-// screenshots are made with. Textures are uploaded on first use and again when they change;
-// masked items are drawn to a scratch target, cut by their masks on the CPU and composited.
+// Draws draw lists (one per camera, each over the last) with SDL2's renderer: into a window
+// (hardware or software renderer), or into an offscreen surface through the software renderer,
+// which needs no display and is what screenshots are made with. Textures are uploaded on first use
+// and again when they change; masked items are drawn to a scratch target, cut by their masks on
+// the CPU and composited.
 #include <memory>
 #include <string>
 
@@ -22,7 +23,7 @@ class SdlRenderBackend : public RenderBackend {
     static std::unique_ptr<SdlRenderBackend> CreateForWindow(SDL_Window* window, bool software = false);
     ~SdlRenderBackend() override;
 
-    void Draw(const DrawList& list) override;
+    void DrawPasses(std::span<const DrawList> passes) override;
     bool keepsPixels() const override;
     bool SaveScreenshot(const std::string& path) override;
 
