@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Value.h"
 #include "engine/input/Input.h"
-#include "engine/input/Physics.h"
+#include "engine/input/InputSystem.h"
 #include "engine/tween/Tweens.h"
 
 using engine::GameObject;
@@ -109,8 +109,7 @@ Vector3 ScrollView::PointerWorld() const {
 bool ScrollView::PointerOnMe() const {
     engine::Camera* cam = viewCamera.get_if();
     if (!cam) return false;
-    auto hits = engine::Physics::RaycastAll(*cam, engine::Input::mousePosition());
-    return !hits.empty() && &hits.front().collider->gameObject() == &gameObject();
+    return engine::Input::System().HitTest(engine::Input::mousePosition(), cam) == &gameObject();
 }
 
 void ScrollView::Update() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/ui/RectMask2D.h"
@@ -14,6 +15,17 @@ using engine::Vector2;
 using OrvModule::HorizontalScrollRectSnap;
 
 namespace {
+
+class SnapListener : public engine::Component, public OrvModule::IScrollRectSnap {
+  public:
+    std::vector<std::string> calls;
+    void OnChangeItem(int i, engine::RectTransform* item) override {
+        calls.push_back("change " + std::to_string(i) + " " + item->gameObject().name());
+    }
+    void OnUpdateItem(int i, engine::RectTransform* item) override {
+        calls.push_back("update " + std::to_string(i) + " " + item->gameObject().name());
+    }
+};
 
 // A 600 x 300 view at the screen's centre (pixels 60-660 x 490-790) paging the given items.
 class SnapTest : public floe_test::PagerTest {
@@ -95,6 +107,18 @@ TEST_F(SnapTest, ADragEndingInTheFrameItBeganIsNoSwipe) {
     Settle();
     EXPECT_EQ(changes, (std::vector<int>{1})) << "the nearest item, not one past it";
     EXPECT_NEAR(X(), -600, 1);
+}
+
+TEST_F(SnapTest, TheListenerHearsOfEveryActiveItemAndEachChange) {
+    Make({600, 600, 600});
+    auto other = engine::GameObject::Create("Listener");
+    auto* listener = other->AddComponent<SnapListener>();
+    snap->EventListener(other);
+    items[1]->gameObject().SetActive(false);  // skipped: no index
+    snap->Refresh();
+    snap->Move(1, true);
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"update 0 Item 0", "update 1 Item 2", "change 1 Item 2"}));
+    EXPECT_EQ(changes, (std::vector<int>{1}));
 }
 
 TEST_F(SnapTest, MoveToAnIndexNoItemHasIsReportedAndIgnored) {
