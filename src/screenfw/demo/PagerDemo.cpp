@@ -30,8 +30,8 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Ref;
 using engine::RectTransform;
+using engine::Ref;
 using engine::Vector2;
 
 constexpr const char* kLevelTemplate = "PagerDemo/Level";
@@ -39,8 +39,8 @@ constexpr int kPages = 3, kColumns = 4, kRows = 2, kCards = 5;
 constexpr float kCardSpacing = 7.2f;  // one screen width
 
 void Print(const char* widget, int index) {
-    std::printf("{\"frame\":%lld,\"widget\":\"%s\",\"index\":%d}\n", static_cast<long long>(engine::Time::frameCount()),
-                widget, index);
+    std::printf("{\"frame\":%lld,\"widget\":\"%s\",\"index\":%d}\n",
+                static_cast<long long>(engine::Time::frameCount()), widget, index);
     std::fflush(stdout);
 }
 
@@ -144,8 +144,11 @@ void BuildGrid(GameObject& canvas) {
 }
 
 void BuildCards() {
-    const Color colors[kCards] = {
-        {0.94f, 0.33f, 0.31f, 1}, {1, 0.65f, 0.15f, 1}, {0.4f, 0.73f, 0.42f, 1}, {0.26f, 0.65f, 0.96f, 1}, {0.67f, 0.28f, 0.74f, 1}};
+    const Color colors[kCards] = {{0.94f, 0.33f, 0.31f, 1},
+                                  {1, 0.65f, 0.15f, 1},
+                                  {0.4f, 0.73f, 0.42f, 1},
+                                  {0.26f, 0.65f, 0.96f, 1},
+                                  {0.67f, 0.28f, 0.74f, 1}};
     auto view = GameObject::Create("Cards");
     view->SetActive(false);  // the view checks its set-up when it wakes
     view->transform().SetPosition({0, -3.2f, 0});

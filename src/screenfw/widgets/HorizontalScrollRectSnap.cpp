@@ -174,7 +174,8 @@ void HorizontalScrollRectSnap::RebuildIndicator() {
     }
     // 5.
     for (size_t i = 0; i < dots.size(); ++i)
-        dots[i]->rectTransform().anchoredPosition = {-w * (n - 1) * 0.5f + (w + _indicatorInterval) * static_cast<float>(i), 0};
+        dots[i]->rectTransform().anchoredPosition = {
+            -w * (n - 1) * 0.5f + (w + _indicatorInterval) * static_cast<float>(i), 0};
     // 6.
     ShowCurrentDot();
 }
@@ -324,8 +325,9 @@ void HorizontalScrollRectSnap::Next(bool immediately) {
 
 void HorizontalScrollRectSnap::Move(int index, bool immediately) {
     if (index < 0 || index >= static_cast<int>(_items.size()) || !_items[static_cast<size_t>(index)]) {
-        DependencyResolver::Debugger::LogWarning("HorizontalScrollRectSnap::Move : no item " + std::to_string(index) +
-                                                 " of " + std::to_string(_items.size()));
+        DependencyResolver::Debugger::LogWarning("HorizontalScrollRectSnap::Move : no item " +
+                                                 std::to_string(index) + " of " +
+                                                 std::to_string(_items.size()));
         return;
     }
     RectTransform* item = _items[static_cast<size_t>(index)].get_if();

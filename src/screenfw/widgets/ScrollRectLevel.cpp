@@ -94,7 +94,8 @@ RectTransform* ScrollRectLevel::TakePage(RectTransform& content) {
         }
     if (!page) {
         engine::Ref<GameObject> made;
-        if (!_pageTemplate.empty()) made = engine::Templates::Instantiate(_pageTemplate, &content.transform());
+        if (!_pageTemplate.empty())
+            made = engine::Templates::Instantiate(_pageTemplate, &content.transform());
         if (made) {
             page = made->GetOrAddComponent<RectTransform>();
             if (!templateSized_) {
@@ -180,9 +181,11 @@ void ScrollRectLevel::UpdateLevels() {
         for (size_t j = 0; j < rows.size(); ++j) {
             auto& cells = rows[j]->children();
             for (size_t k = 0; k < cells.size(); ++k) {
-                RectTransform* level =
-                    cells[k]->children().empty() ? nullptr : cells[k]->children().front()->GetComponent<RectTransform>();
-                l->OnUpdateLevel(static_cast<int>(i), static_cast<int>(k) + _width * static_cast<int>(j), level);
+                RectTransform* level = cells[k]->children().empty()
+                                           ? nullptr
+                                           : cells[k]->children().front()->GetComponent<RectTransform>();
+                l->OnUpdateLevel(static_cast<int>(i), static_cast<int>(k) + _width * static_cast<int>(j),
+                                 level);
             }
         }
     }

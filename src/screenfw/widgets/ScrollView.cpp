@@ -32,7 +32,8 @@ Vector3 Normalized(Vector3 v) {
 
 engine::Value ObjectValue(GameObject& o) {
     engine::Ref<GameObject> ref(&o);
-    return engine::Value(engine::Value::Object{static_cast<uint64_t>(o.GetInstanceID()), [ref] { return static_cast<bool>(ref); }});
+    return engine::Value(engine::Value::Object{static_cast<uint64_t>(o.GetInstanceID()),
+                                               [ref] { return static_cast<bool>(ref); }});
 }
 
 }  // namespace
@@ -41,9 +42,11 @@ void ScrollView::Awake() {
     GameObject* root = itemRoot.get_if();
     if (root) {
         if (root->parent() != &gameObject()) engine::Log::Warning("Item Root's Parent must be ScrollView!!!");
-        if (root->transform().localScale() != Vector3::One()) engine::Log::Warning("Item Root's Local Scale must be One!!!");
+        if (root->transform().localScale() != Vector3::One())
+            engine::Log::Warning("Item Root's Local Scale must be One!!!");
         for (auto& item : items)
-            if (item && item->parent() != root) engine::Log::Warning("Scroll Items Root's Parent must be ItemRoot!!!");
+            if (item && item->parent() != root)
+                engine::Log::Warning("Scroll Items Root's Parent must be ItemRoot!!!");
         initPosition = root->transform().localPosition();
     }
     if (!viewCamera) viewCamera = engine::Camera::main();
@@ -54,7 +57,9 @@ void ScrollView::Start() {
 }
 
 void ScrollView::Announce(Event e) {
-    const std::string& name = e == Event::Begin ? messageScrollBegin : e == Event::Scroll ? messageScroll : messageScrollEnd;
+    const std::string& name = e == Event::Begin    ? messageScrollBegin
+                              : e == Event::Scroll ? messageScroll
+                                                   : messageScrollEnd;
     const auto& callback = e == Event::Begin ? onScrollBegin : e == Event::Scroll ? onScroll : onScrollEnd;
     if (GameObject* target = targetObject.get_if(); target && !name.empty())
         target->SendMessage(name, ObjectValue(gameObject()));
@@ -63,7 +68,8 @@ void ScrollView::Announce(Event e) {
 
 void ScrollView::CompleteRootTween() {
     // Completing runs no OnComplete, so the old glide's scroll end is skipped.
-    if (GameObject* root = itemRoot.get_if()) engine::TweenManager::Complete(engine::TweenId(&root->transform()));
+    if (GameObject* root = itemRoot.get_if())
+        engine::TweenManager::Complete(engine::TweenId(&root->transform()));
 }
 
 Vector3 ScrollView::ItemLocal(int index) const {
@@ -168,7 +174,8 @@ void ScrollView::DragStep() {
             targetIndex = count - 2;
         } else {
             Vector3 here = ItemLocal(currentIndex);
-            Vector3 P = Normalized(ItemLocal(currentIndex - 1) - here), N = Normalized(ItemLocal(currentIndex + 1) - here);
+            Vector3 P = Normalized(ItemLocal(currentIndex - 1) - here),
+                    N = Normalized(ItemLocal(currentIndex + 1) - here);
             targetIndex = SqrLength(N + mHat) > SqrLength(P + mHat) ? currentIndex - 1 : currentIndex + 1;
         }
     }
@@ -207,6 +214,7 @@ void ScrollView::Release() {
     float time = 0;
     GameObject* root = itemRoot.get_if();
     if (bounceBackSpeed > 0 && root)
-        time = std::sqrt((ItemLocal(chosen) + (root->transform().localPosition() - initPosition)).Length()) / bounceBackSpeed;
+        time = std::sqrt((ItemLocal(chosen) + (root->transform().localPosition() - initPosition)).Length()) /
+               bounceBackSpeed;
     SetScrollIndex(chosen, time);
 }

@@ -125,7 +125,8 @@ bool VerticalAutoContent::AddFirst(float viewMin) {
     float before = displayedMin;
     if (!Create(first - 1, displayedMin - size, size)) return false;
     displayedMin -= size;
-    if (!(displayedMin < before)) return Fail("displayedMin Must Decrease: " + Num(displayedMin) + ", " + Num(viewMin));
+    if (!(displayedMin < before))
+        return Fail("displayedMin Must Decrease: " + Num(displayedMin) + ", " + Num(viewMin));
     return true;
 }
 

@@ -3,8 +3,8 @@
 // shadow, the next card).
 #include "screenfw/demo/PagerDemo.h"
 
-#include <gtest/gtest.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
@@ -23,7 +23,8 @@ std::string DemoScript(const std::filesystem::path& dir) {
     std::ifstream in(std::string(FLOE_FIXTURES_DIR) + "/ui/PagerDemo.txt");
     std::ostringstream text;
     text << in.rdbuf();
-    return std::regex_replace(text.str(), std::regex("screenshot ([\\w-]+\\.png)"), "screenshot " + dir.string() + "/$1");
+    return std::regex_replace(text.str(), std::regex("screenshot ([\\w-]+\\.png)"),
+                              "screenshot " + dir.string() + "/$1");
 }
 
 // A pixel of a PNG as 0xRRGGBB, y from the top.

@@ -43,7 +43,9 @@ class SnapTest : public floe_test::PagerTest {
         viewport->gameObject().AddComponent<engine::RectMask2D>();
         content = Rect("Content", {0, 0}, {0, 0}, &viewport->gameObject());
         for (size_t i = 0; i < widths.size(); ++i)
-            items.push_back(&Box("Item " + std::to_string(i), {0, 0}, {widths[i], 200}, &content->gameObject())->rectTransform());
+            items.push_back(
+                &Box("Item " + std::to_string(i), {0, 0}, {widths[i], 200}, &content->gameObject())
+                     ->rectTransform());
         auto* sr = view->gameObject().AddComponent<engine::ScrollRect>();
         sr->viewport = viewport;
         sr->content = content;
@@ -117,7 +119,8 @@ TEST_F(SnapTest, TheListenerHearsOfEveryActiveItemAndEachChange) {
     items[1]->gameObject().SetActive(false);  // skipped: no index
     snap->Refresh();
     snap->Move(1, true);
-    EXPECT_EQ(listener->calls, (std::vector<std::string>{"update 0 Item 0", "update 1 Item 2", "change 1 Item 2"}));
+    EXPECT_EQ(listener->calls,
+              (std::vector<std::string>{"update 0 Item 0", "update 1 Item 2", "change 1 Item 2"}));
     EXPECT_EQ(changes, (std::vector<int>{1}));
 }
 
@@ -127,7 +130,8 @@ TEST_F(SnapTest, MoveToAnIndexNoItemHasIsReportedAndIgnored) {
     EXPECT_EQ(changes, (std::vector<int>{2}));
     for (int bad : {3, -1}) {
         snap->Move(bad, true);
-        EXPECT_TRUE(Log().ContainsSubstring("HorizontalScrollRectSnap::Move : no item " + std::to_string(bad)));
+        EXPECT_TRUE(
+            Log().ContainsSubstring("HorizontalScrollRectSnap::Move : no item " + std::to_string(bad)));
     }
     Frames(1);
     EXPECT_EQ(changes, (std::vector<int>{2}));

@@ -75,7 +75,8 @@ TEST_F(LevelGridTest, ASmallerRebuildReusesTheObjectsAndLeavesTheRestInactive) {
     }
     EXPECT_EQ(page0.children()[4]->name(), "Row 4");
     EXPECT_EQ(page0.children()[4]->children()[3]->name(), "Col 3");
-    EXPECT_EQ(grid->pages()[0]->size(), (engine::Vector2{600, 400})) << "no page template: the grid's own size";
+    EXPECT_EQ(grid->pages()[0]->size(), (engine::Vector2{600, 400}))
+        << "no page template: the grid's own size";
     EXPECT_EQ(snap->items().size(), 3u) << "the pager was refreshed";
     const engine::GameObject* firstLevel = page0.children()[0]->children()[0]->children()[0].get();
 
@@ -115,7 +116,8 @@ TEST_F(LevelGridTest, TheListenerSeesEveryCellAsKPlusWidthTimesJ) {
     std::vector<std::string> expected;
     for (int page = 0; page < 2; ++page) {
         expected.push_back("page " + std::to_string(page) + " Page " + std::to_string(page));
-        for (int level : {0, 1, 2, 3, 4, 5}) expected.push_back(std::to_string(page) + ":" + std::to_string(level));
+        for (int level : {0, 1, 2, 3, 4, 5})
+            expected.push_back(std::to_string(page) + ":" + std::to_string(level));
     }
     EXPECT_EQ(filler->calls, expected);
     // After shrinking, the inactive cells are still handed over, numbered by the new width.
@@ -123,7 +125,8 @@ TEST_F(LevelGridTest, TheListenerSeesEveryCellAsKPlusWidthTimesJ) {
     grid->Rebuild(1, 2, 1);
     filler->calls.clear();
     grid->UpdateLevels();
-    EXPECT_EQ(filler->calls, (std::vector<std::string>{"page 0 Page 0", "0:0", "0:1", "0:2", "0:2", "0:3", "0:4"}));
+    EXPECT_EQ(filler->calls,
+              (std::vector<std::string>{"page 0 Page 0", "0:0", "0:1", "0:2", "0:2", "0:3", "0:4"}));
 }
 
 }  // namespace

@@ -55,8 +55,12 @@ class PagerViewTest : public floe_test::PagerTest {
             pager->items.emplace_back(item.get());
         }
         pager->onScrollBegin = [this](ScrollView&) { events.push_back("begin"); };
-        pager->onScroll = [this](ScrollView& s) { events.push_back("scroll " + std::to_string(s.GetScrollIndex())); };
-        pager->onScrollEnd = [this](ScrollView& s) { events.push_back("end " + std::to_string(s.GetScrollIndex())); };
+        pager->onScroll = [this](ScrollView& s) {
+            events.push_back("scroll " + std::to_string(s.GetScrollIndex()));
+        };
+        pager->onScrollEnd = [this](ScrollView& s) {
+            events.push_back("end " + std::to_string(s.GetScrollIndex()));
+        };
         view->SetActive(true);
         Frames(1);
         events.clear();
@@ -76,7 +80,8 @@ class PagerViewTest : public floe_test::PagerTest {
     }
     // Frames until the glide is over (or 5 s).
     void Settle() {
-        for (int i = 0; i < 300 && engine::TweenManager::IsTweening(engine::TweenId(&root->transform())); ++i) Frames(1);
+        for (int i = 0; i < 300 && engine::TweenManager::IsTweening(engine::TweenId(&root->transform())); ++i)
+            Frames(1);
     }
 };
 
@@ -206,7 +211,8 @@ TEST_F(PagerViewTest, AWronglyBuiltViewWarnsWhenItWakes) {
     bad->items.emplace_back(GameObject::Create("Child", elsewhere.get()).get());
     v->SetActive(true);
     const auto warnings = Log().Messages(engine::LogType::Warning);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"Item Root's Parent must be ScrollView!!!", "Item Root's Local Scale must be One!!!",
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Item Root's Parent must be ScrollView!!!",
+                                                  "Item Root's Local Scale must be One!!!",
                                                   "Scroll Items Root's Parent must be ItemRoot!!!"}));
 }
 

@@ -31,7 +31,9 @@ class Generator : public OrvModule::Utility::IAutoContentGenerator {
         go->SetActive(false);
         return go->AddComponent<engine::RectTransform>();
     }
-    void OnUpdateItemInfo(int index, engine::RectTransform* o) override { o->gameObject().SetName("Item " + std::to_string(index)); }
+    void OnUpdateItemInfo(int index, engine::RectTransform* o) override {
+        o->gameObject().SetName("Item " + std::to_string(index));
+    }
     float GetTotalSize() override {
         float t = 0;
         for (float s : sizes) t += s;
