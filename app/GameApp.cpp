@@ -40,6 +40,7 @@
 #include "screenfw/PopupManager.h"
 #include "screenfw/ScreenTrace.h"
 #include "screenfw/demo/DirectorDemo.h"
+#include "screenfw/demo/PagerDemo.h"
 #include "screenfw/demo/UiDemo.h"
 #include "screenfw/director/Scene.h"
 #include "screens/demo/ScrollDemo.h"
@@ -269,6 +270,7 @@ int RunGame(const AppOptions& options) {
     engine::Engine::RegisterScene("Loading", BuildLoadingScene);
     UiDemo::Register();
     ScrollDemo::Register();
+    PagerDemo::Register();
     engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
     DirectorDemo::Register();
     if (!options.scene.empty() && !engine::Engine::HasScene(options.scene)) {

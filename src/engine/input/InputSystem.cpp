@@ -320,24 +320,32 @@ GameObject* InputSystem::HitTest(Vector2 screen) const {
     std::vector<Camera*> cameras = Camera::DrawOrder();
     if (cameras.empty()) return nullptr;
     std::vector<BoxCollider*> colliders = Engine::Get().FindObjectsOfType<BoxCollider>();
-    for (auto cam = cameras.rbegin(); cam != cameras.rend(); ++cam) {
-        const Camera& camera = **cam;
-        bool cullsLayers = camera.cullingMask != ~0u;
-        Ray ray = camera.ScreenPointToRay(screen);
-        GameObject* best = nullptr;
-        float bestDistance = std::numeric_limits<float>::infinity();
-        for (BoxCollider* c : colliders) {
-            if (!c->enabled() || (cullsLayers && !camera.Sees(c->gameObject()))) continue;
-            float d = 0;
-            if (!c->Raycast(ray.origin, &d)) continue;
-            if (d <= bestDistance) {  // equal distance: the later one is drawn on top
-                best = &c->gameObject();
-                bestDistance = d;
-            }
-        }
-        if (best) return best;
-    }
+    for (auto cam = cameras.rbegin(); cam != cameras.rend(); ++cam)
+        if (GameObject* best = NearestHit(**cam, screen, colliders)) return best;
     return nullptr;
+}
+
+GameObject* InputSystem::HitTest(Vector2 screen, const Camera* camera) const {
+    if (!camera) camera = Camera::main();
+    if (!camera) return nullptr;
+    return NearestHit(*camera, screen, Engine::Get().FindObjectsOfType<BoxCollider>());
+}
+
+GameObject* InputSystem::NearestHit(const Camera& camera, Vector2 screen, const std::vector<BoxCollider*>& colliders) {
+    bool cullsLayers = camera.cullingMask != ~0u;
+    Ray ray = camera.ScreenPointToRay(screen);
+    GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (BoxCollider* c : colliders) {
+        if (!c->enabled() || (cullsLayers && !camera.Sees(c->gameObject()))) continue;
+        float d = 0;
+        if (!c->Raycast(ray.origin, &d)) continue;
+        if (d <= bestDistance) {  // equal distance: the later one is drawn on top
+            best = &c->gameObject();
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 InputSystem::Hit InputSystem::Target(Vector2 screen) const {

@@ -34,6 +34,8 @@
 
 namespace engine {
 
+class BoxCollider;
+class Camera;
 class GameObject;
 class InputBlocker;
 
@@ -71,6 +73,8 @@ class InputSystem : public EngineSystem {
     // depth down, each along its own ray and culling mask, the first with a hit wins; none
     // without a camera.
     GameObject* HitTest(Vector2 screen) const;
+    // The same through one camera only (none: the main camera), along its ray and culling mask.
+    GameObject* HitTest(Vector2 screen, const Camera* camera) const;
     // What a press at a screen point lands on: the blocker, a UI graphic's object or a collider's.
     GameObject* PointerTarget(Vector2 screen) const { return Target(screen).object; }
     // The object the current gesture began on (none between gestures, or once abandoned).
@@ -150,6 +154,8 @@ class InputSystem : public EngineSystem {
     void Call(Component* c, Hook hook, const PointerEventData& data);
     // The nearest object from `from` up with an active component taking the hook bit.
     static GameObject* TakerOf(GameObject* from, uint32_t hookBit);
+    // The nearest of the colliders that camera sees along its ray through a screen point.
+    static GameObject* NearestHit(const Camera& camera, Vector2 screen, const std::vector<BoxCollider*>& colliders);
 
     std::vector<PlatformEvent> pending_;
     bool held_[kButtons] = {};

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Shadow.h"
 
 namespace engine {
 namespace {
@@ -92,7 +93,22 @@ void Image::Emit(DrawList& list) const {
         item.placeholder = sprite_->placeholder;
         uv = sprite_->uv;
     }
+    // A shadow is the same shape in its colour, moved, drawn first.
+    const Shadow* shadow = gameObject().GetComponent<Shadow>();
+    if (shadow && !shadow->enabled()) shadow = nullptr;
+    auto shadowOf = [&](const DrawItem& of) {
+        DrawItem s = of;
+        Color c = shadow->effectColor;
+        float a = shadow->useGraphicAlpha ? of.color.a : 1.f;
+        s.color = {c.r, c.g, c.b, c.a * a};
+        return s;
+    };
+    auto moved = [&](Rect at) {
+        Vector2 d = shadow->effectDistance();
+        return Rect{at.x + d.x, at.y + d.y, at.width, at.height};
+    };
     if (type == Type::Sliced && sprite_) {
+        if (shadow) EmitSliced(list, shadowOf(item), moved(r));
         EmitSliced(list, std::move(item), r);
         return;
     }
@@ -118,9 +134,14 @@ void Image::Emit(DrawList& list) const {
             uv.height = vh;
         }
     }
-    item.quad = WorldQuad(r);
     item.quadUv = {Vector2{uv.x, uv.y}, Vector2{uv.x + uv.width, uv.y}, Vector2{uv.x + uv.width, uv.y + uv.height},
                    Vector2{uv.x, uv.y + uv.height}};
+    if (shadow) {
+        DrawItem s = shadowOf(item);
+        s.quad = WorldQuad(moved(r));
+        list.items.push_back(std::move(s));
+    }
+    item.quad = WorldQuad(r);
     list.items.push_back(std::move(item));
 }
 

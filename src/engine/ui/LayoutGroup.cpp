@@ -66,6 +66,26 @@ float LayoutGroup::PreferredSize(int axis) const {
     return across + pad;
 }
 
+float LayoutGroup::MinSize(int axis) const {
+    auto children = LaidOutChildren(gameObject());
+    bool control = axis == 0 ? childControlWidth : childControlHeight;
+    float along = 0, across = 0;
+    for (RectTransform* c : children) {
+        // A child whose size the group leaves alone needs all of it; one it sizes, its minimum.
+        float m = Along(c->size(), axis);
+        if (control) {
+            auto* e = c->gameObject().GetComponent<LayoutElement>();
+            m = std::max(0.f, e && e->enabled() ? (axis == 0 ? e->minWidth : e->minHeight) : 0.f);
+        }
+        along += m;
+        across = std::max(across, m);
+    }
+    int mine = vertical_ ? 1 : 0;
+    float pad = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
+    if (axis == mine) return along + spacing * static_cast<float>(children.empty() ? 0 : children.size() - 1) + pad;
+    return across + pad;
+}
+
 void LayoutGroup::SetLayout(RectTransform& rect) {
     auto children = LaidOutChildren(gameObject());
     if (children.empty()) return;
@@ -167,7 +187,11 @@ void ContentSizeFitter::SetLayout(RectTransform& rect) {
             size = LayoutGroup::PreferredSizeOf(rect, axis);
         } else {
             auto* e = gameObject().GetComponent<LayoutElement>();
-            size = std::max(0.f, e && e->enabled() ? (axis == 0 ? e->minWidth : e->minHeight) : 0.f);
+            auto* g = gameObject().GetComponent<LayoutGroup>();
+            if (e && e->enabled() && (axis == 0 ? e->minWidth : e->minHeight) >= 0)
+                size = axis == 0 ? e->minWidth : e->minHeight;
+            else if (g && g->enabled())
+                size = g->MinSize(axis);
         }
         rect.SetSizeWithCurrentAnchors(axis, size);
     }

@@ -66,6 +66,9 @@ class LayoutGroup : public Component, public LayoutController {
 
     // The group's own preferred size along x (0) or y (1): its children's plus padding.
     float PreferredSize(int axis) const;
+    // The group's minimum size: padding, spacing, and each child's own size where the group
+    // does not control it, else the child's LayoutElement minimum.
+    float MinSize(int axis) const;
     // A child's preferred size along an axis, as any group sees it.
     static float PreferredSizeOf(const RectTransform& child, int axis);
 

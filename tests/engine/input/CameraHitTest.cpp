@@ -86,4 +86,16 @@ TEST_F(CameraHits, CulledLayersAreNotHit) {
     EXPECT_EQ(engine::Physics::RaycastAll(scene->ScreenPointToRay({500, 500})).size(), 2u);
 }
 
+TEST_F(CameraHits, OneCameraSeesOnlyWhatIsAlongItsOwnRay) {
+    auto& input = t.engine.System<engine::InputSystem>();
+    auto name = [](GameObject* o) { return o ? o->name() : std::string("none"); };
+    EXPECT_EQ(name(input.HitTest({500, 500}, scene)), "board") << "the popup camera above is not asked";
+    EXPECT_EQ(name(input.HitTest({500, 500}, popup)), "button");
+    EXPECT_EQ(name(input.HitTest({650, 500}, popup)), "none") << "the board is not in its view";
+    EXPECT_EQ(name(input.HitTest({500, 500}, nullptr)), "board") << "none: the main camera";
+    ASSERT_TRUE(button->SetLayer(3));
+    popup->cullingMask = ~(1u << 3);
+    EXPECT_EQ(name(input.HitTest({500, 500}, popup)), "none");
+}
+
 }  // namespace

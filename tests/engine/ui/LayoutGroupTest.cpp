@@ -95,6 +95,24 @@ TEST(LayoutGroup, AContentSizeFitterGrowsAColumnToItsRowsInTheSamePass) {
     EXPECT_NEAR(EdgesInGroup(*list, *rows[19]).y, 10 + 19 * 40, 1e-3);
 }
 
+TEST(LayoutGroup, AMinimumSizeFitterTakesTheRowsUncontrolledChildrenWhole) {
+    floe_test::UiFixture f;
+    RectTransform* row = f.Rect("row", {0, 0}, {10, 100});
+    auto* group = row->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    group->padding = {150, 120, 0, 0};
+    group->spacing = 20;
+    group->childControlWidth = false;
+    row->gameObject().AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+        engine::ContentSizeFitter::FitMode::MinSize;
+    for (float w : {300.f, 200.f, 100.f}) f.Rect("item", {0, 0}, {w, 50}, &row->gameObject());
+    f.Layout();
+    EXPECT_NEAR(row->size().x, 150 + 300 + 20 + 200 + 20 + 100 + 120, 1e-3);
+    // Controlled children count their layout element's minimum, none without one.
+    group->childControlWidth = true;
+    f.Layout();
+    EXPECT_NEAR(row->size().x, 150 + 20 + 20 + 120, 1e-3);
+}
+
 }  // namespace
 
 TEST(GridLayoutGroup, CellsFillRowsByTheConstraintAndTheGroupReportsItsPreferredSize) {
