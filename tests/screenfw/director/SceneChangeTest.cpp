@@ -322,6 +322,23 @@ TEST_F(SceneChange, EngineSceneLoadReportsProgressAndEntersTheNewScenesDirector)
     EXPECT_TRUE(Journaled("OldScene:OnLeaveScene"));
 }
 
+TEST_F(SceneChange, AnEngineSceneChangeThroughTheFadeEndsWithTheViewClear) {
+    engine::Engine::RegisterScene("DirFade", [this](engine::Scene&) {
+        engine::GameObject* root = engine::GameObject::Create("GameScene").get();
+        Under<SceneMember>(root, "Faded");
+        engine::GameObject::Create("PopupWnd");
+        engine::GameObject::Create("UIOverlay");
+    });
+    Scene::TransitionName("Fade");
+    Scene::ChangeEngineScene("DirFade", "Faded");
+    Settle(240);
+    ASSERT_NE(Scene::CurrentScene(), nullptr);
+    EXPECT_EQ(Scene::CurrentScene()->name(), "Faded");
+    // Only an interstitial stands in for a way out after the entry: the fade's would black the view.
+    EXPECT_FALSE(t.engine.System<engine::RenderSystem>().veil());
+    if (auto* fader = OrvModule::SceneDirector::GUISceneFader::Instance()) engine::GameObject::Destroy(&fader->gameObject());
+}
+
 TEST_F(SceneChange, SceneGraphMissingMalformedAndValid) {
     support::TempDir assets;
     engine::Resources::SetRoot(assets.Path());
