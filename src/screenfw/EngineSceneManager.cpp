@@ -20,12 +20,6 @@ struct Receiver {
     IChangeScene* get() const { return hasOwner && !owner ? nullptr : target; }
 };
 
-bool Loaded(const engine::Scene* scene) {
-    for (const auto& s : engine::Engine::Get().Scenes())
-        if (s.get() == scene) return true;
-    return false;
-}
-
 float Lerp(float from, float to, float t) {
     t = std::clamp(t, 0.f, 1.f);
     return from + (to - from) * t;
@@ -56,9 +50,9 @@ engine::Routine CoChange(std::string sceneName, Receiver receiver) {
         co_await engine::NextFrame();
     }
     // 3.
-    engine::Log::Info("CleanUp: " + (Loaded(old) ? old->name() : std::string("(gone)")));
+    engine::Log::Info("CleanUp: " + (e.IsLoaded(old) ? old->name() : std::string("(gone)")));
     if (engine::Scene* loaded = e.FindScene(sceneName)) e.SetActiveScene(loaded);
-    if (Loaded(old) && !old->persistent()) {
+    if (e.IsLoaded(old) && !old->persistent()) {
         auto unload = e.UnloadSceneAsync(old);
         if (unload) {
             // A named awaiter: g++ 12 may destroy a co_await operand's temporaries twice, and this

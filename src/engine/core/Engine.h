@@ -87,6 +87,12 @@ class Engine {
     std::shared_ptr<SceneLoad> UnloadSceneAsync(Scene* scene);
     Scene& PersistentScene() { return *scenes_.front(); }
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+    // Whether the scene is still loaded (a pointer kept across an unload may not be).
+    bool IsLoaded(const Scene* scene) const {
+        for (const auto& s : scenes_)
+            if (s.get() == scene) return true;
+        return false;
+    }
     void DontDestroyOnLoad(GameObject* object);
 
     // Global queries, in scene then hierarchy order.

@@ -74,9 +74,8 @@ const char* OrientationName(engine::ScreenOrientation o) {
 }
 
 GameObject* DirectChild(GameObject& o, const std::string& name) {
-    for (auto& ch : o.children())
-        if (ch->name() == name) return ch.get();
-    return nullptr;
+    engine::Transform* child = o.transform().Find(name);
+    return child ? &child->gameObject() : nullptr;
 }
 
 // ---- the members' handlers: each writes a line per director message ----

@@ -27,9 +27,8 @@ IAnimationHandler* AnimationHandlerOf(GameObject& o) {
 }
 
 GameObject* DirectChild(GameObject& o, const std::string& name) {
-    for (auto& ch : o.children())
-        if (ch->name() == name) return ch.get();
-    return nullptr;
+    engine::Transform* child = o.transform().Find(name);
+    return child ? &child->gameObject() : nullptr;
 }
 
 std::vector<GameObject*> ActiveOverlays() {
@@ -362,15 +361,11 @@ void Scene::SetCurtain(GameObject* sceneMember, bool isOn) {
     // A member without its parts is reported and left alone.
     if (!curtain || !camera || !boxCol) return;
     if (isOn) {
-        if (auto* kit = camera->gameObject().GetComponent<engine::ToolkitCamera>()) {
-            engine::Rect extents = kit->ScreenExtents();
-            boxCol->size = engine::Vector3{extents.width, extents.height, 1} * 1.2f;
-            if (kit->SettingsRoot().orthographicOrigin == engine::ToolkitCamera::OrthographicOrigin::BottomLeft)
-                boxCol->center = {extents.width / 2, extents.height / 2, 0};
-        } else {
-            float size = camera->orthographicSize;
-            boxCol->size = engine::Vector3{camera->aspect() * size * 2, size * 2, 1} * 1.2f;
-        }
+        engine::Vector2 view = GetCameraSizeInWorldSpace(camera);
+        boxCol->size = engine::Vector3{view.x, view.y, 1} * 1.2f;
+        auto* kit = camera->gameObject().GetComponent<engine::ToolkitCamera>();
+        if (kit && kit->SettingsRoot().orthographicOrigin == engine::ToolkitCamera::OrthographicOrigin::BottomLeft)
+            boxCol->center = {view.x / 2, view.y / 2, 0};
     }
     sceneMember->SendMessage("OnCurtainActive", engine::Value(isOn), false);
     curtain->SetActive(isOn);

@@ -25,12 +25,6 @@ using engine::GameObject;
 
 namespace {
 
-bool Loaded(const engine::Scene* scene) {
-    for (const auto& s : engine::Engine::Get().Scenes())
-        if (s.get() == scene) return true;
-    return false;
-}
-
 GameObject* Registered(const std::map<std::string, engine::Ref<GameObject>>& cache, const std::string& name) {
     auto found = cache.find(name);
     return found == cache.end() ? nullptr : found->second.get_if();
@@ -253,7 +247,7 @@ engine::Routine Scene::LoadAdditiveScene(std::string sname, float minTranstionSe
     LSPool::Clear();
     engine::TweenManager::CompleteAll();
     // Textures and sounds are shared and go with their last user: nothing else to unload.
-    if (old != loaded && Loaded(old) && !old->persistent()) {
+    if (old != loaded && e.IsLoaded(old) && !old->persistent()) {
         auto unload = e.UnloadSceneAsync(old);
         // The old scene's roots must be gone before the registries are filled from the new one,
         // or two "GameScene" roots are found. A named awaiter: g++ 12 and captured pointers.
