@@ -16,6 +16,7 @@
 #include "screenfw/PopupParent.h"
 #include "screens/ClearAnimationHandler.h"
 #include "screens/Director.h"
+#include "screens/Function.h"
 #include "screens/PlayOverlayHandler.h"
 #include "screens/LevelSceneHandler.h"
 #include "screens/PlaySceneHandler.h"
@@ -67,14 +68,18 @@ void GameScene::Build(engine::Scene&) {
     // The second analytics service's object; the director keeps it across scene loads.
     auto gameStats = engine::GameObject::Create("gameStats");
 
-    // The director first: its creation loads the level data the pages and the board read.
+    // The view templates before the director warms the pool with them.
+    BoardTemplates::RegisterAll();
+    // The director next: its creation loads the level data the pages and the board read.
     auto directorObject = engine::GameObject::Create("Director");
     directorObject->SetActive(false);
     auto* director = directorObject->AddComponent<Director>();
     director->gameStats = engine::Ref<engine::GameObject>(gameStats.get());
     directorObject->SetActive(true);
 
-    BoardTemplates::RegisterAll();
+    // The board lays its cells out at its creation: the scales first (the director's start sets
+    // the same values again).
+    Function::InitScale();
     BoardScene board = BoardScene::Create();
     board.gm->LoadTuning();
     ClearAnimationHandler::CreateParent();

@@ -19,6 +19,7 @@ namespace Data {
 struct Level;
 }
 namespace engine {
+class Camera;
 class Scene;
 }
 class Board;
@@ -103,6 +104,8 @@ class PlayScene {
     // Registers the builder under "Level".
     static void Register();
     static void Build(engine::Scene& scene);
+    // The camera over the middle cell, the nine columns and a little margin across the screen.
+    static void FrameBoard(engine::Camera& camera, const GameManager& gm);
 
     // The objects of the scene built last; valid while that scene lives.
     static BoardScene& Current();

@@ -1,12 +1,14 @@
 #include "screens/PlaySceneHandler.h"
 
 #include "board/GameManager.h"
+#include "engine/render/Camera.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/Level.h"
 #include "leveldata/Theme.h"
 #include "platform/Debugger.h"
 #include "screenfw/OverlayManager.h"
 #include "screens/PlayOverlayHandler.h"
+#include "screens/PlayScene.h"
 
 void PlaySceneHandler::ShowClearCharacter(bool isShow) {
     clearCharacterShown = isShow;
@@ -42,6 +44,7 @@ void PlaySceneHandler::OnWillEnter(const engine::Value& param) {
     GameManager* manager = gm.get_if();
     if (!manager) return;
     manager->Reset(level, boosters);
+    if (engine::Camera* camera = engine::Camera::main()) PlayScene::FrameBoard(*camera, *manager);
     if (PlayOverlayHandler* goals = overlay.get_if()) goals->UpdateMission(*level);
 }
 
