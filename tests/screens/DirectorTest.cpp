@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/DateFormat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
+#include "board/BoardTemplates.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/LevelWriter.h"
 #include "leveldata/Theme.h"
 #include "metagame/Tillbox.h"
 #include "metagame/Wallet.h"
+#include "modules/pool/LSPool.h"
 #include "modules/time/ServerTime.h"
+#include "platform/Profile.h"
 #include "platform/StandIn.h"
 #include "screenfw/ScreenFixture.h"
 #include "screenfw/widgets/BannerAnchor.h"
@@ -37,8 +41,9 @@ class DirectorTest : public screen_test::ScreenTest {
     DirectorTest() {
         engine::Resources::SetRoot(assets.Path());
         std::filesystem::create_directories(assets.Path() / "settings");
-        std::filesystem::copy_file(std::filesystem::path(FLOE_ASSETS_DIR) / "settings" / "WalletStandIn.json",
-                                   assets.Path() / "settings" / "WalletStandIn.json");
+        for (const char* file : {"WalletStandIn.json", "BoardTemplates.json", "LSPoolSetting.json"})
+            std::filesystem::copy_file(std::filesystem::path(FLOE_ASSETS_DIR) / "settings" / file,
+                                       assets.Path() / "settings" / file);
         JsonFileSystem::SetFileSystem(std::make_shared<ResourceFileSystem>());
         ContextPool::Reset();
         for (const char* set : {"MASTER", "B"})
@@ -94,6 +99,37 @@ TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
     EXPECT_FALSE(Root::GetPostfix().empty());
     ASSERT_TRUE(Root::Data());
     EXPECT_EQ(StandIn::CallsOf("SocialSdk::ActivateApp").size(), 1u);
+}
+
+TEST_F(DirectorTest, CreationWarmsFiveOfEachEffectTemplate) {
+    BoardTemplates::RegisterAll();
+    Make();
+    for (const char* name : {"Crash_red", "Crash_yellow", "Crash_purple", "Crash_orange", "Crash_blue", "Crash_green",
+                             "Line_red", "Line_yellow", "Line_blue", "Line_green", "Line_purple", "Line_orange"})
+        EXPECT_EQ(LSPool::Count(name), 5u) << name;
+    EXPECT_EQ(LSPool::Count("Crash_bomb"), 0u);
+}
+
+TEST_F(DirectorTest, DataSetByAdvertisingIdAndAStrangeStoredSetReplaced) {
+    struct Case {
+        std::optional<std::string> stored;
+        std::string id;  // byte sums 1049 and 1050
+        std::string set;
+    } cases[] = {{std::nullopt, std::string(10, 'd') + "1", "MASTER"},
+                 {std::nullopt, std::string(10, 'd') + "2", "B"},
+                 {"X", std::string(10, 'd') + "2", "B"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Preferences::DeleteKey("DATA_SET_KEY");
+        if (c.stored) Preferences::SetString("DATA_SET_KEY", *c.stored);
+        sdk::Device::SetAdvertisingIdSetting(c.id);
+        Larkspire::Profile::Reset();
+        Make();
+        EXPECT_EQ(Preferences::GetString("DATA_SET_KEY"), c.set);
+        EXPECT_EQ(Root::GetPostfix(), c.set);
+        director->gameObject().SetActive(false);
+    }
+    sdk::Device::SetAdvertisingIdSetting(std::nullopt);
 }
 
 TEST_F(DirectorTest, FirstRunSpendsOneLifeAndPlaysTheFirstLevel) {
@@ -243,6 +279,10 @@ TEST_F(DirectorTest, PauseStoresTheVisitAndResumeAsksTheTimeAgain) {
 // The time service on 127.0.0.1.
 class DirectorTimeTest : public DirectorTest {
   protected:
+    ~DirectorTimeTest() override {
+        release = true;  // a held answer goes out, so the server can stop
+        server.Stop();
+    }
     void Serve(std::function<void(const httplib::Request&, httplib::Response&)> handler) {
         server.server.Get("/api/time.php", std::move(handler));
         server.Start();
@@ -254,8 +294,10 @@ class DirectorTimeTest : public DirectorTest {
     bool Asked() {
         return support::StepUntil(Engine(), [this] { return answered.load() && engine::HttpClient::Instance().Active() == 0; });
     }
-    support::HttpServer server;
     std::atomic<bool> answered{false};
+    std::atomic<bool> release{false};
+    std::atomic<int> requests{0};
+    support::HttpServer server;
 };
 
 TEST_F(DirectorTimeTest, AnswersAndFaultsTable) {
@@ -289,6 +331,28 @@ TEST_F(DirectorTimeTest, AnswersAndFaultsTable) {
         Frames(2);
         EXPECT_NEAR(Director::gapTotalSeconds, cases[i].gap, 0.5);
     }
+}
+
+TEST_F(DirectorTimeTest, OfTwoOverlappingRequestsTheLaterAnswerWins) {
+    Serve([&](const httplib::Request&, httplib::Response& res) {
+        if (requests.fetch_add(1) == 0) {
+            // The first request is held until the second has been answered.
+            while (!release.load()) std::this_thread::yield();
+            res.set_content("20240516060010", "text/plain");
+        } else {
+            res.set_content("20240516060020", "text/plain");
+        }
+    });
+    Returning();
+    Make();
+    auto first = director->StartRoutine(director->CoGetServerTime());
+    ASSERT_TRUE(support::StepUntil(Engine(), [&] { return requests.load() == 1; }));
+    auto second = director->StartRoutine(director->CoGetServerTime());
+    ASSERT_TRUE(support::StepUntil(Engine(), [&] { return !second.IsRunning(); }));
+    EXPECT_NEAR(Director::gapTotalSeconds, 20, 0.5);
+    release = true;
+    ASSERT_TRUE(support::StepUntil(Engine(), [&] { return !first.IsRunning(); }));
+    EXPECT_NEAR(Director::gapTotalSeconds, 10, 0.5) << "the answer that came last";
 }
 
 TEST_F(DirectorTimeTest, AnEmptyBaseAsksNothing) {
