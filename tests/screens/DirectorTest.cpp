@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
+#include "engine/tween/TweenManager.h"
 #include "board/BoardTemplates.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/LevelWriter.h"
@@ -95,6 +96,7 @@ TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
     Make();
     EXPECT_EQ(StandIn::CallsOf("SLMAlarm::UnregisterAll").size(), 1u);
     EXPECT_EQ(Engine().TargetFrameRate(), 60);
+    EXPECT_EQ(engine::TweenManager::Capacity(), (std::pair<int, int>{3000, 1000}));
     EXPECT_EQ(StandIn::CallsOf("Platform::Init").size(), 1u);
     EXPECT_FALSE(Root::GetPostfix().empty());
     ASSERT_TRUE(Root::Data());
@@ -353,6 +355,26 @@ TEST_F(DirectorTimeTest, OfTwoOverlappingRequestsTheLaterAnswerWins) {
     release = true;
     ASSERT_TRUE(support::StepUntil(Engine(), [&] { return !first.IsRunning(); }));
     EXPECT_NEAR(Director::gapTotalSeconds, 10, 0.5) << "the answer that came last";
+}
+
+TEST_F(DirectorTimeTest, StartAndEveryResumeAskTheTime) {
+    Serve([&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(requests.fetch_add(1) == 0 ? "20240516060010" : "20240516060030", "text/plain");
+        answered = true;
+    });
+    Returning();
+    Boot();
+    ASSERT_TRUE(Asked());
+    EXPECT_NEAR(Director::gapTotalSeconds, 10, 1.5);  // the device clock ran on while booting
+    answered = false;
+    director->OnApplicationPause(true);
+    Frames(5);
+    EXPECT_EQ(requests.load(), 1) << "a pause asks nothing";
+    director->OnApplicationPause(false);
+    ASSERT_TRUE(Asked());
+    Frames(2);
+    EXPECT_EQ(requests.load(), 2);
+    EXPECT_NEAR(Director::gapTotalSeconds, 30, 1.5);
 }
 
 TEST_F(DirectorTimeTest, AnEmptyBaseAsksNothing) {
