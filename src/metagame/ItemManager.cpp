@@ -6,15 +6,17 @@
 #include "platform/StandIn.h"
 
 std::optional<std::string> ItemManager::WalletId(ITEM_TYPE type) {
-    static const std::array<const char*, 9> ids = {"coin", "heart", "hammer", "swipe", "horizontal",
-                                                    "vertical", "booster_rainbow", "booster_line", "booster_bomb"};
+    static const std::array<const char*, 9> ids = {
+        "coin",     "heart",           "hammer",       "swipe",       "horizontal",
+        "vertical", "booster_rainbow", "booster_line", "booster_bomb"};
     const auto i = static_cast<size_t>(type);
     if (i >= ids.size()) return std::nullopt;
     return ids[i];
 }
 
 std::string ItemManager::LogWord(LogType type) {
-    static const std::array<const char*, 7> words = {"ads", "init", "clear", "attend", "event", "quest", "tutorial"};
+    static const std::array<const char*, 7> words = {"ads",   "init",  "clear",   "attend",
+                                                     "event", "quest", "tutorial"};
     const auto i = static_cast<size_t>(type);
     return i < words.size() ? words[i] : "";
 }

@@ -7,10 +7,27 @@
 class ItemManager {
   public:
     enum class ITEM_TYPE {
-        COIN = 0, HEART = 1, HAMMER = 2, SWIPE = 3, HORIZONTAL = 4, VERTICAL = 5,
-        BOOSTER_RAINBOW = 6, BOOSTER_LINE = 7, BOOSTER_BOMB = 8, NONE = 9
+        COIN = 0,
+        HEART = 1,
+        HAMMER = 2,
+        SWIPE = 3,
+        HORIZONTAL = 4,
+        VERTICAL = 5,
+        BOOSTER_RAINBOW = 6,
+        BOOSTER_LINE = 7,
+        BOOSTER_BOMB = 8,
+        NONE = 9
     };
-    enum class LogType { ADS = 0, INIT = 1, CLEAR = 2, DAILY = 3, EVENT = 4, QUEST = 5, TUTORIAL = 6, NONE = 7 };
+    enum class LogType {
+        ADS = 0,
+        INIT = 1,
+        CLEAR = 2,
+        DAILY = 3,
+        EVENT = 4,
+        QUEST = 5,
+        TUTORIAL = 6,
+        NONE = 7
+    };
 
     // The wallet id of a kind; none for NONE.
     static std::optional<std::string> WalletId(ITEM_TYPE type);

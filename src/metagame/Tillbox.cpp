@@ -28,7 +28,8 @@ const Larkspire::ShopItem* TillboxContext::GetShopItemByID(const std::string& id
     const Larkspire::ShopItem* found = nullptr;
     for (const auto& item : items)
         if (item.id == id) found = &item;
-    StandIn::Call("TillboxContext::GetShopItemByID", {id}, found ? engine::Value(found->id) : engine::Value());
+    StandIn::Call("TillboxContext::GetShopItemByID", {id},
+                  found ? engine::Value(found->id) : engine::Value());
     return found;
 }
 

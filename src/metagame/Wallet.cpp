@@ -39,7 +39,8 @@ std::map<std::string, InventoryItem>& Items() {
             return s.items;
         }
         // A broken save is kept for inspection under another key, and the player starts afresh.
-        engine::Log::Error("Wallet: \"wallet_inventory\" is not a JSON object; starting from the new-player counts");
+        engine::Log::Error(
+            "Wallet: \"wallet_inventory\" is not a JSON object; starting from the new-player counts");
         engine::Preferences::SetString(std::string(Wallet::kPreferenceKey) + ".broken", saved);
     }
     auto settings = engine::Resources::LoadSettings("WalletStandIn");
@@ -62,8 +63,8 @@ int Wallet::GetItemCount(const std::string& id) {
 
 void Wallet::Gain(const std::string& inventoryItemId, int count, const std::optional<std::string>& where,
                   float unitPrice) {
-    StandIn::Call("Wallet::Gain", {inventoryItemId, count, where ? engine::Value(*where) : engine::Value(),
-                                   unitPrice});
+    StandIn::Call("Wallet::Gain",
+                  {inventoryItemId, count, where ? engine::Value(*where) : engine::Value(), unitPrice});
     if (inventoryItemId.empty()) return;
     InventoryItem& item = Items()[inventoryItemId];
     item.id = inventoryItemId;

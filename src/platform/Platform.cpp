@@ -57,8 +57,9 @@ void Platform::Init() {
 }
 
 void Platform::StoreLastPlayed() {
-    engine::Preferences::SetString(PlatformContext::kLastPlayedKey,
-                                   engine::DateFormat::FormatUtc(engine::Time::UtcNow(), "yyyy-MM-ddTHH:mm:ssZ"));
+    engine::Preferences::SetString(
+        PlatformContext::kLastPlayedKey,
+        engine::DateFormat::FormatUtc(engine::Time::UtcNow(), "yyyy-MM-ddTHH:mm:ssZ"));
     engine::Preferences::Save();
 }
 

@@ -26,7 +26,8 @@ std::string StandIn::Call(std::string_view op, const engine::Value::Array& args)
     return Emit(Head(op, args));
 }
 
-std::string StandIn::Call(std::string_view op, const engine::Value::Array& args, const engine::Value& result) {
+std::string StandIn::Call(std::string_view op, const engine::Value::Array& args,
+                          const engine::Value& result) {
     return Emit(Head(op, args) + " -> " + engine::ValueToJson(result).dump());
 }
 

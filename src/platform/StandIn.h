@@ -12,7 +12,8 @@ class StandIn {
   public:
     // Logs and records the call; answers the line without its "stand-in: " prefix.
     static std::string Call(std::string_view op, const engine::Value::Array& args = {});
-    static std::string Call(std::string_view op, const engine::Value::Array& args, const engine::Value& result);
+    static std::string Call(std::string_view op, const engine::Value::Array& args,
+                            const engine::Value& result);
 
     // "Class::Op ARGS[ -> RESULT]", oldest first.
     static const std::vector<std::string>& Calls();

@@ -46,7 +46,7 @@ namespace {
 using LarkspireDebugger = Larkspire::Diagnostics::Debugger;
 
 constexpr std::array<const char*, 12> kWarmedTemplates = {
-    "Crash_red", "Crash_yellow", "Crash_purple", "Crash_orange", "Crash_blue", "Crash_green",
+    "Crash_red", "Crash_yellow", "Crash_purple", "Crash_orange", "Crash_blue",  "Crash_green",
     "Line_red",  "Line_yellow",  "Line_blue",    "Line_green",   "Line_purple", "Line_orange"};
 
 engine::SystemTime Calendar(int y, int m, int d) {
@@ -74,10 +74,11 @@ std::optional<engine::SystemTime> ReadServiceTime(const std::string& body) {
 }  // namespace
 
 const std::array<const char*, 17> Director::PUSHABLE_BUNDLE_ITEMS = {
-    "starterpack",       "rubybundle",       "diamondbundle",       "amethystbundle",    "emeraldbundle",
-    "garnetbundle",      "topazbundle",      "beginnersbundle",     "newamethystbundle", "crystalbundle",
-    "dontgiveupbundlevol1", "dontgiveupbundlevol2", "weekendbundle", "newrubybundle",    "newemeraldbundle",
-    "newsapphirebundle", "newdiamondbundle"};
+    "starterpack",       "rubybundle",    "diamondbundle",        "amethystbundle",
+    "emeraldbundle",     "garnetbundle",  "topazbundle",          "beginnersbundle",
+    "newamethystbundle", "crystalbundle", "dontgiveupbundlevol1", "dontgiveupbundlevol2",
+    "weekendbundle",     "newrubybundle", "newemeraldbundle",     "newsapphirebundle",
+    "newdiamondbundle"};
 
 engine::SystemTime Director::anniversaryEventStartTime() {
     return Calendar(2020, 5, 1);
@@ -91,8 +92,8 @@ void Director::ClearInfoLog(int cleared, const std::string& info) {
     const std::vector<std::string> f = Split(info, '#');
     if (f.size() < 7) return;
     const char* reason = cleared == 0 ? "use all moves" : cleared == -1 ? "application quit" : "";
-    ZeltHelper::logEvent("Clearinfo", {cleared, f[0], f[1], f[2], Larkspire::Wallet::GetItemCount("heart"), f[3],
-                                       f[4], f[5], reason, f[6]});
+    ZeltHelper::logEvent("Clearinfo", {cleared, f[0], f[1], f[2], Larkspire::Wallet::GetItemCount("heart"),
+                                       f[3], f[4], f[5], reason, f[6]});
 }
 
 engine::SystemTime Director::GetServerTime() {
@@ -135,8 +136,8 @@ void Director::Awake() {
 void Director::OnEnable() {
     changeItem = Larkspire::Wallet::itemChangedCallback().Subscribe(
         [this](const Larkspire::InventoryItem* item, int change) { OnChangeItem(item, change); });
-    logEventToAnalytics =
-        AnalyticsEvent::OnLogEvent().Subscribe([this](const std::string& name) { OnLogEventToAnalytics(name); });
+    logEventToAnalytics = AnalyticsEvent::OnLogEvent().Subscribe(
+        [this](const std::string& name) { OnLogEventToAnalytics(name); });
 }
 
 void Director::OnDisable() {
@@ -161,7 +162,8 @@ void Director::Start() {
     BannerAnchor::BannerActive(false);
 
     auto root = Root::Data();
-    if (engine::Preferences::GetInt(kBeginnerBundleShowKey, 0) != 1 && root && root->TotalClearedLevelCount() > 7) {
+    if (engine::Preferences::GetInt(kBeginnerBundleShowKey, 0) != 1 && root &&
+        root->TotalClearedLevelCount() > 7) {
         engine::Preferences::SetInt(kBeginnerBundleShowKey, 1);
         engine::Preferences::Save();
     }
@@ -189,8 +191,8 @@ void Director::EnterFirstPage() {
     }
     HeartSystem::Instance().UseHeart();
     // The play page reads the level by its key; the trace shows the record as that key.
-    PageManager::Change("PlayScene",
-                        engine::Value::Array{first->key.value_or(""), engine::Value::Array{false, false, false}});
+    PageManager::Change("PlayScene", engine::Value::Array{first->key.value_or(""),
+                                                          engine::Value::Array{false, false, false}});
 }
 
 void Director::OnApplicationPause(bool paused) {
@@ -223,8 +225,9 @@ engine::Routine Director::CoGetServerTime() {
     if (settings.timeServiceBase.empty()) co_return;  // no service set: nothing is asked
     auto request = engine::HttpClient::Instance().Get(settings.timeServiceBase + kTimeServicePath);
     const double deadline = engine::Time::realtimeSinceStartup() + settings.timeServiceTimeout;
-    auto answered = engine::WaitUntil(
-        [request, deadline] { return request->isDone() || engine::Time::realtimeSinceStartup() >= deadline; });
+    auto answered = engine::WaitUntil([request, deadline] {
+        return request->isDone() || engine::Time::realtimeSinceStartup() >= deadline;
+    });
     co_await answered;
     if (!request->isDone()) {
         request->Abort();
@@ -233,7 +236,8 @@ engine::Routine Director::CoGetServerTime() {
     if (request->isNetworkError() || request->isHttpError()) co_return;
     auto served = ReadServiceTime(request->text());
     if (!served) {
-        engine::Log::Info("Director.CoGetServerTime : unreadable answer \"" + request->text().substr(0, 40) + "\"");
+        engine::Log::Info("Director.CoGetServerTime : unreadable answer \"" + request->text().substr(0, 40) +
+                          "\"");
         co_return;
     }
     gapTotalSeconds = std::chrono::duration<double>(*served - engine::Time::UtcNow()).count();

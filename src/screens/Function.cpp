@@ -88,8 +88,9 @@ void Function::ResetScale() {
 
 void Function::RefreshPopupShowTime(bool isPurchased) {
     const auto minutes = std::chrono::minutes(isPurchased ? 360 : 30);
-    engine::Preferences::SetString(Define::BUNDLE_POPUP_SHOW_TIME,
-                                   engine::DateFormat::FormatUtc(engine::Time::LocalNow() + minutes, "yyyyMMddHHmmss"));
+    engine::Preferences::SetString(
+        Define::BUNDLE_POPUP_SHOW_TIME,
+        engine::DateFormat::FormatUtc(engine::Time::LocalNow() + minutes, "yyyyMMddHHmmss"));
     engine::Preferences::Save();
 }
 

@@ -17,8 +17,8 @@
 #include "screens/ClearAnimationHandler.h"
 #include "screens/Director.h"
 #include "screens/Function.h"
-#include "screens/PlayOverlayHandler.h"
 #include "screens/LevelSceneHandler.h"
+#include "screens/PlayOverlayHandler.h"
 #include "screens/PlaySceneHandler.h"
 
 namespace {
@@ -36,7 +36,8 @@ engine::GameObject* CanvasObject(const char* name, engine::Transform* parent, in
     return object.get();
 }
 
-engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 at, float size, std::string text) {
+engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 at, float size,
+                    std::string text) {
     auto object = engine::GameObject::Create(name, parent);
     auto* rect = object->AddComponent<engine::RectTransform>();
     rect->anchoredPosition = at;

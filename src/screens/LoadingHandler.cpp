@@ -46,8 +46,9 @@ void LoadingHandler::Start() {
 }
 
 void LoadingHandler::OnConsent() {
-    ZeltLight::logEvent("LoadCompleteTime",
-                        {engine::FormatFloat(static_cast<float>(engine::Time::realtimeSinceStartup())), "IN"});
+    ZeltLight::logEvent(
+        "LoadCompleteTime",
+        {engine::FormatFloat(static_cast<float>(engine::Time::realtimeSinceStartup())), "IN"});
     StartRoutine(CoMoveProgress());
 }
 

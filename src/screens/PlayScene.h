@@ -1,6 +1,6 @@
 #pragma once
-// The one-level scene of --level until the play page takes it over: one level's board (camera, game manager, views,
-// nothing else) and a driver that plays it with the mouse, a list of moves, the hint move each turn
+// The one-level scene of --level until the play page takes it over: one level's board (camera, game manager,
+// views, nothing else) and a driver that plays it with the mouse, a list of moves, the hint move each turn
 // (autoplay) or timed input, printing one JSON line after each move settles and one at the end.
 #include <cstdint>
 #include <functional>
@@ -21,7 +21,7 @@ struct Level;
 namespace engine {
 class Camera;
 class Scene;
-}
+}  // namespace engine
 class Board;
 class GameManager;
 

@@ -37,7 +37,8 @@ void PlaySceneHandler::OnWillEnter(const engine::Value& param) {
         if (auto flags = (*items)[1].AsArray(); flags && flags->size() == 3)
             for (size_t i = 0; i < 3; ++i) boosters[i] = (*flags)[i].AsBool().value_or(false);
     level = key ? FindLevel(*key) : nullptr;
-    Larkspire::Diagnostics::Debugger::Assert(level != nullptr, "PlaySceneHandler : no level " + key.value_or("(none)"));
+    Larkspire::Diagnostics::Debugger::Assert(level != nullptr,
+                                             "PlaySceneHandler : no level " + key.value_or("(none)"));
     if (!level) return;
     // The HUD of the play page: the overlay takes the same parameter.
     if (OverlayManager::Has(kOverlayName)) OverlayManager::Show(kOverlayName, param);

@@ -43,7 +43,8 @@ TEST(Boot, FirstRunPlaysLevelOneAndTheNextRunOpensTheMap) {
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first[0], "screen: frame 0 scene Loading");
     EXPECT_EQ(first[1].substr(first[1].rfind(' ')), " Play");
-    EXPECT_NE(first[2].find(" page PlayScene [\"Level_0001\",[false,false,false]]"), std::string::npos) << first[2];
+    EXPECT_NE(first[2].find(" page PlayScene [\"Level_0001\",[false,false,false]]"), std::string::npos)
+        << first[2];
     EXPECT_TRUE(fs::exists(dir / "loading.png"));
     const auto second = Boot(dir, data);
     ASSERT_EQ(second.size(), 3u);

@@ -17,7 +17,8 @@ class WalletTest : public support::ServicesTest {};
 TEST_F(WalletTest, NewPlayerStartsFromTheStandInCounts) {
     EXPECT_EQ(Wallet::GetItemCount("heart"), 5);
     EXPECT_EQ(Wallet::GetItemCount("coin"), 500);
-    for (const char* id : {"booster_rainbow", "booster_line", "booster_bomb"}) EXPECT_EQ(Wallet::GetItemCount(id), 3) << id;
+    for (const char* id : {"booster_rainbow", "booster_line", "booster_bomb"})
+        EXPECT_EQ(Wallet::GetItemCount(id), 3) << id;
     EXPECT_EQ(Wallet::GetItemCount("hammer"), 0);
     EXPECT_EQ(Wallet::Get("hammer"), nullptr);
 }

@@ -22,7 +22,8 @@ class StandInTest : public support::ServicesTest {};
 
 TEST_F(StandInTest, EachCallIsOneLogLineAndOneRecord) {
     ZeltHelper::logEvent("Clearinfo", {-1, "a", 2.5f});
-    EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: ZeltHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]"));
+    EXPECT_TRUE(
+        Log().Contains(LogType::Log, "stand-in: ZeltHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]"));
     EXPECT_FALSE(Larkspire::Profile::IsEnableCheat());
     EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: Profile::IsEnableCheat [] -> false"));
     const std::vector<std::string> expected = {"ZeltHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]",

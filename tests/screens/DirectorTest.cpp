@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "board/BoardTemplates.h"
 #include "engine/core/DateFormat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "engine/tween/TweenManager.h"
-#include "board/BoardTemplates.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/LevelWriter.h"
 #include "leveldata/Theme.h"
@@ -80,7 +80,8 @@ class DirectorTest : public screen_test::ScreenTest {
     std::vector<std::string> PageTrace() {
         std::vector<std::string> pages;
         for (const auto& line : trace)
-            if (line.find(" page ") != std::string::npos) pages.push_back(line.substr(line.find(" page ") + 1));
+            if (line.find(" page ") != std::string::npos)
+                pages.push_back(line.substr(line.find(" page ") + 1));
         return pages;
     }
     void ClearCount(int cleared) {
@@ -106,8 +107,9 @@ TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
 TEST_F(DirectorTest, CreationWarmsFiveOfEachEffectTemplate) {
     BoardTemplates::RegisterAll();
     Make();
-    for (const char* name : {"Crash_red", "Crash_yellow", "Crash_purple", "Crash_orange", "Crash_blue", "Crash_green",
-                             "Line_red", "Line_yellow", "Line_blue", "Line_green", "Line_purple", "Line_orange"})
+    for (const char* name :
+         {"Crash_red", "Crash_yellow", "Crash_purple", "Crash_orange", "Crash_blue", "Crash_green",
+          "Line_red", "Line_yellow", "Line_blue", "Line_green", "Line_purple", "Line_orange"})
         EXPECT_EQ(LSPool::Count(name), 5u) << name;
     EXPECT_EQ(LSPool::Count("Crash_bomb"), 0u);
 }
@@ -140,7 +142,8 @@ TEST_F(DirectorTest, FirstRunSpendsOneLifeAndPlaysTheFirstLevel) {
     EXPECT_EQ(PageTrace(), std::vector<std::string>{"page PlayScene [\"Level_0_0\",[false,false,false]]"});
     EXPECT_TRUE(AdManager::Instance().Running());
     EXPECT_EQ(AdManager::Instance().Mode(), 256);
-    EXPECT_EQ(StandIn::CallsOf("AdManager::SkipInterstitial"), std::vector<std::string>{"AdManager::SkipInterstitial [300]"});
+    EXPECT_EQ(StandIn::CallsOf("AdManager::SkipInterstitial"),
+              std::vector<std::string>{"AdManager::SkipInterstitial [300]"});
     EXPECT_FALSE(BannerAnchor::BannerActive());
 }
 
@@ -177,12 +180,14 @@ TEST_F(DirectorTest, BeginnerBundleMarkFromEightClearedLevels) {
 
 TEST_F(DirectorTest, LeftOverClearInfoIsLoggedOnceAsAnAppQuitAndForgotten) {
     Returning();
-    Preferences::SetString(Director::kClearInfoLogKey, "61000#000_NORMAL/001_t/1@me#0#20_0_5_15#Jewel_1_12_7#0#1500");
+    Preferences::SetString(Director::kClearInfoLogKey,
+                           "61000#000_NORMAL/001_t/1@me#0#20_0_5_15#Jewel_1_12_7#0#1500");
     Boot();
     const auto logged = StandIn::CallsOf("ZeltHelper::logEvent");
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0], "ZeltHelper::logEvent [\"Clearinfo\",[-1,\"61000\",\"000_NORMAL/001_t/1@me\",\"0\",5,"
-                         "\"20_0_5_15\",\"Jewel_1_12_7\",\"0\",\"application quit\",\"1500\"]]");
+    EXPECT_EQ(logged[0],
+              "ZeltHelper::logEvent [\"Clearinfo\",[-1,\"61000\",\"000_NORMAL/001_t/1@me\",\"0\",5,"
+              "\"20_0_5_15\",\"Jewel_1_12_7\",\"0\",\"application quit\",\"1500\"]]");
     EXPECT_FALSE(Preferences::HasKey(Director::kClearInfoLogKey));
 }
 
@@ -263,7 +268,8 @@ TEST_F(DirectorTest, AnalyticsRelayWaitsASecondThenAtMostNineMore) {
     FirebaseInitializer::SetCheckAndFixedFirebase(false);
     AnalyticsEvent::FireOnLogEvent("level_start");
     Frames(90);
-    EXPECT_EQ(StandIn::CallsOf("FirebaseAnalyticsHelper::LogEvent").size(), 1u) << "not usable: only a debug line";
+    EXPECT_EQ(StandIn::CallsOf("FirebaseAnalyticsHelper::LogEvent").size(), 1u)
+        << "not usable: only a debug line";
 }
 
 TEST_F(DirectorTest, PauseStoresTheVisitAndResumeAsksTheTimeAgain) {
@@ -294,7 +300,8 @@ class DirectorTimeTest : public DirectorTest {
         ServerTimeSettings::Set(settings);
     }
     bool Asked() {
-        return support::StepUntil(Engine(), [this] { return answered.load() && engine::HttpClient::Instance().Active() == 0; });
+        return support::StepUntil(
+            Engine(), [this] { return answered.load() && engine::HttpClient::Instance().Active() == 0; });
     }
     std::atomic<bool> answered{false};
     std::atomic<bool> release{false};
@@ -308,10 +315,8 @@ TEST_F(DirectorTimeTest, AnswersAndFaultsTable) {
         const char* body;
         double gap;
     } cases[] = {
-        {200, "20240516060010", 10},
-        {200, "2024-05-16 06:00", 0},
-        {500, "20240516060010", 0},
-        {200, "21500516060010", 0},  // a year no service means
+        {200, "20240516060010", 10}, {200, "2024-05-16 06:00", 0},
+        {500, "20240516060010", 0},  {200, "21500516060010", 0},  // a year no service means
         {200, "19990516060010", 0},
     };
     std::atomic<int> index{0};

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/DateFormat.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SqlitePreferences.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/LevelWriter.h"
 #include "metagame/Wallet.h"
-#include "engine/core/DateFormat.h"
-#include "engine/core/GameObject.h"
 #include "support/LevelData.h"
 #include "support/TestEngine.h"
 
@@ -107,8 +107,8 @@ TEST(FunctionScaleTest, FitScaleTable) {
     } cases[] = {
         {1080, 1920, 0.5633803f / 0.5625f, 0.5625f / 0.5633803f, 1.225f},  // a phone: taller than the design
         {1536, 2048, 1536.f / (2048.f * 0.6760563f), 0.75f / 0.5633803f, 0.95f},  // a tablet
-        {600, 1000, 1, 0.6f / 0.5633803f, 1.225f},                             // aspect 0.6 exactly
-        {740, 1000, 740.f / 676.0563f, 0.74f / 0.5633803f, 1.1f},              // aspect 0.74 exactly
+        {600, 1000, 1, 0.6f / 0.5633803f, 1.225f},                                // aspect 0.6 exactly
+        {740, 1000, 740.f / 676.0563f, 0.74f / 0.5633803f, 1.1f},                 // aspect 0.74 exactly
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

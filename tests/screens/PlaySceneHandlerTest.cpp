@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "board/GameManager.h"
-#include "leveldata/DataContainer.h"
 #include "engine/core/GameObject.h"
+#include "leveldata/DataContainer.h"
 #include "leveldata/Level.h"
 #include "leveldata/LevelWriter.h"
 #include "screenfw/PageManager.h"
@@ -37,7 +37,8 @@ TEST_F(PlaySceneHandlerTest, AParameterWithoutAKnownLevelLeavesTheBoardAlone) {
     auto object = engine::GameObject::Create("PlayScene");
     auto* page = object->AddComponent<PlaySceneHandler>();
     for (const engine::Value& param :
-         {engine::Value(), engine::Value(engine::Value::Array{}), engine::Value(engine::Value::Array{"Level_7_0"}),
+         {engine::Value(), engine::Value(engine::Value::Array{}),
+          engine::Value(engine::Value::Array{"Level_7_0"}),
           engine::Value(engine::Value::Array{3, engine::Value::Array{true, false, false}})}) {
         page->OnWillEnter(param);
         page->OnDidEnter(param);

@@ -6,8 +6,8 @@
 // Lookups take an id or a target: ints and texts match tween ids of the same kind and value; an
 // object matches tweens with that object as id, tweens that animate it, and whole sequences with a
 // tween inside that animates it. Tweens inside sequences are reached through their sequence only.
-#include <utility>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
