@@ -48,55 +48,13 @@
 #include "screenfw/widgets/OrientationObserver.h"
 #include "screenfw/widgets/WidgetTemplates.h"
 #include "screens/Function.h"
+#include "screens/GameScene.h"
+#include "screens/LoadingHandler.h"
 #include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
 
 namespace floe {
 namespace {
-
-// Until the game's own loading screen exists: a camera, a few pieces on tiles and a caption, so
-// the window and screenshots show the drawing path working end to end.
-void BuildLoadingScene(engine::Scene&) {
-    engine::GameObject::Create("Loading");
-    auto camera = engine::GameObject::Create("Main Camera");
-    camera->transform().SetPosition({0, 0, -10});
-    auto* cam = camera->AddComponent<engine::Camera>();
-    cam->orthographicSize = 6.4f;
-
-    const char* pieces[] = {"block_r", "block_g", "block_b", "block_y", "block_p", "block_o"};
-    auto board = engine::GameObject::Create("Board");
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            engine::Vector3 at{(static_cast<float>(x) - 1.5f) * 1.4f, (static_cast<float>(y) - 2.f) * 1.4f,
-                               0};
-            auto tile = engine::GameObject::Create("Tile", board.get());
-            tile->transform().SetLocalPosition(at);
-            auto* t = tile->AddComponent<engine::SpriteRenderer>();
-            t->SetSprite(engine::Sprites::FindOrPlaceholder((x + y) % 2 ? "tile_dark" : "tile"));
-            t->sortingLayerName = "GameBoard";
-            t->sortingOrder = -1;
-            auto piece = engine::GameObject::Create(pieces[(x + y * 4 + x * y) % 6], board.get());
-            piece->transform().SetLocalPosition(at);
-            auto* p = piece->AddComponent<engine::SpriteRenderer>();
-            p->SetSprite(engine::Sprites::FindOrPlaceholder(piece->name()));
-            p->sortingLayerName = "GameBoard";
-            p->sortingOrder = 4;
-        }
-    }
-    auto title = engine::GameObject::Create("Title");
-    title->transform().SetPosition({0, 4.2f, 0});
-    auto* text = title->AddComponent<engine::TextMesh>();
-    text->text = "floe";
-    text->fontSize = 1.4f;
-    text->sortingLayerName = "UI";
-    auto caption = engine::GameObject::Create("Caption");
-    caption->transform().SetPosition({0, -4.6f, 0});
-    auto* loading = caption->AddComponent<engine::TextMesh>();
-    loading->text = "Loading…";
-    loading->fontSize = 0.6f;
-    loading->SetColor({1, 1, 1, 0.8f});
-    loading->sortingLayerName = "UI";
-}
 
 // Paces headless frames to the wall clock when asked: frame i ends no earlier than i/60 s after
 // the first, so loopback servers see the game's timing as a player's device would.
@@ -267,7 +225,8 @@ int RunGame(const AppOptions& options) {
         std::fprintf(stderr, "floe: --headless needs --frames N (or --script FILE)\n");
         return 2;
     }
-    engine::Engine::RegisterScene("Loading", BuildLoadingScene);
+    LoadingHandler::Register();
+    GameScene::Register();
     UiDemo::Register();
     ScrollDemo::Register();
     PagerDemo::Register();
@@ -315,14 +274,12 @@ int RunGame(const AppOptions& options) {
     if (auto store = engine::SqlitePreferences::OpenInDataFolder())
         engine::Preferences::Install(std::move(store));
 
-    // Until the loading screen and the director exist, start-up fills the service locator and
-    // loads the level data of the chosen set here.
+    // The start-up hooks reach the locator before any scene runs; the loading screen fills it again.
     OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
     Larkspire::Diagnostics::DebuggerInstance::RegisterStartupHooks();
     OrvModule::Security::PlayerSecurePrefs::RegisterStartupHooks();
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
     if (!options.dataSet.empty()) Function::DataSet(options.dataSet);
-    auto root = Function::InitLevelData();
     std::shared_ptr<PlayLineCheck> check;
 
     OrvModule::SpriteRoot::LSTool::InstallToolkitThresholds();
@@ -331,7 +288,8 @@ int RunGame(const AppOptions& options) {
         OrvModule::SceneDirector::Scene::SendMessage<IHandlerBase>(std::string(name), arg, false);
     });
     if (options.level >= 0) {
-        auto level = ChooseLevel(root, options.level);
+        // One level without the director: the level data of the chosen set is loaded here.
+        auto level = ChooseLevel(Function::InitLevelData(), options.level);
         if (!level) return 2;
         if (options.check) check = std::make_shared<PlayLineCheck>();
         PlayScene::Configure(PlaySetup(options, std::move(level), check));

@@ -4,9 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/DateFormat.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "platform/NativeInterface.h"
+#include "platform/PlatformContext.h"
+#include "platform/StandIn.h"
 
 namespace Larkspire {
 namespace {
@@ -45,6 +49,18 @@ void Platform::SetConsentAgree(CONSENT type, bool isAgree) {
 bool Platform::IsEU(const std::optional<std::string>& cc) {
     std::string code = cc ? *cc : NativeInterface::GetCurrentLocaleID();
     return std::find(kConsentCountries.begin(), kConsentCountries.end(), code) != kConsentCountries.end();
+}
+
+void Platform::Init() {
+    PlatformContext::Instance().isFirstRun = !engine::Preferences::HasKey(PlatformContext::kLastPlayedKey);
+    StandIn::Call("Platform::Init", {}, PlatformContext::Instance().isFirstRun);
+}
+
+void Platform::StoreLastPlayed() {
+    engine::Preferences::SetString(
+        PlatformContext::kLastPlayedKey,
+        engine::DateFormat::FormatUtc(engine::Time::UtcNow(), "yyyy-MM-ddTHH:mm:ssZ"));
+    engine::Preferences::Save();
 }
 
 void Platform::SetRecoverPoint(const std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
 // The platform facade, first cut: the player's two consent flags and the consent-country test that
-// the debug facade and the service locator read. The start-up sequence, the counters and the rest
-// of the facade come with the platform's own work.
+// the debug facade and the service locator read, and a start-up that only settles the first-run
+// flag. The counters and the rest of the facade come with the platform's own work.
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +29,11 @@ class Platform {
     static bool IsNeedTargetingAdsAgree(const std::optional<std::string>& cc = std::nullopt) {
         return IsEU(cc);
     }
+
+    // Start-up: PlatformContext::isFirstRun is set when no "lastPlayed" preference exists yet.
+    static void Init();
+    // Stores "lastPlayed" (the device's UTC now); the director calls it on pause and on quit.
+    static void StoreLastPlayed();
 
     static void SetRecoverPoint(const std::string& name);
     static const std::string& RecoverPoint();

@@ -8,6 +8,7 @@
 #include "engine/storage/Preferences.h"
 #include "platform/Debugger.h"
 #include "platform/NativeInterface.h"
+#include "platform/StandIn.h"
 #include "sdk/device/Device.h"
 
 namespace Larkspire {
@@ -105,6 +106,11 @@ std::string Profile::InstallTimeStr() {
 
 void Profile::Reset() {
     Cached() = Cache{};
+}
+
+bool Profile::IsEnableCheat() {
+    StandIn::Call("Profile::IsEnableCheat", {}, false);
+    return false;
 }
 
 }  // namespace Larkspire

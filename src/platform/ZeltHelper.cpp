@@ -1,5 +1,7 @@
 #include "platform/ZeltHelper.h"
 
+#include "platform/StandIn.h"
+
 namespace {
 
 std::string& StoredPrefix() {
@@ -15,4 +17,16 @@ void ZeltHelper::Prefix(const std::string& prefix) {
 
 const std::string& ZeltHelper::Prefix() {
     return StoredPrefix();
+}
+
+void ZeltHelper::logEvent(const std::string& name, const std::vector<engine::Value>& values) {
+    StandIn::Call("ZeltHelper::logEvent", {name, engine::Value(values)});
+}
+
+void ZeltHelper::startStageEvent(const std::string& stage) {
+    StandIn::Call("ZeltHelper::startStageEvent", {stage});
+}
+
+void ZeltHelper::endStageEvent(bool success, int starCount, float narrowness) {
+    StandIn::Call("ZeltHelper::endStageEvent", {success, starCount, narrowness});
 }

@@ -16,6 +16,8 @@ class OverlayManager {
     static void Close(const std::string& name);
     // The overlay object's own active flag; false for an unregistered name.
     static bool IsActive(const std::string& name);
+    // An overlay is registered under that name.
+    static bool Has(const std::string& name) { return Find(name, false) != nullptr; }
 
     // Called by the overlay parent: a name already registered keeps its first overlay (false).
     static bool Add(const std::string& name, OverlayHandler* overlay);

@@ -111,17 +111,6 @@ void PushPointer(engine::PlatformEvent::Kind kind, const GameManager& gm, Point 
     engine::PlatformEvents::Push(std::move(event));
 }
 
-// The camera over the middle cell, the nine columns and a little margin across the screen.
-void FrameBoard(engine::Camera& camera, const GameManager& gm) {
-    const Board* middle = gm.Item(GameManager::WIDTH / 2, GameManager::HEIGHT / 2);
-    if (!middle) return;
-    const engine::Vector3 centre = middle->Position();
-    // In front of the board, so pointer rays reach the piece views before their floors.
-    camera.transform().SetPosition({centre.x, centre.y, -10});
-    const float aspect = camera.aspect() > 0 ? camera.aspect() : 1.f;
-    camera.orthographicSize = gm.Size() * (GameManager::WIDTH + 0.6f) / (2 * aspect);
-}
-
 }  // namespace
 
 std::optional<std::vector<PlayMove>> ParsePlayMoves(std::string_view text, std::string* error) {
@@ -309,6 +298,17 @@ void PlayScene::Configure(Setup setup) {
 
 void PlayScene::Register() {
     engine::Engine::RegisterScene(kName, Build);
+}
+
+// The camera over the middle cell, the nine columns and a little margin across the screen.
+void PlayScene::FrameBoard(engine::Camera& camera, const GameManager& gm) {
+    const Board* middle = gm.Item(GameManager::WIDTH / 2, GameManager::HEIGHT / 2);
+    if (!middle) return;
+    const engine::Vector3 centre = middle->Position();
+    // In front of the board, so pointer rays reach the piece views before their floors.
+    camera.transform().SetPosition({centre.x, centre.y, -10});
+    const float aspect = camera.aspect() > 0 ? camera.aspect() : 1.f;
+    camera.orthographicSize = gm.Size() * (GameManager::WIDTH + 0.6f) / (2 * aspect);
 }
 
 void PlayScene::Build(engine::Scene&) {

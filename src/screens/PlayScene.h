@@ -1,6 +1,6 @@
 #pragma once
-// The "Play" scene until the play page exists: one level's board (camera, game manager, views,
-// nothing else) and a driver that plays it with the mouse, a list of moves, the hint move each turn
+// The one-level scene of --level until the play page takes it over: one level's board (camera, game manager,
+// views, nothing else) and a driver that plays it with the mouse, a list of moves, the hint move each turn
 // (autoplay) or timed input, printing one JSON line after each move settles and one at the end.
 #include <cstdint>
 #include <functional>
@@ -19,8 +19,9 @@ namespace Data {
 struct Level;
 }
 namespace engine {
+class Camera;
 class Scene;
-}
+}  // namespace engine
 class Board;
 class GameManager;
 
@@ -88,7 +89,7 @@ class PlayDriver : public engine::Component {
 
 class PlayScene {
   public:
-    static constexpr const char* kName = "Play";
+    static constexpr const char* kName = "Level";
 
     struct Setup {
         std::shared_ptr<Data::Level> level;  // a copy for play
@@ -100,9 +101,11 @@ class PlayScene {
 
     // The setup the next build of the scene uses.
     static void Configure(Setup setup);
-    // Registers the builder under "Play".
+    // Registers the builder under "Level".
     static void Register();
     static void Build(engine::Scene& scene);
+    // The camera over the middle cell, the nine columns and a little margin across the screen.
+    static void FrameBoard(engine::Camera& camera, const GameManager& gm);
 
     // The objects of the scene built last; valid while that scene lives.
     static BoardScene& Current();

@@ -1,5 +1,7 @@
 #include "services/FirebaseAnalyticsHelper.h"
 
+#include "platform/StandIn.h"
+
 namespace {
 
 std::string& StoredPrefix() {
@@ -15,4 +17,8 @@ void FirebaseAnalyticsHelper::Prefix(const std::string& prefix) {
 
 const std::string& FirebaseAnalyticsHelper::Prefix() {
     return StoredPrefix();
+}
+
+void FirebaseAnalyticsHelper::LogEvent(const std::string& name) {
+    StandIn::Call("FirebaseAnalyticsHelper::LogEvent", {name});
 }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/DateFormat.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SqlitePreferences.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/LevelWriter.h"
+#include "metagame/Wallet.h"
 #include "support/LevelData.h"
 #include "support/TestEngine.h"
 
@@ -95,6 +98,80 @@ TEST(FunctionScaleTest, CellScaleFollowsTheCameraAspect) {
                         c.controlAspect * 1.0857143f * aspect / 0.5633803f / 0.76f);
         Function::ResetScale();
     }
+}
+
+TEST(FunctionScaleTest, FitScaleTable) {
+    struct Case {
+        int width, height;
+        float fit, block, control;
+    } cases[] = {
+        {1080, 1920, 0.5633803f / 0.5625f, 0.5625f / 0.5633803f, 1.225f},  // a phone: taller than the design
+        {1536, 2048, 1536.f / (2048.f * 0.6760563f), 0.75f / 0.5633803f, 0.95f},  // a tablet
+        {600, 1000, 1, 0.6f / 0.5633803f, 1.225f},                                // aspect 0.6 exactly
+        {740, 1000, 740.f / 676.0563f, 0.74f / 0.5633803f, 1.1f},                 // aspect 0.74 exactly
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        floe_test::TestEngine env;
+        engine::Screen::SetResolution(c.width, c.height);
+        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+        Function::Init();
+        EXPECT_NEAR(Function::FitScale(), c.fit, 1e-5);
+        EXPECT_NEAR(Function::BlockScale(), c.block, 1e-5);
+        EXPECT_FLOAT_EQ(Function::ControlAspect(), c.control);
+        Function::ResetScale();
+    }
+}
+
+TEST(FunctionScaleTest, AZeroSizedScreenLeavesTheScales) {
+    floe_test::TestEngine env;
+    engine::Screen::SetResolution(0, 0);
+    engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    Function::InitScale();
+    EXPECT_FLOAT_EQ(Function::FitScale(), 1);
+    EXPECT_FLOAT_EQ(Function::BlockScale(), 1);
+    EXPECT_FLOAT_EQ(Function::ControlAspect(), 1);
+}
+
+TEST(FunctionRulesTest, ComparisonsIncludeTheirBoundsAndTiesGoFirst) {
+    EXPECT_FLOAT_EQ(Function::Closest(5, 4, 6), 4);
+    EXPECT_FLOAT_EQ(Function::Closest(5, 6, 4), 6);
+    EXPECT_FLOAT_EQ(Function::Closest(5, 3, 6), 6);
+    EXPECT_TRUE(Function::Between(3, 3, 5));
+    EXPECT_TRUE(Function::Between(5, 3, 5));
+    EXPECT_FALSE(Function::Between(6, 3, 5));
+    EXPECT_TRUE(Function::Between(-2.f, 2.f));
+    EXPECT_FALSE(Function::Between(2.5f, 2.f));
+    EXPECT_TRUE(Function::Similar(1.05f, 1.f, 0.06f));
+    EXPECT_FALSE(Function::Similar(1.1f, 1.f, 0.05f));
+    EXPECT_FALSE(Function::IsBundlePopupShowTime());
+}
+
+TEST_F(FunctionTest, RefreshPopupShowTimeIsLocalNowPlusSixHoursOrHalfAnHour) {
+    floe_test::TestEngine env;
+    env.clock->SetUtc(*engine::DateFormat::ParseUtc("2024-05-06T10:00:00Z", "yyyy-MM-ddTHH:mm:ssZ"));
+    env.clock->SetLocalOffset(std::chrono::hours(9));
+    Function::RefreshPopupShowTime(true);
+    EXPECT_EQ(Preferences::GetString("BUNDLE_POPUP_SHOW_TIME"), "20240507010000");
+    Function::RefreshPopupShowTime(false);
+    EXPECT_EQ(Preferences::GetString("BUNDLE_POPUP_SHOW_TIME"), "20240506193000");
+}
+
+TEST_F(FunctionTest, StarterBundleFromThirtyClearedLevelsWithoutAStarterPack) {
+    for (int cleared : {29, 30}) {
+        SCOPED_TRACE(cleared);
+        auto root = support::MakeRoot({40});
+        WriteAsset("Data.Root.bin", LevelWriter::Write(*root));
+        Root::Reload();
+        auto data = Root::Data();
+        ASSERT_TRUE(data);
+        data->Initialize();
+        for (int i = 0; i < cleared; ++i) data->ThemeAt(0)->LevelAt(i)->record().Cleared = true;
+        EXPECT_EQ(Function::IsStarterBundlePurchasable(), cleared >= 30);
+    }
+    Larkspire::Wallet::Gain("starter_pkg", 1);
+    EXPECT_FALSE(Function::IsStarterBundlePurchasable());
+    Larkspire::Wallet::Reset();
 }
 
 TEST(FunctionScaleTest, WithoutACameraTheScalesStayAsTheyWere) {

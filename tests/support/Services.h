@@ -12,14 +12,21 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
+#include "metagame/Tillbox.h"
+#include "metagame/Wallet.h"
 #include "modules/locator/DependencyResolverManager.h"
 #include "platform/Debugger.h"
 #include "platform/DebuggerInstance.h"
+#include "platform/LSConsent.h"
 #include "platform/NativeInterface.h"
+#include "platform/PlatformContext.h"
 #include "platform/Profile.h"
+#include "platform/StandIn.h"
 #include "platform/TraceListener.h"
 #include "sdk/crash/CrashReports.h"
+#include "services/AdManager.h"
 #include "services/FirebaseInitializer.h"
+#include "services/SocialSdk.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -41,8 +48,10 @@ class ServicesTest : public ::testing::Test {
         FirebaseInitializer::SetCheckAndFixedFirebase(true);
         sdk::CrashReports::Install(crash);
         OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
+        ResetStandIns();
     }
     ~ServicesTest() override {
+        ResetStandIns();
         Larkspire::Diagnostics::TraceListener::Reset();
         sdk::CrashReports::Install(nullptr);
         Larkspire::NativeInterface::Configure(std::nullopt);
@@ -58,6 +67,18 @@ class ServicesTest : public ::testing::Test {
         Larkspire::NativeInterface::Settings s;
         s.countryCode = code;
         Larkspire::NativeInterface::Configure(s);
+    }
+
+    // The first cuts of the subsystems not built yet, back at their start.
+    static void ResetStandIns() {
+        StandIn::Clear();
+        Larkspire::Wallet::Reset();
+        TillboxContext::Instance().Clear();
+        Larkspire::Store::Tillbox::SetRich(false);
+        AdManager::Instance().Reset();
+        LSConsent::Reset();
+        SocialSdk::Reset();
+        PlatformContext::Instance() = PlatformContext{};
     }
 
     engine::Engine& Engine() { return env.engine; }

@@ -129,6 +129,16 @@ int TweenManager::ActiveCount() {
     return n;
 }
 
-void TweenManager::SetCapacity(int /*tweens*/, int /*sequences*/) {}
+namespace {
+std::pair<int, int> capacityHint{0, 0};
+}
+
+void TweenManager::SetCapacity(int tweens, int sequences) {
+    capacityHint = {tweens, sequences};
+}
+
+std::pair<int, int> TweenManager::Capacity() {
+    return capacityHint;
+}
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // object matches tweens with that object as id, tweens that animate it, and whole sequences with a
 // tween inside that animates it. Tweens inside sequences are reached through their sequence only.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -41,8 +42,11 @@ class TweenManager : public EngineSystem {
     // Active tweens and sequences outside sequences.
     static int ActiveCount();
 
-    // Sizing hints from game set-up; the manager grows as needed, so they change nothing.
+    // Sizing hints from game set-up; the manager grows as needed, so they change nothing but the
+    // hint kept for inspection.
     static void SetCapacity(int tweens, int sequences);
+    // The last hint: {tweens, sequences}; {0, 0} before any.
+    static std::pair<int, int> Capacity();
 
     // Factories hand every new tween and sequence to the manager here.
     void Add(TweenPtr tween);

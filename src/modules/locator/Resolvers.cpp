@@ -5,12 +5,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "leveldata/ContextPool.h"
+#include "metagame/Tillbox.h"
+#include "metagame/Wallet.h"
 #include "platform/AotSafe.h"
 #include "platform/Debugger.h"
 #include "platform/NativeInterface.h"
 #include "platform/Platform.h"
 #include "platform/Profile.h"
 #include "platform/TaskManager.h"
+#include "platform/ZeltHelper.h"
+#include "services/AdManager.h"
 
 namespace OrvModule::DependencyResolver {
 
@@ -21,6 +25,10 @@ bool AdManagerDependencyResolver::IsPossibleToShowInterstitial(const std::string
 void AdManagerDependencyResolver::ShowInterstitial(const std::string&, bool,
                                                    std::function<void(bool)> onClose) {
     if (onClose) ::TaskManager::DoNextFrame([onClose = std::move(onClose)] { onClose(false); });
+}
+
+bool AdManagerDependencyResolver::Running() {
+    return ::AdManager::Instance().Running();
 }
 
 void AotSafeDependencyResolver::ForEach(const std::vector<engine::Value>& enumerable,
@@ -60,9 +68,7 @@ void DebuggerDependencyResolver::LogError(const std::string& message) {
 
 void ZeltHelperDependencyResolver::logEvent(const std::string& eventName,
                                             const std::vector<engine::Value>& ps) {
-    std::string line = "ZeltHelper.logEvent : " + eventName;
-    for (auto& p : ps) line += " " + p.ToText();
-    engine::Log::Info(line);
+    ::ZeltHelper::logEvent(eventName, ps);
 }
 
 bool NativeInterfaceDependencyResolver::IsMusicPlaying() {
@@ -119,8 +125,11 @@ engine::RoutineHandle TaskManagerDependencyResolver::StartRoutine(engine::Routin
 
 void WalletDependencyResolver::Gain(const std::string& inventoryItemId, int count,
                                     const std::optional<std::string>& where) {
-    engine::Log::Info("Wallet.Gain : " + inventoryItemId + " " + std::to_string(count) + " " +
-                      where.value_or("") + " (no wallet yet: nothing is granted)");
+    Larkspire::Wallet::Gain(inventoryItemId, count, where);
+}
+
+bool TillboxDependencyResolver::IsRich() {
+    return Larkspire::Store::Tillbox::IsRich();
 }
 
 void ContextPoolAdapterDependencyResolver::Reset() {

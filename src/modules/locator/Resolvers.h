@@ -1,7 +1,7 @@
 #pragma once
-// The game's resolvers: each forwards its slot to the real service. Slots whose services come
-// later stand in with neutral answers: no interstitial and no banner, never rich, wallet gains
-// logged only, events written to the engine log.
+// The game's resolvers: each forwards its slot to the service, or to the first cut that stands in
+// for it until its subsystem is built (advertising, store, wallet, event log). Interstitials and
+// banners have no stand-in yet: none is ever shown.
 #include "modules/locator/Services.h"
 
 namespace OrvModule::DependencyResolver {
@@ -12,7 +12,7 @@ class AdManagerDependencyResolver : public IAdManager {
     // Refused: onClose(false) in the next frame, never inside the call.
     void ShowInterstitial(const std::string& zone, bool isEnter, std::function<void(bool)> onClose) override;
     int GetBannerHeightInPixel() override { return 0; }
-    bool Running() override { return false; }
+    bool Running() override;
 };
 
 class AotSafeDependencyResolver : public IAotSafe {
@@ -77,7 +77,7 @@ class TaskManagerDependencyResolver : public ITaskManager {
 
 class TillboxDependencyResolver : public ITillbox {
   public:
-    bool IsRich() override { return false; }
+    bool IsRich() override;
 };
 
 class WalletDependencyResolver : public IWallet {

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "leveldata/ContextPool.h"
+#include "metagame/Wallet.h"
 #include "modules/locator/DependencyCollector.h"
 #include "platform/Profile.h"
 #include "support/Services.h"
@@ -105,9 +106,11 @@ TEST_F(FacadesTest, PlatformAnswersForTheDevicesOwnCountry) {
     EXPECT_EQ(engine::Preferences::GetString("TOS_Agreed"), "yes");
 }
 
-TEST_F(FacadesTest, WalletGainWithoutWhereIsLoggedOnly) {
+TEST_F(FacadesTest, WalletGainReachesTheWallet) {
+    const int before = Larkspire::Wallet::GetItemCount("coin");
     DR::Wallet::Gain("coin", 30);
-    EXPECT_TRUE(Log().Contains(LogType::Log, "Wallet.Gain : coin 30  (no wallet yet: nothing is granted)"));
+    EXPECT_EQ(Larkspire::Wallet::GetItemCount("coin"), before + 30);
+    EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: Wallet::Gain [\"coin\",30,null,0]"));
 }
 
 TEST_F(FacadesTest, ContextPoolAdapterResetsTheDataLayersPool) {

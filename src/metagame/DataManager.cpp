@@ -1,0 +1,7 @@
+#include "metagame/DataManager.h"
+
+#include "platform/StandIn.h"
+
+void DataManager::InitQuest() {
+    StandIn::Call("DataManager::InitQuest");
+}

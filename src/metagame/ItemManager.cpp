@@ -1,0 +1,47 @@
+#include "metagame/ItemManager.h"
+
+#include <array>
+
+#include "metagame/Wallet.h"
+#include "platform/StandIn.h"
+
+std::optional<std::string> ItemManager::WalletId(ITEM_TYPE type) {
+    static const std::array<const char*, 9> ids = {
+        "coin",     "heart",           "hammer",       "swipe",       "horizontal",
+        "vertical", "booster_rainbow", "booster_line", "booster_bomb"};
+    const auto i = static_cast<size_t>(type);
+    if (i >= ids.size()) return std::nullopt;
+    return ids[i];
+}
+
+std::string ItemManager::LogWord(LogType type) {
+    static const std::array<const char*, 7> words = {"ads",   "init",  "clear",   "attend",
+                                                     "event", "quest", "tutorial"};
+    const auto i = static_cast<size_t>(type);
+    return i < words.size() ? words[i] : "";
+}
+
+int ItemManager::ItemCount(ITEM_TYPE type) {
+    auto id = WalletId(type);
+    return id ? Larkspire::Wallet::GetItemCount(*id) : 0;
+}
+
+void ItemManager::Gain(ITEM_TYPE type, int count, LogType source) {
+    StandIn::Call("ItemManager::Gain", {static_cast<int>(type), count, LogWord(source)});
+    auto id = WalletId(type);
+    if (!id) return;
+    Larkspire::Wallet::Gain(*id, count, LogWord(source));
+    Larkspire::Wallet::Save();
+}
+
+bool ItemManager::Use(ITEM_TYPE type, int count, LogType source) {
+    auto id = WalletId(type);
+    const bool ok = id && Larkspire::Wallet::Use(*id, count, LogWord(source));
+    StandIn::Call("ItemManager::Use", {static_cast<int>(type), count, LogWord(source)}, ok);
+    if (ok) Larkspire::Wallet::Save();
+    return ok;
+}
+
+bool ItemManager::HasStarter() {
+    return Larkspire::Wallet::GetItemCount("starter_pkg") > 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The game's item kinds over the wallet, first cut: counts, gains and uses by kind and the starter
+// pack test. Prices, descriptions and purchases come with the economy's own work.
+#include <optional>
+#include <string>
+
+class ItemManager {
+  public:
+    enum class ITEM_TYPE {
+        COIN = 0,
+        HEART = 1,
+        HAMMER = 2,
+        SWIPE = 3,
+        HORIZONTAL = 4,
+        VERTICAL = 5,
+        BOOSTER_RAINBOW = 6,
+        BOOSTER_LINE = 7,
+        BOOSTER_BOMB = 8,
+        NONE = 9
+    };
+    enum class LogType {
+        ADS = 0,
+        INIT = 1,
+        CLEAR = 2,
+        DAILY = 3,
+        EVENT = 4,
+        QUEST = 5,
+        TUTORIAL = 6,
+        NONE = 7
+    };
+
+    // The wallet id of a kind; none for NONE.
+    static std::optional<std::string> WalletId(ITEM_TYPE type);
+    static std::string LogWord(LogType type);
+
+    static int ItemCount(ITEM_TYPE type);
+    // Adds and saves the wallet.
+    static void Gain(ITEM_TYPE type, int count, LogType source);
+    // Spends and saves the wallet; false when not enough is held.
+    static bool Use(ITEM_TYPE type, int count, LogType source);
+    // The wallet holds "starter_pkg".
+    static bool HasStarter();
+};

@@ -1,0 +1,6 @@
+#include "platform/PlatformContext.h"
+
+PlatformContext& PlatformContext::Instance() {
+    static PlatformContext context;
+    return context;
+}

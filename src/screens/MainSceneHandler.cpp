@@ -1,0 +1,7 @@
+#include "screens/MainSceneHandler.h"
+
+#include "screenfw/PageManager.h"
+
+void MainSceneHandler::OnClickPlay() {
+    PageManager::Change("LevelScene");
+}

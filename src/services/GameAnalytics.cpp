@@ -1,0 +1,7 @@
+#include "services/GameAnalytics.h"
+
+#include "platform/StandIn.h"
+
+void GameAnalytics::Initialize() {
+    StandIn::Call("GameAnalytics::Initialize");
+}

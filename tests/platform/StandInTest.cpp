@@ -1,0 +1,90 @@
+#include "platform/StandIn.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
+#include "metagame/Tillbox.h"
+#include "platform/LSConsent.h"
+#include "platform/Platform.h"
+#include "platform/PlatformContext.h"
+#include "platform/Profile.h"
+#include "platform/ZeltHelper.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsEvent.h"
+#include "support/Services.h"
+
+namespace {
+
+using engine::LogType;
+
+class StandInTest : public support::ServicesTest {};
+
+TEST_F(StandInTest, EachCallIsOneLogLineAndOneRecord) {
+    ZeltHelper::logEvent("Clearinfo", {-1, "a", 2.5f});
+    EXPECT_TRUE(
+        Log().Contains(LogType::Log, "stand-in: ZeltHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]"));
+    EXPECT_FALSE(Larkspire::Profile::IsEnableCheat());
+    EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: Profile::IsEnableCheat [] -> false"));
+    const std::vector<std::string> expected = {"ZeltHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]",
+                                               "Profile::IsEnableCheat [] -> false"};
+    EXPECT_EQ(StandIn::Calls(), expected);
+    StandIn::Clear();
+    EXPECT_TRUE(StandIn::Calls().empty());
+}
+
+TEST_F(StandInTest, ConsentCallsBackInsideUnlessHeld) {
+    int called = 0;
+    LSConsent::Begin([&] { ++called; });
+    EXPECT_EQ(called, 1);
+    LSConsent::Hold();
+    LSConsent::Begin([&] { ++called; });
+    EXPECT_EQ(called, 1);
+    EXPECT_TRUE(LSConsent::Waiting());
+    LSConsent::Agree();
+    EXPECT_EQ(called, 2);
+    EXPECT_FALSE(LSConsent::Waiting());
+}
+
+TEST_F(StandInTest, FirstRunIsARunWithoutLastPlayed) {
+    Larkspire::Platform::Init();
+    EXPECT_TRUE(PlatformContext::Instance().isFirstRun);
+    EXPECT_FALSE(engine::Preferences::HasKey("lastPlayed")) << "only stored at pause and quit";
+    Larkspire::Platform::StoreLastPlayed();
+    Larkspire::Platform::Init();
+    EXPECT_FALSE(PlatformContext::Instance().isFirstRun);
+}
+
+TEST_F(StandInTest, AdvertisingKeepsItsStateAndRefusesASecondRun) {
+    AdManager& ads = AdManager::Instance();
+    ads.Stop();
+    EXPECT_TRUE(Log().Contains(LogType::Warning, "AdManager.Stop : not running"));
+    ads.Run(AdManager::kRewardedVideo);
+    ads.Run(AdManager::kBanner);
+    EXPECT_TRUE(ads.Running());
+    EXPECT_EQ(ads.Mode(), 256);
+    EXPECT_EQ(StandIn::CallsOf("AdManager::Run").back(), "AdManager::Run [1] -> false");
+    ads.SkipInterstitial(300);
+    EXPECT_DOUBLE_EQ(ads.SkipUntil(), engine::Time::realtimeSinceStartup() + 300);
+    ads.Stop();
+    EXPECT_FALSE(ads.Running());
+}
+
+TEST_F(StandInTest, StoreHasNoPayerAndOnlyTheCatalogueTestsGive) {
+    EXPECT_FALSE(Larkspire::Store::Tillbox::IsRich());
+    EXPECT_EQ(TillboxContext::Instance().GetShopItemByID("starterpack"), nullptr);
+    TillboxContext::Instance().AddShopItem({"starterpack", {{"coin", 300}}});
+    ASSERT_NE(TillboxContext::Instance().GetShopItemByID("starterpack"), nullptr);
+    EXPECT_EQ(StandIn::CallsOf("TillboxContext::GetShopItemByID").back(),
+              "TillboxContext::GetShopItemByID [\"starterpack\"] -> \"starterpack\"");
+}
+
+TEST_F(StandInTest, AnalyticsEventReachesOnlyListeners) {
+    AnalyticsEvent::FireOnLogEvent("nobody");
+    std::vector<std::string> seen;
+    auto sub = AnalyticsEvent::OnLogEvent().Subscribe([&](const std::string& name) { seen.push_back(name); });
+    AnalyticsEvent::FireOnLogEvent("level_start");
+    EXPECT_EQ(seen, std::vector<std::string>{"level_start"});
+}
+
+}  // namespace
