@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "leveldata/Level.h"
+#include "screens/uikit/UiPosition.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void ScoreHandler::OnGameReady() {
         engine::GameObject* star = stars[i].get_if();
         if (!star) continue;
         if (auto* animator = star->GetComponent<engine::Animator>()) animator->Play("off");
-        star->transform().SetLocalPosition({left + (right - left) * MarkerFactor(level, i), kMarkerY, 0});
+        uikit::SetLocalPosition(*star, {left + (right - left) * MarkerFactor(level, i), kMarkerY, 0});
     }
 }
 

@@ -35,6 +35,8 @@ uint32_t ButtonCommon::pointerHooks() const {
 }
 
 void ButtonCommon::OnPointerDown(const engine::PointerEventData&) {
+    // A press in the button's first frame comes before its start.
+    if (soundFilename.empty()) soundFilename = SoundOf(buttonType);
     LSSoundHelper::Play(soundFilename, false, 1);
     isClicked = true;
     PointerDown();

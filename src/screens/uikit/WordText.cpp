@@ -9,6 +9,7 @@
 #include "modules/sound/LSSoundHelper.h"
 #include "modules/utility/SpriteCacheManager.h"
 #include "platform/Debugger.h"
+#include "screens/uikit/UiPosition.h"
 
 using Larkspire::Diagnostics::Debugger;
 using OrvModule::LSSound::LSSoundHelper;
@@ -47,7 +48,13 @@ void WordText::ShowEffect() {
     seq = engine::tween::NewSequence();
     seq->Insert(0, engine::tween::Fade(*img, 1.f, 0.1f));
     seq->Insert(0, engine::tween::Scale(object->transform(), 1.f, 0.3f)->SetEase(engine::Ease::InCubic));
-    seq->Insert(0.2f, engine::tween::LocalMove(transform(), {0, 20, 0}, 0.8f));
+    engine::Ref<engine::GameObject> root(&gameObject());
+    seq->Insert(0.2f, engine::tween::To(
+                          &transform(), [root] { return root.get_if() ? uikit::LocalPosition(*root) : engine::Vector3{}; },
+                          [root](engine::Vector3 p) {
+                              if (engine::GameObject* o = root.get_if()) uikit::SetLocalPosition(*o, p);
+                          },
+                          engine::Vector3{0, 20, 0}, 0.8f));
     seq->Insert(0.6f, engine::tween::Fade(*img, 0.f, 0.5f));
     // Completed or killed with completion: back to the pool either way.
     auto done = [this, self] {
@@ -61,7 +68,7 @@ void WordText::ShowEffect() {
 
 void WordText::Reset() {
     LSRecycler::Reset();
-    transform().SetLocalPosition({0, 0, 0});
+    uikit::SetLocalPosition(gameObject(), {0, 0, 0});
     if (engine::Image* img = Image()) img->SetColor(engine::Color::white);
 }
 
