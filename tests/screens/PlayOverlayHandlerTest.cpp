@@ -204,6 +204,9 @@ TEST_F(PlayOverlayControlsTest, MaskFormsFollowTheAimedBoosterAndPauseOnlySounds
     overlay->OnClickPause();
     EXPECT_EQ(Played("button_click"), 1);
     EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
+    overlay->OnClickTapToSkip();  // no bonus time to skip: the level plays on
+    EXPECT_EQ(Played("button_click"), 2);
+    EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
 }
 
 }  // namespace
