@@ -1,6 +1,7 @@
 // Drawing 500 sprites of 64 x 64 px with alpha, sorted, through the offscreen software renderer
 // into a 720 x 1280 target. Target: <= 8 ms per frame; with a full-frame plane cut by a star-shaped
-// mesh mask over them (a transition spotlight): <= 16 ms.
+// mesh mask over them (a transition spotlight): <= 16 ms. One play frame (a level's board and its
+// HUD) into the same target: <= 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +19,15 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/storage/Preferences.h"
+#include "leveldata/Level.h"
+#include "leveldata/Root.h"
+#include "leveldata/Theme.h"
+#include "modules/locator/DependencyResolverManager.h"
+#include "platform/Debugger.h"
+#include "platform/DebuggerInstance.h"
+#include "screens/Function.h"
+#include "screens/PlayScene.h"
 
 namespace {
 
@@ -135,7 +145,45 @@ void BM_Draw500SpritesUnderAStarHole(benchmark::State& state) {
     engine::Screen::SetResolution(1080, 1920);
 }
 
+// One frame of play: level 19's board with the HUD over it (canvas, goal widgets, score bar,
+// buttons), as `floe --level 19` draws it, into the 720 x 1280 target.
+void BM_DrawPlayFrame(benchmark::State& state) {
+    engine::Preferences::Install(nullptr);
+    Larkspire::Diagnostics::Debugger::SetDebuggerInstance(
+        std::make_shared<Larkspire::Diagnostics::DebuggerInstance>());
+    OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
+    engine::Engine engine(std::make_unique<engine::FixedClock>());
+    engine::Screen::SetResolution(720, 1280);
+    auto root = Function::InitLevelData();
+    Data::Theme* theme = root ? root->ThemeAt(0) : nullptr;
+    Data::Level* level = theme ? theme->LevelAt(19) : nullptr;
+    if (!level) {
+        state.SkipWithError("no level 19 in the level data");
+        return;
+    }
+    PlayScene::Setup setup;
+    setup.level = std::make_shared<Data::Level>(level->CopyForPlay());
+    setup.seed = 7;
+    PlayScene::Configure(std::move(setup));
+    PlayScene::Register();
+    engine.LoadScene(PlayScene::kName);
+    auto& renderer = engine.System<engine::RenderSystem>();
+    renderer.SetBackend(engine::SdlRenderBackend::CreateOffscreen(720, 1280));
+    engine.StepFrames(30);  // the board settled, uploads and caches outside the measurement
+
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine.StepFrames(1);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = 8;
+    engine::Screen::SetResolution(1080, 1920);
+}
+
 BENCHMARK(BM_Draw500Sprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPlayFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw500FadingSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw500SpritesUnderAStarHole)->Unit(benchmark::kMillisecond);
 
@@ -144,6 +192,7 @@ BENCHMARK(BM_Draw500SpritesUnderAStarHole)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     std::puts("Draw: 500 sprites of 64x64 px with alpha, sorted, software renderer, 720x1280 target");
     std::puts("target: <= 8 ms per frame; with a full-frame star-hole spotlight over them: <= 16 ms");
+    std::puts("play frame: level 19's board and HUD, software renderer, 720x1280: <= 8 ms");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -25,9 +25,11 @@ void BoardScene::CreateManager() {
     bound = engine::GameObject::Create("Bound", object.get())->AddComponent<DashBound>();
     gm->bound = engine::Ref<DashBound>(bound);
     auto overlayObject = engine::GameObject::Create("PlayOverlay");
+    overlayObject->SetActive(false);  // the overlay wakes with its booster bar set
     overlay = overlayObject->AddComponent<PlayOverlayHandler>();
     items = overlayObject->AddComponent<ItemHandler>();
     overlay->itemHandler = engine::Ref<ItemHandler>(items);
+    overlayObject->SetActive(true);
     gm->playOverlayHandler = engine::Ref<PlayOverlayHandler>(overlay);
     object->SetActive(true);
 }

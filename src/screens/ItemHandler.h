@@ -7,7 +7,9 @@
 
 #include "board/BoardTypes.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "modules/tools/Point.h"
 
 class Board;
 
@@ -37,6 +39,16 @@ class ItemHandler : public engine::Component {
     // toward bdB starts and clears the selection when it ends. Otherwise nothing, and `callback`
     // never runs.
     void OnUseSwipeItem(Board* bdA, Board* bdB, std::function<void()> callback);
+
+    // What the play overlay calls; the booster bar's buttons, counts and tutorial come with the
+    // boosters themselves, so until then these do nothing.
+    void InitItems() {}
+    void UpdateItems() {}
+    void OnClickPanel(Point) {}
+    void OnPlayerMove() {}
+    void ShowTutorial(int /*item*/) {}
+    // Raised with true while a booster is being aimed, false when it is put away.
+    engine::Event<bool> OnActiveItem;
 
   private:
     engine::Routine CoSwipe(std::function<void()> callback);

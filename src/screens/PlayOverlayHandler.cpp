@@ -1,6 +1,5 @@
 #include "screens/PlayOverlayHandler.h"
 
-#include <array>
 #include <memory>
 #include <utility>
 
@@ -15,191 +14,160 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "leveldata/Level.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "modules/pool/LSPool.h"
-#include "platform/Debugger.h"
+#include "modules/sound/LSSoundHelper.h"
+#include "screenfw/PopupManager.h"
 
-using Larkspire::Diagnostics::Debugger;
+using OrvModule::LSSound::LSSoundHelper;
 
-namespace {
 
-constexpr std::array<const char*, 18> kMissionNames = {
-    "COLLECT_JEWEL",        "COLLECT_SPECIALJEWEL", "COLLECT_KEY",         "ELIMINATE_GLASS",
-    "ELIMINATE_TRAIL",      "ELIMINATE_BLOCKER",    "ELIMINATE_CHAIN",     "ELIMINATE_INCREASER",
-    "ELIMINATE_TIMEBOMB",   "ELIMINATE_ICEBRICK",   "ELIMINATE_MYSTERY",   "ELIMINATE_BURSTCAKE",
-    "ELIMINATE_CURTAIN",    "ELIMINATE_BUTTERFLY",  "ELIMINATE_MAGICBOOK", "ELIMINATE_COLORICING",
-    "ELIMINATE_METALBRICK", "REACH_SCORE"};
-constexpr std::array<const char*, 4> kBlockerNames = {"JOLLYFISH", "ICE_BRICK", "INCREASER_HOLDER",
-                                                      "CHANGER_TO_NORMALBLOCK"};
-constexpr std::array<const char*, 4> kTreasureNames = {"ICE_POP", "ICE_POP2", "ICE_POP3", "ICE_POP4"};
-constexpr std::array<const char*, 6> kJewelSprites = {"block_r", "block_y", "block_g",
-                                                      "block_b", "block_p", "block_o"};
-constexpr std::array<const char*, 9> kSpecialJewelSprites = {
-    "obj_mission_line",         "obj_mission_linex2",  "obj_mission_linexbomb",
-    "obj_mission_linexrainbow", "obj_mission_bomb",    "obj_mission_bombx2",
-    "obj_mission_bombxrainbow", "obj_mission_rainbow", "obj_mission_rainbowx2"};
-constexpr std::array<const char*, 4> kBlockerSprites = {"compass01", "ice02", "magicpot", "Quartz"};
-constexpr std::array<const char*, 4> kTreasureSprites = {"sinker_key", "sinker_key1", "sinker_key2",
-                                                         "sinker_key3"};
-
-template <size_t N>
-const char* At(const std::array<const char*, N>& table, int index) {
-    return index >= 0 && static_cast<size_t>(index) < N ? table[static_cast<size_t>(index)] : nullptr;
-}
-
-}  // namespace
-
+// The relay is followed while the overlay's object is active, which is while it is shown.
 void PlayOverlayHandler::OnEnable() {
-    readySubscription = SLFRelay::OnGameReady.Subscribe([this] {
-        GameManager* gm = SLFUtils::GM();
-        if (gm && gm->CurrentLevel) UpdateMission(*gm->CurrentLevel);
+    readySubscription = SLFRelay::OnGameReady.Subscribe([this] { OnGameReady(); });
+    shuffleSubscription = SLFRelay::OnShuffle.Subscribe([this] { ShowShuffle(true); });
+    clickSubscription = SLFRelay::OnClickPanel.Subscribe([this](Point pt) {
+        if (::ItemHandler* items = itemHandler.get_if()) items->OnClickPanel(pt);
     });
+    moveSubscription = SLFRelay::OnPlayerMove.Subscribe([this] {
+        if (::ItemHandler* items = itemHandler.get_if()) items->OnPlayerMove();
+    });
+    if (::ItemHandler* items = itemHandler.get_if())
+        activeItemSubscription = items->OnActiveItem.Subscribe([this](bool active) { OnActiveItemHandler(active); });
 }
 
 void PlayOverlayHandler::OnDisable() {
     readySubscription.Reset();
-    scoreSubscription.Reset();
+    shuffleSubscription.Reset();
+    clickSubscription.Reset();
+    moveSubscription.Reset();
+    activeItemSubscription.Reset();
+}
+
+void PlayOverlayHandler::OnDidEnter(const engine::Value&) {
+    if (::ItemHandler* items = itemHandler.get_if()) items->InitItems();
+}
+
+void PlayOverlayHandler::OnDidLeave() {
+    MissionList().DeleteEvent();
+}
+
+float PlayOverlayHandler::BannerHeight() const {
+    engine::GameObject* area = rtCanvasAboveGameBoard.get_if();
+    auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
+    return rect ? rect->rect().height : 0.f;
+}
+
+void PlayOverlayHandler::OnGameReady() {
+    GameManager* gm = SLFUtils::GM();
+    const Data::Level* level = gm ? gm->CurrentLevel.get() : nullptr;
+    if (engine::GameObject* title = textTitle.get_if())
+        if (auto* text = title->GetComponent<engine::Text>(); text && level)
+            text->text = std::to_string(level->GlobalIndex());
+    if (level) MissionList().UpdateMission(*level);
+    // Parked above the board, out of sight.
+    if (engine::GameObject* banner = shuffle.get_if())
+        if (auto* rect = banner->GetComponent<engine::RectTransform>())
+            rect->anchoredPosition = {0, BannerHeight() * 0.5f + kBannerMargin};
+    if (engine::GameObject* image = imageShuffle.get_if())
+        if (auto* img = image->GetComponent<engine::Image>()) {
+            engine::Color c = img->color();
+            c.a = 0;
+            img->SetColor(c);
+        }
+}
+
+void PlayOverlayHandler::OnClickPause() {
+    LSSoundHelper::Play("button_click", false, 1);
+}
+
+void PlayOverlayHandler::OnClickCoin() {
+    GameManager* gm = SLFUtils::GM();
+    if (!gm || gm->State() != SLF_GAMESTATE::PLAY) return;
+    LSSoundHelper::Play("button_click", false, 1);
+    gm->Pause();
+    // The level must not stay frozen: it goes on when the shop closes, or now if it cannot open.
+    engine::Ref<GameManager> manager(gm);
+    auto resume = [manager](const engine::Value&) {
+        if (GameManager* m = manager.get_if(); m && m->State() == SLF_GAMESTATE::PAUSE) m->Resume();
+    };
+    if (!PopupManager::Show("ShopPopup", resume)) resume(engine::Value());
+}
+
+void PlayOverlayHandler::OnClickTapToSkip() {
+    LSSoundHelper::Play("button_click", false, 1);
+    if (GameManager* gm = SLFUtils::GM()) gm->StopBonusTime();
+}
+
+void PlayOverlayHandler::ShowItemTutorial(int item) {
+    if (::ItemHandler* items = itemHandler.get_if()) items->ShowTutorial(item);
+}
+
+void PlayOverlayHandler::OnActiveItemHandler(bool isActive) {
+    for (auto& form : maskForms)
+        if (engine::GameObject* o = form.get_if()) o->SetActive(isActive);
+}
+
+void PlayOverlayHandler::OnStartClearRibbon() {
+    if (LSSoundHelper::IsPlaying("bgm_play")) LSSoundHelper::StopBGM(0, true, 0.5f);
 }
 
 std::string PlayOverlayHandler::MissionKey(const Data::MissionData& mission) {
-    const char* name = At(kMissionNames, mission.missionIndex);
-    if (!name) return {};
-    const std::string kind = name;
-    switch (static_cast<MISSION>(mission.missionIndex)) {
-        case MISSION::COLLECT_JEWEL:
-        case MISSION::COLLECT_SPECIALJEWEL:
-        case MISSION::ELIMINATE_BURSTCAKE:
-            return kind + "_" + std::to_string(mission.missionType);
-        case MISSION::ELIMINATE_BLOCKER: {
-            const char* sub = At(kBlockerNames, mission.missionType);
-            return kind + "_" + (sub ? sub : std::to_string(mission.missionType));
-        }
-        case MISSION::COLLECT_KEY: {
-            const char* sub = At(kTreasureNames, mission.missionType);
-            return kind + "_" + (sub ? sub : std::to_string(mission.missionType));
-        }
-        default:
-            return kind;
-    }
+    return MissionHelper::MissionKey(mission);
 }
 
 std::string PlayOverlayHandler::GetMissionIcon(int missionIndex, int missionType) {
-    auto pick = [](const char* name) { return std::string(name ? name : ""); };
-    switch (static_cast<MISSION>(missionIndex)) {
-        case MISSION::COLLECT_JEWEL:
-        case MISSION::ELIMINATE_BURSTCAKE:
-            Debugger::Assert(At(kJewelSprites, missionType) != nullptr,
-                             "MissionHelper.GetJewelSpriteName : index is " + std::to_string(missionType));
-            return pick(At(kJewelSprites, missionType));
-        case MISSION::COLLECT_SPECIALJEWEL:
-            return pick(At(kSpecialJewelSprites, missionType));
-        case MISSION::COLLECT_KEY:
-            Debugger::Assert(
-                At(kTreasureSprites, missionType) != nullptr,
-                "MissionHelper.GetTreasureSpriteName : TREASURE_TYPE is " + std::to_string(missionType));
-            return pick(At(kTreasureSprites, missionType));
-        case MISSION::ELIMINATE_BLOCKER:
-            Debugger::Assert(
-                At(kBlockerSprites, missionType) != nullptr,
-                "MissionHelper.GetBlockerSpriteName : BLOCKER_TYPE is " + std::to_string(missionType));
-            return pick(At(kBlockerSprites, missionType));
-        case MISSION::ELIMINATE_GLASS:
-            return "tile01";
-        case MISSION::ELIMINATE_TRAIL:
-            return "fish_doll2";
-        case MISSION::ELIMINATE_CHAIN:
-            return "cage";
-        case MISSION::ELIMINATE_INCREASER:
-            return "growthSmoke";
-        case MISSION::ELIMINATE_TIMEBOMB:
-            return "timebomb_m";
-        case MISSION::ELIMINATE_ICEBRICK:
-            return "ice02";
-        case MISSION::ELIMINATE_MYSTERY:
-            return "mystery_r";
-        case MISSION::ELIMINATE_CURTAIN:
-            return "curtain01";
-        case MISSION::ELIMINATE_BUTTERFLY:
-            return "butterfly_m";
-        case MISSION::ELIMINATE_MAGICBOOK:
-            return "magicbook01";
-        case MISSION::ELIMINATE_COLORICING:
-            return "magicbook_m";
-        case MISSION::ELIMINATE_METALBRICK:
-            return "metalbrick";
-        case MISSION::REACH_SCORE:
-            return "bg_star_level";
-        default:
-            return {};
+    return MissionHelper::GetMissionSpriteName(missionIndex, missionType);
+}
+
+::MissionHandler& PlayOverlayHandler::MissionList() const {
+    if (::MissionHandler* handler = missionHandler.get_if()) return *handler;
+    auto* self = const_cast<PlayOverlayHandler*>(this);
+    auto list = engine::GameObject::Create("Missions", &self->gameObject());
+    auto* handler = list->AddComponent<::MissionHandler>();
+    for (int i = 0; i < ::MissionHandler::MAX_COUNT; ++i) {
+        auto widget = engine::GameObject::Create("Mission" + std::to_string(i), list.get());
+        handler->missionItems.emplace_back(widget->AddComponent<MissionItem>());
     }
+    self->missionHandler = engine::Ref<::MissionHandler>(handler);
+    return *handler;
 }
 
 void PlayOverlayHandler::UpdateMission(const Data::Level& level) {
-    goals.clear();
-    scoreSubscription.Reset();
-    if (level.missionDatas) {
-        for (const Data::MissionData& mission : *level.missionDatas) {
-            if (static_cast<int>(goals.size()) >= MAX_COUNT) break;
-            std::string key = MissionKey(mission);
-            if (key.empty()) {
-                engine::Log::Warning("PlayOverlayHandler.UpdateMission : unknown mission " +
-                                     std::to_string(mission.missionIndex) + " skipped.");
-                continue;
-            }
-            goals.push_back({std::move(key), GetMissionIcon(mission.missionIndex, mission.missionType),
-                             mission.missionCount, mission.missionCount});
-        }
-    }
-    if (IsContainScoreMission()) {
-        // The score goal is met by the first score that reaches its target; its widget keeps showing
-        // the target.
-        scoreSubscription = SLFRelay::OnChangeScore.Subscribe([this](int64_t score) {
-            for (Goal& goal : goals)
-                if (goal.key == "REACH_SCORE" && score >= goal.remain) goal.remain = 0;
-        });
-    }
+    MissionList().UpdateMission(level);
 }
 
-const PlayOverlayHandler::Goal* PlayOverlayHandler::Find(const std::string& key) const {
-    for (const Goal& goal : goals)
-        if (goal.key == key) return &goal;
-    return nullptr;
+std::vector<PlayOverlayHandler::Goal> PlayOverlayHandler::Goals() const {
+    std::vector<Goal> out;
+    for (const MissionItem* item : MissionList().ShownItems())
+        out.push_back({item->MissionName(), item->IconName(), item->TargetCount(), item->RemainCount()});
+    return out;
 }
 
-PlayOverlayHandler::Goal* PlayOverlayHandler::FindUnmet(const std::string& key) {
+MissionItem* PlayOverlayHandler::FindUnmet(const std::string& key) const {
     if (key.empty()) return nullptr;
-    for (Goal& goal : goals)
-        if (goal.key == key) return goal.remain > 0 ? &goal : nullptr;
-    return nullptr;
-}
-
-int PlayOverlayHandler::IndexOf(const std::string& key) const {
-    for (size_t i = 0; i < goals.size(); ++i)
-        if (goals[i].key == key) return static_cast<int>(i);
-    return -1;
+    MissionItem* item = MissionList().GetMissionItem(key);
+    return item && item->RemainCount() > 0 ? item : nullptr;
 }
 
 bool PlayOverlayHandler::HasMissionItem(const std::string& key) const {
-    if (key.empty()) return false;
-    const Goal* goal = Find(key);
-    return goal && goal->remain > 0;
+    return FindUnmet(key) != nullptr;
 }
 
 engine::Vector3 PlayOverlayHandler::GetMissionPosition(const std::string& key) const {
-    const int index = key.empty() ? -1 : IndexOf(key);
-    if (index < 0) return {};
-    if (static_cast<size_t>(index) < missionItems.size())
-        if (engine::GameObject* widget = missionItems[static_cast<size_t>(index)].get_if())
-            return widget->transform().position();
-    // A goal without a widget in the scene: its items fly to the overlay itself.
-    return transform().position();
+    if (key.empty()) return {};
+    const MissionItem* item = MissionList().GetMissionItem(key);
+    return item ? item->transform().position() : engine::Vector3{};
 }
 
 void PlayOverlayHandler::AnimateGainMissionItem(const std::string& key, engine::Vector3 start,
                                                 std::function<void()> onComplete) {
-    Goal* goal = FindUnmet(key);
+    MissionItem* goal = FindUnmet(key);
     if (!goal) return;
-    goal->remain -= 1;
-    const std::string icon = goal->icon;
+    goal->UpdateRemainCount(-1);
+    engine::SpritePtr icon = goal->GetMissionSprite();
     // Once, on arrival or when the flight is cut short, so the goal widget always hears of the item.
     auto pending = std::make_shared<std::function<void()>>(std::move(onComplete));
     auto finish = [pending] {
@@ -216,7 +184,7 @@ void PlayOverlayHandler::AnimateGainMissionItem(const std::string& key, engine::
         return;
     }
     if (auto* sr = item->GetComponent<engine::SpriteRenderer>())
-        sr->SetSprite(engine::Sprites::FindOrPlaceholder(icon));
+        sr->SetSprite(icon ? icon : engine::Sprites::FindOrPlaceholder(goal->IconName()));
     engine::Transform& t = item->transform();
     GameManager* gm = SLFUtils::GM();
     const float size = gm ? gm->Size() : 1.f;
@@ -238,29 +206,49 @@ void PlayOverlayHandler::AnimateGainMissionItem(const std::string& key, engine::
 }
 
 void PlayOverlayHandler::GainMissionItem(const std::string& key, std::function<void()> onComplete) {
-    Goal* goal = FindUnmet(key);
+    MissionItem* goal = FindUnmet(key);
     if (!goal) return;
-    goal->remain -= 1;
+    goal->UpdateRemainCount(-1);
     if (onComplete) onComplete();
 }
 
 bool PlayOverlayHandler::IsClearedAllMission() const {
-    for (const Goal& goal : goals)
-        if (goal.remain > 0) return false;
-    return true;
+    return MissionList().IsClearedAllMission();
 }
 
 bool PlayOverlayHandler::IsContainScoreMission() const {
-    return Find("REACH_SCORE") != nullptr;
+    return MissionList().IsContainTarget("REACH_SCORE");
 }
 
 engine::Vector3 PlayOverlayHandler::ScoreTextPosition() const {
+    if (const ::ScoreHandler* score = scoreHandler.get_if()) return score->GetTextPos();
     if (engine::GameObject* text = scoreText.get_if()) return text->transform().position();
     return transform().position();
 }
 
 void PlayOverlayHandler::ShowShuffle(bool isShow) {
     shuffleShown = isShow;
+    const float H = BannerHeight();
+    if (engine::GameObject* banner = shuffle.get_if()) {
+        if (auto* rect = banner->GetComponent<engine::RectTransform>()) {
+            engine::Ref<engine::GameObject> ref(banner);
+            auto getY = [ref] {
+                auto* r = ref.get_if() ? ref->GetComponent<engine::RectTransform>() : nullptr;
+                return r ? r->anchoredPosition.y : 0.f;
+            };
+            auto setY = [ref](float y) {
+                if (auto* r = ref.get_if() ? ref->GetComponent<engine::RectTransform>() : nullptr)
+                    r->anchoredPosition.y = y;
+            };
+            // In from above; out downwards, then parked above again.
+            auto tween = engine::tween::To(rect, getY, setY, isShow ? 0.f : -(H * 0.5f) - kBannerMargin, kBannerTime);
+            if (!isShow) tween->OnComplete([setY, H] { setY(H * 0.5f + kBannerMargin); });
+        }
+    }
+    if (engine::GameObject* image = imageShuffle.get_if())
+        if (auto* img = image->GetComponent<engine::Image>()) engine::tween::Fade(*img, isShow ? 1.f : 0.f, kBannerTime);
+
+    // The first cut's sprite banner, for a board without the overlay's view.
     engine::GameObject* banner = shuffleBanner.get_if();
     if (!banner) return;
     if (isShow) banner->SetActive(true);

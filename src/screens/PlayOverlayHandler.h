@@ -7,44 +7,34 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "screenfw/OverlayHandler.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "leveldata/Records.h"
 #include "screens/ItemHandler.h"
+#include "screens/play/MissionHandler.h"
+#include "screens/play/MissionHelper.h"
+#include "screens/play/ScoreHandler.h"
 
 namespace Data {
 struct Level;
 }
 
-class PlayOverlayHandler : public engine::Component {
+// The overlay "PlayOverlay": the level number, goal list, score and moves, the buttons "Pause",
+// "Coin" and "TapToSkip", the shuffle banner and the mask forms over the board while a booster is
+// aimed. Its object is active while it is shown, and it follows the relay only then.
+class PlayOverlayHandler : public OverlayHandler {
   public:
+    static constexpr const char* kName = "PlayOverlay";
+    static constexpr float kBannerMargin = 65;
+    static constexpr float kBannerTime = 0.2f;
+
     static constexpr int MAX_COUNT = 4;
     static constexpr float GAIN_FLIGHT_TIME = 0.7f;
     static inline const std::string GAINED_ITEM_TEMPLATE = "GainedMissionItem";
 
-    // The goal kinds, numbered as the level data stores them.
-    enum class MISSION : int {
-        COLLECT_JEWEL = 0,
-        COLLECT_SPECIALJEWEL = 1,
-        COLLECT_KEY = 2,
-        ELIMINATE_GLASS = 3,
-        ELIMINATE_TRAIL = 4,
-        ELIMINATE_BLOCKER = 5,
-        ELIMINATE_CHAIN = 6,
-        ELIMINATE_INCREASER = 7,
-        ELIMINATE_TIMEBOMB = 8,
-        ELIMINATE_ICEBRICK = 9,
-        ELIMINATE_MYSTERY = 10,
-        ELIMINATE_BURSTCAKE = 11,
-        ELIMINATE_CURTAIN = 12,
-        ELIMINATE_BUTTERFLY = 13,
-        ELIMINATE_MAGICBOOK = 14,
-        ELIMINATE_COLORICING = 15,
-        ELIMINATE_METALBRICK = 16,
-        REACH_SCORE = 17,
-        MISSION_COUNT = 18,
-    };
+    using MISSION = ::MISSION;
 
     struct Goal {
         std::string key;
@@ -54,21 +44,48 @@ class PlayOverlayHandler : public engine::Component {
     };
 
     engine::Ref<::ItemHandler> itemHandler;
-    // Scene references: the goal widgets in order, the score text, the shuffle banner.
-    std::vector<engine::Ref<engine::GameObject>> missionItems;
+    // Scene references: the goal list, the score text, the shuffle banner. Without a goal list in
+    // the scene the overlay makes a bare one of four widgets, so the board's goals still count.
+    engine::Ref<::MissionHandler> missionHandler;
     engine::Ref<engine::GameObject> scoreText;
-    engine::Ref<engine::GameObject> shuffleBanner;
+    engine::Ref<engine::GameObject> shuffleBanner;  // first cut: a sprite banner sliding on x
+    engine::Ref<engine::GameObject> textTitle;      // a Text: the level's global number
+    engine::Ref<::ScoreHandler> scoreHandler;
+    engine::Ref<engine::GameObject> shuffle;                 // the banner's RectTransform
+    engine::Ref<engine::GameObject> rtCanvasAboveGameBoard;  // its height places the banner
+    engine::Ref<engine::GameObject> imageShuffle;            // the banner's Image
+    std::vector<engine::Ref<engine::GameObject>> maskForms;
 
     engine::Ref<::ItemHandler> ItemHandler() const { return itemHandler; }
 
     // Follows every level start through the relay's game-ready event while enabled.
     void OnEnable() override;
     void OnDisable() override;
+    void OnDidEnter(const engine::Value& param) override;
+    void OnDidLeave() override;
+
+    // Each level start: the title, the goal list and the banner parked above.
+    void OnGameReady();
+
+    // The buttons.
+    void OnClickPause();
+    // While playing: pauses and opens "ShopPopup"; the level goes on when the shop closes, or at
+    // once when it cannot open.
+    void OnClickCoin();
+    void OnClickTapToSkip();
+
+    void ShowItemTutorial(int item);
+    void OnActiveItemHandler(bool isActive);
+    void OnStartClearRibbon();
 
     // The goals of a level, in stored order, at most four; the score goal starts listening to the
     // score. Unknown goal kinds are reported and left out.
     void UpdateMission(const Data::Level& level);
-    const std::vector<Goal>& Goals() const { return goals; }
+    // The goals shown, in order: key, icon, target and what is left.
+    std::vector<Goal> Goals() const;
+    ::MissionHandler& MissionList() const;
+    // The goal list's widgets that show a goal.
+    std::vector<MissionItem*> Missions() const { return MissionList().ShownItems(); }
 
     // False for an empty key; true when a goal of this key is shown and not yet met.
     bool HasMissionItem(const std::string& key) const;
@@ -94,12 +111,14 @@ class PlayOverlayHandler : public engine::Component {
     std::string TypeName() const override { return "PlayOverlayHandler"; }
 
   private:
-    Goal* FindUnmet(const std::string& key);
-    const Goal* Find(const std::string& key) const;
-    int IndexOf(const std::string& key) const;
+    MissionItem* FindUnmet(const std::string& key) const;
 
-    std::vector<Goal> goals;
+    float BannerHeight() const;
+
     bool shuffleShown = false;
-    engine::Subscription scoreSubscription;
     engine::Subscription readySubscription;
+    engine::Subscription shuffleSubscription;
+    engine::Subscription clickSubscription;
+    engine::Subscription moveSubscription;
+    engine::Subscription activeItemSubscription;
 };

@@ -28,6 +28,7 @@
 #include "screens/ClearAnimationHandler.h"
 #include "screens/Function.h"
 #include "screens/PlayOverlayHandler.h"
+#include "screens/play/PlayOverlayView.h"
 #include "screens/PlaySceneHandler.h"
 
 namespace {
@@ -341,6 +342,8 @@ void PlayScene::Build(engine::Scene&) {
         LSCommon::LSTool::Seed(static_cast<int32_t>(*setup.seed));
         engine::UniformRandom::Seed(*setup.seed);
     }
+    // The HUD over the board: level number, goals, moves, score and buttons.
+    if (PlayOverlayHandler* hud = PlayOverlayView::Create(gm, scene.items)) scene.overlay = hud;
     gm.Reset(setup.level);
     scene.overlay->UpdateMission(*setup.level);
     gm.StartGame();

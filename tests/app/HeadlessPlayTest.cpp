@@ -185,3 +185,22 @@ TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessPlay, TheHudShowsOverTheLevelAndTheCoinButtonLeavesItPlaying) {
+    support::TempDir dir("floe-app");
+    const std::string script = (dir.Path() / "hud.txt").string();
+    const std::string shot = (dir.Path() / "hud.png").string();
+    std::ofstream(script) << "+0 wait PlayOverlay/Pause\n+0 click PlayOverlay/Coin\n+10 screenshot " << shot
+                          << "\n+0 click PlayOverlay/Pause\n";
+    const FloeRun run = Floe(dir, "--headless --level 19 --seed 3 --frames 120 --script '" + script + "'");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(run.err.find("[Exception]"), std::string::npos) << run.err;
+    auto lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["state"], "PLAY");  // the shop cannot open here: the level goes on
+}
+
+}  // namespace

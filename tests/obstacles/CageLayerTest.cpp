@@ -98,7 +98,7 @@ TEST_F(CageLayerTest, EachHitButASplashTakesOneLayerAndTheLastCountsItsGoalWithT
          POWER,
          1,
          ".",
-         {"cage_break"},
+         {"cage_break", "mission_collect"},  // the goal widget's tick
          0,
          -1,
          CageLayer::kBreakScore},

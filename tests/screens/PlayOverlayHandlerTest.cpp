@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "board/SLFRelay.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "modules/pool/LSPool.h"
 #include "support/BoardFixture.h"
 
@@ -85,11 +88,9 @@ TEST_F(PlayOverlayHandlerTest, GainsCountOnlyUnmetGoals) {
 
 TEST_F(PlayOverlayHandlerTest, TheGainFlightCountsAtOnceAndLandsAfterItsTime) {
     PlayOverlayHandler& overlay = Overlay();
-    auto widget = engine::GameObject::Create("Goal0");
-    widget->transform().SetPosition({3, 4, 0});
-    overlay.missionItems = {engine::Ref<engine::GameObject>(widget.get())};
     level->missionDatas = std::vector<Data::MissionData>{Goal(MISSION::COLLECT_JEWEL, 0, 1)};
     overlay.UpdateMission(*level);
+    overlay.MissionList().GetMissionItem("COLLECT_JEWEL_0")->transform().SetPosition({3, 4, 0});
     EXPECT_EQ(overlay.GetMissionPosition("COLLECT_JEWEL_0").x, 3);
     EXPECT_EQ(overlay.GetMissionPosition("COLLECT_JEWEL_5").x, 0);
     int done = 0;
@@ -120,6 +121,92 @@ TEST_F(PlayOverlayHandlerTest, EveryLevelStartRebuildsTheGoals) {
     level->missionDatas = std::vector<Data::MissionData>{Goal(MISSION::ELIMINATE_GLASS, 0, 1)};
     SLFRelay::FireOnGameReady();
     EXPECT_EQ(Keys(overlay), (std::vector<std::string>{"ELIMINATE_GLASS"}));
+}
+
+}  // namespace
+
+namespace {
+
+class PlayOverlayControlsTest : public support::BoardTest {
+  protected:
+    PlayOverlayControlsTest() {
+        Load("r . . . . . . . .");
+        overlay = GM().playOverlayHandler.get_if();
+        auto area = engine::GameObject::Create("AboveBoard");
+        area->AddComponent<engine::RectTransform>()->sizeDelta = {768, 1000};
+        auto banner = engine::GameObject::Create("Shuffle", area.get());
+        banner->AddComponent<engine::RectTransform>();
+        auto image = engine::GameObject::Create("Image", banner.get());
+        image->AddComponent<engine::Image>();
+        overlay->rtCanvasAboveGameBoard = area;
+        overlay->shuffle = banner;
+        overlay->imageShuffle = image;
+        this->area = area;
+    }
+    float BannerY() { return overlay->shuffle->GetComponent<engine::RectTransform>()->anchoredPosition.y; }
+    float BannerAlpha() { return overlay->imageShuffle->GetComponent<engine::Image>()->color().a; }
+    int Played(const std::string& clip) {
+        int n = 0;
+        for (auto& e : Engine().System<engine::AudioSystem>().record())
+            if (e.kind == engine::AudioEvent::Kind::Play && e.clip == clip) ++n;
+        return n;
+    }
+
+    PlayOverlayHandler* overlay;
+    engine::Ref<engine::GameObject> area;
+};
+
+TEST_F(PlayOverlayControlsTest, TheShuffleBannerDropsInFromAboveAndLeavesDownwards) {
+    SLFRelay::FireOnGameReady();
+    EXPECT_FLOAT_EQ(BannerY(), 1000 * 0.5f + 65);  // parked above
+    EXPECT_EQ(BannerAlpha(), 0.f);
+    SLFRelay::FireOnShuffle();
+    Frames(13);
+    EXPECT_FLOAT_EQ(BannerY(), 0.f);
+    EXPECT_FLOAT_EQ(BannerAlpha(), 1.f);
+    overlay->ShowShuffle(false);
+    Frames(6);
+    EXPECT_LT(BannerY(), 0.f);  // on its way down
+    Frames(7);
+    EXPECT_FLOAT_EQ(BannerY(), 1000 * 0.5f + 65);  // out below, then parked above again
+    EXPECT_FLOAT_EQ(BannerAlpha(), 0.f);
+}
+
+TEST_F(PlayOverlayControlsTest, TheCoinButtonNeverLeavesTheLevelFrozen) {
+    const SLF_GAMESTATE outside[] = {SLF_GAMESTATE::PENDING, SLF_GAMESTATE::PAUSE, SLF_GAMESTATE::BONUS,
+                                     SLF_GAMESTATE::OVER};
+    for (SLF_GAMESTATE state : outside) {
+        GM().State(state);
+        overlay->OnClickCoin();
+        EXPECT_EQ(GM().State(), state);
+    }
+    EXPECT_EQ(Played("button_click"), 0);
+    // No shop to open: paused and resumed at once, input back on.
+    Play();
+    overlay->OnClickCoin();
+    EXPECT_EQ(Played("button_click"), 1);
+    EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
+    EXPECT_TRUE(GM().CanMove());
+}
+
+TEST_F(PlayOverlayControlsTest, MaskFormsFollowTheAimedBoosterAndPauseOnlySounds) {
+    auto top = engine::GameObject::Create("MaskTop");
+    auto bottom = engine::GameObject::Create("MaskBottom");
+    top->SetActive(false);
+    bottom->SetActive(false);
+    overlay->maskForms = {top, bottom};
+    ASSERT_TRUE(overlay->itemHandler->OnActiveItem.HasListeners());
+    overlay->itemHandler->OnActiveItem.Raise(true);
+    EXPECT_TRUE(top->activeSelf() && bottom->activeSelf());
+    overlay->itemHandler->OnActiveItem.Raise(false);
+    EXPECT_FALSE(top->activeSelf() || bottom->activeSelf());
+    Play();
+    overlay->OnClickPause();
+    EXPECT_EQ(Played("button_click"), 1);
+    EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
+    overlay->OnClickTapToSkip();  // no bonus time to skip: the level plays on
+    EXPECT_EQ(Played("button_click"), 2);
+    EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
 }
 
 }  // namespace

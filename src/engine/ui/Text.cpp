@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Font.h"
@@ -117,6 +118,44 @@ float Text::preferredHeight() const {
     return Build(fontSize, r.width, true).height;
 }
 
+namespace {
+
+// The byte length of a UTF-8 sequence from its lead byte; stray bytes count as one.
+size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+// The longest prefix of `s` within `units` UTF-16 units; `units` goes down by what was taken.
+std::string TakeUnits(const std::string& s, int& units) {
+    size_t at = 0;
+    while (at < s.size() && units > 0) {
+        const size_t n = SequenceLength(static_cast<unsigned char>(s[at]));
+        const int cost = n == 4 ? 2 : 1;
+        if (cost > units) {
+            units = 0;
+            break;
+        }
+        units -= cost;
+        at = std::min(s.size(), at + n);
+    }
+    return s.substr(0, at);
+}
+
+}  // namespace
+
+int Text::Utf16Length(const std::string& s) {
+    int units = 0;
+    for (size_t at = 0; at < s.size();) {
+        const size_t n = SequenceLength(static_cast<unsigned char>(s[at]));
+        units += n == 4 ? 2 : 1;
+        at += n;
+    }
+    return units;
+}
+
 void Text::Emit(DrawList& list) const {
     const Layout& l = GetLayout();
     if (l.lines.empty() || l.size <= 0) return;
@@ -128,17 +167,29 @@ void Text::Emit(DrawList& list) const {
     float blockTop = r.y + r.height - (r.height - l.height) * (1 - fy);
     Placement world = transform().WorldPlacement();
     bool available = Font::Available();
+    // Line breaks are not characters of the drawn lines; the limit counts what the lines show.
+    int visible = maxVisibleCharacters < 0 ? std::numeric_limits<int>::max() : maxVisibleCharacters;
     for (size_t i = 0; i < l.lines.size(); ++i) {
         const Line& line = l.lines[i];
         if (line.text.empty()) continue;
+        if (visible <= 0) break;
         float x = r.x + (r.width - line.width) * fx;
+        std::string shown = line.text;
+        float shownWidth = line.width;
+        if (visible < Utf16Length(line.text)) {
+            shown = TakeUnits(line.text, visible);
+            shownWidth = Font::MeasureLine(shown) * l.size;
+        } else {
+            visible -= Utf16Length(line.text);
+        }
+        if (shown.empty()) break;
         float top = blockTop - l.size * lineSpacing * static_cast<float>(i);
         float bottom = top - l.size;
         DrawItem item = MakeUiItem(DrawKind::Text, ctx);
-        item.text = line.text;
+        item.text = shown;
         item.placeholder = !available;
-        item.quad = {world.Apply({x, bottom, 0}), world.Apply({x + line.width, bottom, 0}),
-                     world.Apply({x + line.width, top, 0}), world.Apply({x, top, 0})};
+        item.quad = {world.Apply({x, bottom, 0}), world.Apply({x + shownWidth, bottom, 0}),
+                     world.Apply({x + shownWidth, top, 0}), world.Apply({x, top, 0})};
         item.fontSize = (item.quad[3] - item.quad[0]).Length();
         list.items.push_back(std::move(item));
     }

@@ -23,6 +23,13 @@ class Text : public Graphic {
     bool truncate = false;      // lines past the rect's height are dropped
     bool bestFit = false;
     float minSize = 10, maxSize = 40;
+    // How much of the text is drawn, counted in UTF-16 units as the typewriter effect counts
+    // them; negative draws all. The layout stays that of the whole text, so nothing moves as
+    // characters appear.
+    int maxVisibleCharacters = -1;
+
+    // The length of `s` in UTF-16 units (a character beyond the basic plane counts two).
+    static int Utf16Length(const std::string& s);
 
     struct Line {
         std::string text;

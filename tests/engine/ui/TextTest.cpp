@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/ui/UiFixture.h"
@@ -76,6 +79,39 @@ TEST(Text, NineAlignmentsPlaceTheLineInTheRect) {
 TEST(Text, IsNotARaycastTargetByDefault) {
     engine::Text t;
     EXPECT_FALSE(t.raycastTarget);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> DrawnLines(floe_test::UiFixture& f) {
+    std::vector<std::string> lines;
+    for (const engine::DrawItem& item : f.Draw().items)
+        if (item.kind == engine::DrawKind::Text) lines.push_back(item.text);
+    return lines;
+}
+
+TEST(Text, TheVisibleLimitCountsUtf16UnitsAcrossLines) {
+    floe_test::UiFixture f;
+    // "é" is one unit, the emoji two.
+    engine::Text* t = MakeText(f, "ab\xC3\xA9\n\xF0\x9F\x98\x80z", {400, 200});
+    const float fullWidth = t->GetLayout().lines[0].width;
+    using Lines = std::vector<std::string>;
+    const std::pair<int, Lines> cases[] = {
+        {-1, {"ab\xC3\xA9", "\xF0\x9F\x98\x80z"}},
+        {0, {}},
+        {2, {"ab"}},
+        {3, {"ab\xC3\xA9"}},
+        {4, {"ab\xC3\xA9"}},  // half of the emoji shows nothing of it
+        {5, {"ab\xC3\xA9", "\xF0\x9F\x98\x80"}},
+        {9, {"ab\xC3\xA9", "\xF0\x9F\x98\x80z"}},
+    };
+    for (const auto& [limit, lines] : cases) {
+        t->maxVisibleCharacters = limit;
+        EXPECT_EQ(DrawnLines(f), lines) << limit;
+    }
+    EXPECT_EQ(t->GetLayout().lines[0].width, fullWidth);  // the layout is the whole text's
 }
 
 }  // namespace

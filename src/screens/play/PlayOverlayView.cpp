@@ -1,0 +1,227 @@
+#include "screens/play/PlayOverlayView.h"
+
+#include <string>
+
+#include "board/GameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Value.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiTemplates.h"
+#include "screens/ItemHandler.h"
+#include "screens/PlayOverlayHandler.h"
+#include "screens/play/MissionHandler.h"
+#include "screens/play/MoveHandler.h"
+#include "screens/play/ScoreHandler.h"
+#include "screens/play/StarHandler.h"
+#include "screens/uikit/ActiveWhen.h"
+#include "screens/uikit/ButtonCommon.h"
+#include "screens/uikit/EventDispatcher.h"
+#include "screens/uikit/SafeAreaControl.h"
+#include "screens/uikit/TextTypingEffect.h"
+#include "screens/uikit/ToogleHandler.h"
+#include "screens/uikit/WordText.h"
+
+using engine::GameObject;
+using engine::UiTemplates;
+using Members = engine::UiTemplates::Members;
+
+namespace {
+
+// Adds T when building; only reads the members when checking.
+template <typename T>
+engine::Ref<T> Add(GameObject* owner) {
+    return engine::Ref<T>(owner ? owner->AddComponent<T>() : nullptr);
+}
+
+// An object reference member: a path from the component's object.
+template <typename T>
+void Object(Members& m, const char* key, engine::Ref<T> self, engine::Ref<GameObject> T::*member) {
+    m.Path(key, [self, member](GameObject* o) {
+        if (T* s = self.get_if()) (s->*member) = engine::Ref<GameObject>(o);
+    });
+}
+
+// A list member written as paths under numbered keys: key0, key1...
+template <typename T>
+void Objects(Members& m, const std::string& key, int count, engine::Ref<T> self,
+             std::vector<engine::Ref<GameObject>> T::*member) {
+    for (int i = 0; i < count; ++i) {
+        const std::string k = key + std::to_string(i);
+        if (!m.Has(k)) continue;
+        m.Path(k, [self, member, i](GameObject* o) {
+            if (T* s = self.get_if()) {
+                auto& list = s->*member;
+                if (list.size() <= static_cast<size_t>(i)) list.resize(static_cast<size_t>(i) + 1);
+                list[static_cast<size_t>(i)] = engine::Ref<GameObject>(o);
+            }
+        });
+    }
+}
+
+template <typename T>
+void Plain(const char* type) {
+    UiTemplates::RegisterComponentType(type, [](GameObject* owner, Members&) { Add<T>(owner); });
+}
+
+// A button's click runs `action` on the overlay.
+void Click(Members& m, const char* key, engine::Ref<PlayOverlayHandler> self, void (PlayOverlayHandler::*action)()) {
+    m.Path(key, [self, action](GameObject* o) {
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (!button) return;
+        button->onClick.AddListener([self, action] {
+            if (PlayOverlayHandler* s = self.get_if()) (s->*action)();
+        });
+    });
+}
+
+}  // namespace
+
+void PlayOverlayView::RegisterTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+
+    UiTemplates::RegisterComponentType("PlayOverlayHandler", [](GameObject* owner, Members& m) {
+        auto self = Add<PlayOverlayHandler>(owner);
+        using P = PlayOverlayHandler;
+        Object<P>(m, "textTitle", self, &P::textTitle);
+        Object<P>(m, "shuffle", self, &P::shuffle);
+        Object<P>(m, "rtCanvasAboveGameBoard", self, &P::rtCanvasAboveGameBoard);
+        Object<P>(m, "imageShuffle", self, &P::imageShuffle);
+        Objects<P>(m, "maskForm", 4, self, &P::maskForms);
+        m.Path("missionHandler", [self](GameObject* o) {
+            if (P* s = self.get_if()) s->missionHandler = engine::Ref<MissionHandler>(o->GetComponent<MissionHandler>());
+        });
+        m.Path("scoreHandler", [self](GameObject* o) {
+            if (P* s = self.get_if()) s->scoreHandler = engine::Ref<ScoreHandler>(o->GetComponent<ScoreHandler>());
+        });
+        Click(m, "pause", self, &P::OnClickPause);
+        Click(m, "coin", self, &P::OnClickCoin);
+        Click(m, "tapToSkip", self, &P::OnClickTapToSkip);
+    });
+    UiTemplates::RegisterComponentType("MissionHandler", [](GameObject* owner, Members& m) {
+        auto self = Add<MissionHandler>(owner);
+        for (int i = 0; i < MissionHandler::MAX_COUNT; ++i) {
+            const std::string key = "item" + std::to_string(i);
+            if (!m.Has(key)) continue;
+            m.Path(key, [self, i](GameObject* o) {
+                MissionHandler* s = self.get_if();
+                auto* item = o ? o->GetComponent<MissionItem>() : nullptr;
+                if (!s || !item) return;
+                if (s->missionItems.size() <= static_cast<size_t>(i)) s->missionItems.resize(static_cast<size_t>(i) + 1);
+                s->missionItems[static_cast<size_t>(i)] = engine::Ref<MissionItem>(item);
+            });
+        }
+    });
+    UiTemplates::RegisterComponentType("MissionItem", [](GameObject* owner, Members& m) {
+        auto self = Add<MissionItem>(owner);
+        using I = MissionItem;
+        Object<I>(m, "score", self, &I::score);
+        Object<I>(m, "mission", self, &I::mission);
+        Object<I>(m, "imageIcon", self, &I::imageIcon);
+        Object<I>(m, "textCount", self, &I::textCount);
+        Object<I>(m, "scoreText", self, &I::scoreText);
+        Object<I>(m, "completeIcon", self, &I::completeIcon);
+        Object<I>(m, "animator", self, &I::animator);
+    });
+    UiTemplates::RegisterComponentType("MoveHandler", [](GameObject* owner, Members& m) {
+        auto self = Add<MoveHandler>(owner);
+        Object<MoveHandler>(m, "textMove", self, &MoveHandler::textMove);
+    });
+    UiTemplates::RegisterComponentType("ScoreHandler", [](GameObject* owner, Members& m) {
+        auto self = Add<ScoreHandler>(owner);
+        Object<ScoreHandler>(m, "imageProgress", self, &ScoreHandler::imageProgress);
+        Object<ScoreHandler>(m, "scoreText", self, &ScoreHandler::scoreText);
+        Objects<ScoreHandler>(m, "star", 3, self, &ScoreHandler::stars);
+    });
+    UiTemplates::RegisterComponentType("ButtonCommon", [](GameObject* owner, Members& m) {
+        auto self = Add<ButtonCommon>(owner);
+        using T = ButtonCommon::ButtonType;
+        T type = T::DEFAULT;
+        m.Enum("buttonType", type, {{"DEFAULT", T::DEFAULT}, {"SELECT", T::SELECT}, {"ITEM", T::ITEM}});
+        if (ButtonCommon* s = self.get_if()) s->buttonType = type;
+        Object<ButtonCommon>(m, "selectForm", self, &ButtonCommon::selectForm);
+    });
+    UiTemplates::RegisterComponentType("SafeAreaControl", [](GameObject* owner, Members& m) {
+        auto self = Add<SafeAreaControl>(owner);
+        using L = SafeAreaControl::Location;
+        L location = L::TOP;
+        float offset = 0;
+        m.Enum("location", location, {{"TOP", L::TOP}, {"BOTTOM", L::BOTTOM}});
+        m.Float("offset", offset);
+        if (SafeAreaControl* s = self.get_if()) {
+            s->location = location;
+            s->offset = offset;
+        }
+    });
+    UiTemplates::RegisterComponentType("ActiveWhen", [](GameObject* owner, Members& m) {
+        auto self = Add<ActiveWhen>(owner);
+        bool cheat = false, develop = false, editor = false;
+        m.Bool("isCheat", cheat);
+        m.Bool("isDevelop", develop);
+        m.Bool("isEditor", editor);
+        if (ActiveWhen* s = self.get_if()) {
+            s->isCheat = cheat;
+            s->isDevelop = develop;
+            s->isEditor = editor;
+        }
+    });
+    UiTemplates::RegisterComponentType("ToogleHandler", [](GameObject* owner, Members& m) {
+        auto self = Add<ToogleHandler>(owner);
+        Object<ToogleHandler>(m, "on", self, &ToogleHandler::On);
+        Object<ToogleHandler>(m, "off", self, &ToogleHandler::Off);
+    });
+    UiTemplates::RegisterComponentType("WordText", [](GameObject* owner, Members& m) {
+        auto self = Add<WordText>(owner);
+        Object<WordText>(m, "image", self, &WordText::image);
+    });
+    UiTemplates::RegisterComponentType("TextTypingEffect", [](GameObject* owner, Members& m) {
+        auto self = Add<TextTypingEffect>(owner);
+        Object<TextTypingEffect>(m, "text", self, &TextTypingEffect::text);
+    });
+    UiTemplates::RegisterComponentType("Animator", [](GameObject* owner, Members& m) {
+        std::string controller;
+        m.String("controller", controller);
+        if (!owner) return;
+        auto* animator = owner->AddComponent<engine::Animator>();
+        if (!controller.empty() && !animator->SetController(controller))
+            engine::Log::Error("PlayOverlayView : no animations/" + controller + ".json");
+    });
+    Plain<EventDispatcher>("EventDispatcher");
+    Plain<StarHandler>("StarHandler");
+    Plain<ItemHandler>("ItemHandler");
+}
+
+bool PlayOverlayView::LoadTemplates() {
+    RegisterTypes();
+    bool ok = UiTemplates::Load(PlayOverlayHandler::kName);
+    ok = UiTemplates::Load(WordText::TEMPLATE) && ok;
+    return ok;
+}
+
+PlayOverlayHandler* PlayOverlayView::Create(GameManager& gm, ItemHandler* items) {
+    if (!engine::Templates::Has(PlayOverlayHandler::kName) && !LoadTemplates()) return nullptr;
+    engine::Ref<GameObject> view = engine::Templates::Instantiate(PlayOverlayHandler::kName);
+    auto* overlay = view ? view->GetComponent<PlayOverlayHandler>() : nullptr;
+    if (!overlay) {
+        engine::Log::Error("PlayOverlayView : the \"PlayOverlay\" template has no PlayOverlayHandler");
+        if (view) GameObject::Destroy(view.get());
+        return nullptr;
+    }
+    // The bare overlay goes; its object keeps the booster bar the board already holds.
+    if (PlayOverlayHandler* bare = gm.playOverlayHandler.get_if()) {
+        if (!items) items = bare->itemHandler.get_if();
+        bare->gameObject().SetName("ItemHandler");
+        GameObject::Destroy(bare);
+    }
+    // Re-enabled with its booster bar set, so it follows the bar's events too.
+    view->SetActive(false);
+    overlay->itemHandler = engine::Ref<ItemHandler>(items);
+    gm.playOverlayHandler = engine::Ref<PlayOverlayHandler>(overlay);
+    view->SetActive(true);
+    overlay->OnDidEnter(engine::Value());
+    return overlay;
+}
