@@ -20,10 +20,9 @@
 #include "screens/LevelSceneHandler.h"
 #include "screens/PlayOverlayHandler.h"
 #include "screens/PlaySceneHandler.h"
+#include "screens/play/PlayOverlayView.h"
 
 namespace {
-
-GameScene::OverlayBuilder overlayBuilder = nullptr;
 
 // A screen-space canvas on the 768-wide reference layout.
 engine::GameObject* CanvasObject(const char* name, engine::Transform* parent, int sortingOrder) {
@@ -50,10 +49,6 @@ engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2
 }
 
 }  // namespace
-
-void GameScene::SetOverlayBuilder(OverlayBuilder builder) {
-    overlayBuilder = builder;
-}
 
 void GameScene::Register() {
     engine::Engine::RegisterScene(kName, Build);
@@ -110,7 +105,9 @@ void GameScene::Build(engine::Scene&) {
     auto overlays = engine::GameObject::Create("Overlays", &overlayCanvas->transform());
     overlays->SetActive(false);
     overlays->AddComponent<engine::RectTransform>()->Stretch();
-    if (overlayBuilder) overlayBuilder(overlays->transform());
+    // The HUD of the play page, in place of the board's bare goal list.
+    if (PlayOverlayHandler* hud = PlayOverlayView::Create(*board.gm, board.items, &overlays->transform()))
+        play->overlay = engine::Ref<PlayOverlayHandler>(hud);
     overlays->AddComponent<OverlayParent>();
     overlays->SetActive(true);
 

@@ -4,8 +4,7 @@
 // "gameStats" object. Pages: "LevelScene" and "PlayScene".
 namespace engine {
 class Scene;
-class Transform;
-}  // namespace engine
+}
 
 class GameScene {
   public:
@@ -13,9 +12,4 @@ class GameScene {
 
     static void Register();
     static void Build(engine::Scene& scene);
-
-    // Overlays the scene's overlay parent holds, added before the parent wakes (the play
-    // overlay's builder adds "PlayOverlay" here).
-    using OverlayBuilder = void (*)(engine::Transform& parent);
-    static void SetOverlayBuilder(OverlayBuilder builder);
 };

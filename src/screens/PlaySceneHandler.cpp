@@ -52,3 +52,7 @@ void PlaySceneHandler::OnWillEnter(const engine::Value& param) {
 void PlaySceneHandler::OnDidEnter(const engine::Value&) {
     if (GameManager* manager = gm.get_if(); manager && level) manager->StartGame();
 }
+
+void PlaySceneHandler::OnWillLeave() {
+    if (OverlayManager::IsActive(kOverlayName)) OverlayManager::Close(kOverlayName);
+}

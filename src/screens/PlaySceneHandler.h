@@ -30,6 +30,8 @@ class PlaySceneHandler : public PageHandler {
     // param: [level key (text), booster flags (three bools) or none].
     void OnWillEnter(const engine::Value& param) override;
     void OnDidEnter(const engine::Value& param) override;
+    // The HUD goes with the page.
+    void OnWillLeave() override;
 
     // The level of the first theme with that key, as a copy for play; none when no level has it.
     static std::shared_ptr<Data::Level> FindLevel(const std::string& key);

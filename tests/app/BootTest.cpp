@@ -23,9 +23,9 @@ std::vector<std::string> ScreenLines(const fs::path& path) {
 }
 
 // One headless run on the data folder; answers the screen trace.
-std::vector<std::string> Boot(const support::TempDir& dir, const fs::path& data) {
+std::vector<std::string> Boot(const support::TempDir& dir, const fs::path& data, const std::string& events) {
     const fs::path script = dir / "boot.txt";
-    std::ofstream(script) << "60 screenshot " << (dir / "loading.png").string() << "\n+0 wait Pages\n";
+    std::ofstream(script) << events;
     const fs::path err = dir / "err";
     const std::string command = std::string("'") + FLOE_BINARY + "' --headless --frames 240 --data-dir '" +
                                 data.string() + "' --script '" + script.string() + "' >/dev/null 2>'" +
@@ -39,14 +39,19 @@ std::vector<std::string> Boot(const support::TempDir& dir, const fs::path& data)
 TEST(Boot, FirstRunPlaysLevelOneAndTheNextRunOpensTheMap) {
     support::TempDir dir("floe-boot");
     const fs::path data = dir / "data";
-    const auto first = Boot(dir, data);
-    ASSERT_EQ(first.size(), 3u);
+    // The boot script players and docs use: the loading screen, then the first level's HUD.
+    const auto first = Boot(dir, data,
+                            "60 screenshot " + (dir / "loading.png").string() + "\n+0 wait PlayOverlay/Pause\n+10 screenshot " +
+                                (dir / "level.png").string() + "\n");
+    ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(first[0], "screen: frame 0 scene Loading");
     EXPECT_EQ(first[1].substr(first[1].rfind(' ')), " Play");
-    EXPECT_NE(first[2].find(" page PlayScene [\"Level_0001\",[false,false,false]]"), std::string::npos)
-        << first[2];
+    EXPECT_EQ(first[2].substr(first[2].find(" overlay")), " overlay PlayOverlay shown");
+    EXPECT_NE(first[3].find(" page PlayScene [\"Level_0001\",[false,false,false]]"), std::string::npos)
+        << first[3];
     EXPECT_TRUE(fs::exists(dir / "loading.png"));
-    const auto second = Boot(dir, data);
+    EXPECT_TRUE(fs::exists(dir / "level.png"));
+    const auto second = Boot(dir, data, "+0 wait Pages\n");
     ASSERT_EQ(second.size(), 3u);
     EXPECT_NE(second[2].find(" page LevelScene null"), std::string::npos) << second[2];
 }

@@ -202,9 +202,10 @@ bool PlayOverlayView::LoadTemplates() {
     return ok;
 }
 
-PlayOverlayHandler* PlayOverlayView::Create(GameManager& gm, ItemHandler* items) {
+PlayOverlayHandler* PlayOverlayView::Create(GameManager& gm, ItemHandler* items,
+                                            engine::Transform* overlayParent) {
     if (!engine::Templates::Has(PlayOverlayHandler::kName) && !LoadTemplates()) return nullptr;
-    engine::Ref<GameObject> view = engine::Templates::Instantiate(PlayOverlayHandler::kName);
+    engine::Ref<GameObject> view = engine::Templates::Instantiate(PlayOverlayHandler::kName, overlayParent);
     auto* overlay = view ? view->GetComponent<PlayOverlayHandler>() : nullptr;
     if (!overlay) {
         engine::Log::Error("PlayOverlayView : the \"PlayOverlay\" template has no PlayOverlayHandler");
@@ -221,6 +222,7 @@ PlayOverlayHandler* PlayOverlayView::Create(GameManager& gm, ItemHandler* items)
     view->SetActive(false);
     overlay->itemHandler = engine::Ref<ItemHandler>(items);
     gm.playOverlayHandler = engine::Ref<PlayOverlayHandler>(overlay);
+    if (overlayParent) return overlay;
     view->SetActive(true);
     overlay->OnDidEnter(engine::Value());
     return overlay;

@@ -6,6 +6,9 @@
 class PlayOverlayHandler;
 class ItemHandler;
 class GameManager;
+namespace engine {
+class Transform;
+}
 
 class PlayOverlayView {
   public:
@@ -15,5 +18,8 @@ class PlayOverlayView {
     static bool LoadTemplates();
     // Builds "PlayOverlay" from its template with the given booster bar and hands it to the board,
     // in place of the bare overlay; none (the bare one stays) when the template is missing.
-    static PlayOverlayHandler* Create(GameManager& gm, ItemHandler* items);
+    // Without a parent it stands alone and is shown at once; under a scene's overlay parent it
+    // stays hidden until the overlay manager shows it.
+    static PlayOverlayHandler* Create(GameManager& gm, ItemHandler* items,
+                                      engine::Transform* overlayParent = nullptr);
 };
