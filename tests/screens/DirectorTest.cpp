@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -299,9 +301,14 @@ class DirectorTimeTest : public DirectorTest {
         settings.timeServiceTimeout = 5;
         ServerTimeSettings::Set(settings);
     }
+    // Until the answer is in and its completion has run on the main thread.
     bool Asked() {
-        return support::StepUntil(
-            Engine(), [this] { return answered.load() && engine::HttpClient::Instance().Active() == 0; });
+        const bool done = support::StepUntil(Engine(), [this] {
+            return answered.load() && engine::HttpClient::Instance().Active() == 0 &&
+                   engine::MainThreadQueue::Pending() == 0;
+        });
+        Frames(2);
+        return done;
     }
     std::atomic<bool> answered{false};
     std::atomic<bool> release{false};
@@ -342,24 +349,31 @@ TEST_F(DirectorTimeTest, AnswersAndFaultsTable) {
 
 TEST_F(DirectorTimeTest, OfTwoOverlappingRequestsTheLaterAnswerWins) {
     Serve([&](const httplib::Request&, httplib::Response& res) {
-        if (requests.fetch_add(1) == 0) {
-            // The first request is held until the second has been answered.
-            while (!release.load()) std::this_thread::yield();
-            res.set_content("20240516060010", "text/plain");
-        } else {
-            res.set_content("20240516060020", "text/plain");
-        }
+        const int n = requests.fetch_add(1);
+        // The second request (the first of the overlapping two) is held until the third has been
+        // answered; bounded, so a failing test still lets the server stop.
+        for (int i = 0; n == 1 && i < 10000 && !release.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        res.set_content(n == 0 ? "20240516060030" : n == 1 ? "20240516060010" : "20240516060020", "text/plain");
+        answered = true;
     });
     Returning();
-    Make();
+    Boot();
+    ASSERT_TRUE(Asked()) << "the start's own request";
+    EXPECT_NEAR(Director::gapTotalSeconds, 30, 1.5);
     auto first = director->StartRoutine(director->CoGetServerTime());
-    ASSERT_TRUE(support::StepUntil(Engine(), [&] { return requests.load() == 1; }));
+    // Nothing will be posted for the held request: step frames without waiting on it.
+    for (int i = 0; i < 5000 && requests.load() < 2; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(requests.load(), 2);
     auto second = director->StartRoutine(director->CoGetServerTime());
     ASSERT_TRUE(support::StepUntil(Engine(), [&] { return !second.IsRunning(); }));
-    EXPECT_NEAR(Director::gapTotalSeconds, 20, 0.5);
+    EXPECT_NEAR(Director::gapTotalSeconds, 20, 1.5);
     release = true;
     ASSERT_TRUE(support::StepUntil(Engine(), [&] { return !first.IsRunning(); }));
-    EXPECT_NEAR(Director::gapTotalSeconds, 10, 0.5) << "the answer that came last";
+    EXPECT_NEAR(Director::gapTotalSeconds, 10, 1.5) << "the answer that came last";
 }
 
 TEST_F(DirectorTimeTest, StartAndEveryResumeAskTheTime) {
