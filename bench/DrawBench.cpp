@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "board/GameManager.h"
+#include "board/SLFUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -27,6 +29,7 @@
 #include "platform/Debugger.h"
 #include "platform/DebuggerInstance.h"
 #include "screens/Function.h"
+#include "screens/PlayOverlayHandler.h"
 #include "screens/PlayScene.h"
 
 namespace {
@@ -170,6 +173,13 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     auto& renderer = engine.System<engine::RenderSystem>();
     renderer.SetBackend(engine::SdlRenderBackend::CreateOffscreen(720, 1280));
     engine.StepFrames(30);  // the board settled, uploads and caches outside the measurement
+    // The figure means nothing without the real HUD template drawn over the board.
+    GameManager* gm = SLFUtils::GM();
+    PlayOverlayHandler* hud = gm ? gm->playOverlayHandler.get_if() : nullptr;
+    if (!hud || !hud->missionHandler.get_if() || !hud->scoreHandler.get_if()) {
+        state.SkipWithError("no \"PlayOverlay\" HUD over the board");
+        return;
+    }
 
     double total = 0;
     for (auto _ : state) {

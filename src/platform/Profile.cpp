@@ -19,6 +19,7 @@ constexpr const char* kInstallTimeForm = "yyyy-MM-dd HH:mm:ss GMT";
 struct Cache {
     std::string adid, uuid, installVersion;
     std::optional<engine::SystemTime> installTime;
+    bool enableCheat = false;
 };
 
 Cache& Cached() {
@@ -109,8 +110,13 @@ void Profile::Reset() {
 }
 
 bool Profile::IsEnableCheat() {
-    StandIn::Call("Profile::IsEnableCheat", {}, false);
-    return false;
+    const bool enabled = Cached().enableCheat;
+    StandIn::Call("Profile::IsEnableCheat", {}, enabled);
+    return enabled;
+}
+
+void Profile::SetEnableCheat(bool enabled) {
+    Cached().enableCheat = enabled;
 }
 
 }  // namespace Larkspire

@@ -25,8 +25,10 @@ class Profile {
     // "2024-05-06+10%3a11%3a12+GMT": the install time in UTC, URL-escaped.
     static std::string InstallTimeStr();
 
-    // Developer functions for this user: no server-set user level yet, so never.
+    // Developer functions for this user: no server-set user level yet, so never unless a test
+    // says otherwise.
     static bool IsEnableCheat();
+    static void SetEnableCheat(bool enabled);
 
     // Forgets the cached values (tests; the store keeps what was saved).
     static void Reset();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "board/BoardTemplates.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/DateFormat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -19,6 +20,8 @@
 #include "metagame/Tillbox.h"
 #include "metagame/Wallet.h"
 #include "modules/pool/LSPool.h"
+#include "modules/sound/LSSound.h"
+#include "modules/sound/LSSoundHelper.h"
 #include "modules/time/ServerTime.h"
 #include "platform/Profile.h"
 #include "platform/StandIn.h"
@@ -33,6 +36,9 @@
 namespace {
 
 using engine::Preferences;
+using OrvModule::LSSound::ClipInfo;
+using OrvModule::LSSound::LSSound;
+using OrvModule::LSSound::LSSoundHelper;
 using OrvModule::TimeUtility::ServerTimeSettings;
 
 engine::SystemTime Utc(const std::string& text) {
@@ -114,6 +120,41 @@ TEST_F(DirectorTest, CreationWarmsFiveOfEachEffectTemplate) {
           "Line_red", "Line_yellow", "Line_blue", "Line_green", "Line_purple", "Line_orange"})
         EXPECT_EQ(LSPool::Count(name), 5u) << name;
     EXPECT_EQ(LSPool::Count("Crash_bomb"), 0u);
+}
+
+TEST_F(DirectorTest, CreationCapsTheStripeSoundAtFourSources) {
+    // The sound registry reads its clip list from the assets on first use.
+    std::filesystem::copy_file(std::filesystem::path(FLOE_ASSETS_DIR) / "settings" / "LSSoundSettings.json",
+                               assets.Path() / "settings" / "LSSoundSettings.json");
+    Make();
+    const ClipInfo* stripe = LSSound::Instance().FindClipInfoByName("special_stripe01");
+    ASSERT_TRUE(stripe);
+    EXPECT_EQ(stripe->maxCnt(), 4);
+    for (int i = 0; i < 6; ++i) LSSoundHelper::Play("special_stripe01");
+    EXPECT_EQ(stripe->SourceCount(), 4u);
+    int played = 0;
+    for (const auto& e : Engine().System<engine::AudioSystem>().record())
+        if (e.kind == engine::AudioEvent::Kind::Play && e.clip == "special_stripe01") ++played;
+    EXPECT_EQ(played, 4);
+    // Other clips keep no cap.
+    EXPECT_EQ(LSSound::Instance().FindClipInfoByName("btn_default")->maxCnt(), 0);
+}
+
+TEST_F(DirectorTest, CreationCancelsEveryNotificationAndSchedulesNone) {
+    Make();
+    EXPECT_EQ(StandIn::CallsOf("SLMAlarm::UnregisterAll").size(), 1u);
+    EXPECT_TRUE(StandIn::CallsOf("SLMAlarm::RegisterAlarm").empty());
+    // Cancelled before the platform starts, which may schedule its own.
+    const auto& calls = StandIn::Calls();
+    const auto at = [&calls](const std::string& op) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].rfind(op, 0) == 0) return i;
+        return calls.size();
+    };
+    EXPECT_LT(at("SLMAlarm::UnregisterAll"), at("Platform::Init"));
+    Frames(40);  // started and on its first page: still nothing scheduled until a pause
+    EXPECT_EQ(StandIn::CallsOf("SLMAlarm::UnregisterAll").size(), 1u);
+    EXPECT_TRUE(StandIn::CallsOf("SLMAlarm::RegisterAlarm").empty());
 }
 
 TEST_F(DirectorTest, DataSetByAdvertisingIdAndAStrangeStoredSetReplaced) {

@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "modules/pool/LSPool.h"
+#include "screenfw/PopupManager.h"
+#include "screenfw/PopupParent.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -187,6 +189,61 @@ TEST_F(PlayOverlayControlsTest, TheCoinButtonNeverLeavesTheLevelFrozen) {
     EXPECT_EQ(Played("button_click"), 1);
     EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
     EXPECT_TRUE(GM().CanMove());
+}
+
+// A shop that stays open until closed, and counts what it hears.
+class TestShopPopup : public PopupHandler {
+  public:
+    void OnDidEnter(const engine::Value&) override { ++entered; }
+    void OnDidLeave() override { ++left; }
+    int entered = 0, left = 0;
+};
+
+class PlayOverlayShopTest : public PlayOverlayControlsTest {
+  protected:
+    PlayOverlayShopTest() {
+        PopupManager::Clear();
+        PopupManager::ClearPopups();
+        auto root = engine::GameObject::Create("Popups");
+        root->SetActive(false);
+        shop = engine::GameObject::Create("ShopPopup", root.get())->AddComponent<TestShopPopup>();
+        root->AddComponent<PopupParent>();
+        root->SetActive(true);
+    }
+    ~PlayOverlayShopTest() override {
+        PopupManager::Clear();
+        PopupManager::ClearPopups();
+    }
+
+    TestShopPopup* shop;
+};
+
+TEST_F(PlayOverlayShopTest, TheCoinButtonPausesWhileTheShopIsOpenAndResumesWhenItCloses) {
+    ASSERT_TRUE(PopupManager::Has("ShopPopup"));
+    Play();
+    overlay->OnClickCoin();
+    Frames(60);
+    EXPECT_EQ(PopupManager::StackNames(), (std::vector<std::string>{"ShopPopup"}));
+    EXPECT_EQ(shop->entered, 1);
+    EXPECT_EQ(GM().State(), SLF_GAMESTATE::PAUSE);
+    EXPECT_FALSE(GM().canMove);
+    PopupManager::Close();
+    Frames(60);
+    EXPECT_EQ(shop->left, 1);
+    // Resumed: playing and taking moves again (the board itself may still be settling).
+    EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
+    EXPECT_TRUE(GM().canMove);
+}
+
+TEST_F(PlayOverlayShopTest, AShopThatCannotOpenResumesAtOnce) {
+    // Already open (shown from elsewhere): the request is dropped and its close never comes.
+    ASSERT_TRUE(PopupManager::Show("ShopPopup"));
+    Frames(60);
+    Play();
+    overlay->OnClickCoin();
+    EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
+    EXPECT_TRUE(GM().CanMove());
+    EXPECT_EQ(shop->entered, 1);
 }
 
 TEST_F(PlayOverlayControlsTest, MaskFormsFollowTheAimedBoosterAndPauseOnlySounds) {

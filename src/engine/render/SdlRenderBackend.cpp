@@ -291,6 +291,10 @@ struct SdlRenderBackend::Impl {
             DrawText(item, ox, oy);
             return;
         }
+        TextureEntry* entry = Find(item.textureData);
+        // Most quads go out as a copy or a fill: their triangles are built only when needed.
+        if (item.kind == DrawKind::Quad && entry && item.flash <= 0 && Blit(item, *entry, ox, oy)) return;
+        if (item.kind == DrawKind::Quad && !item.textureData && item.flash <= 0 && Fill(item, ox, oy)) return;
         std::vector<DrawVertex> quadVertices;
         std::vector<int> quadIndices;
         const std::vector<DrawVertex>* vertices = &item.vertices;
@@ -300,9 +304,6 @@ struct SdlRenderBackend::Impl {
             vertices = &quadVertices;
             indices = &quadIndices;
         }
-        TextureEntry* entry = Find(item.textureData);
-        if (item.kind == DrawKind::Quad && entry && item.flash <= 0 && Blit(item, *entry, ox, oy)) return;
-        if (item.kind == DrawKind::Quad && !item.textureData && item.flash <= 0 && Fill(item, ox, oy)) return;
         Geometry(entry ? entry->texture : nullptr, *vertices, *indices, item.color, ox, oy);
         if (item.flash > 0) {
             Color white{1, 1, 1, std::clamp(item.flash, 0.f, 1.f) * item.color.a};

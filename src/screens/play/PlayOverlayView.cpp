@@ -20,6 +20,7 @@
 #include "screens/uikit/ButtonCommon.h"
 #include "screens/uikit/EventDispatcher.h"
 #include "screens/uikit/SafeAreaControl.h"
+#include "screens/uikit/ScaleFitter.h"
 #include "screens/uikit/TextTypingEffect.h"
 #include "screens/uikit/ToogleHandler.h"
 #include "screens/uikit/WordText.h"
@@ -169,6 +170,7 @@ void PlayOverlayView::RegisterTypes() {
             s->isEditor = editor;
         }
     });
+    Plain<ScaleFitter>("ScaleFitter");
     UiTemplates::RegisterComponentType("ToogleHandler", [](GameObject* owner, Members& m) {
         auto self = Add<ToogleHandler>(owner);
         Object<ToogleHandler>(m, "on", self, &ToogleHandler::On);

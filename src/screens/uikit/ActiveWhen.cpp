@@ -1,24 +1,10 @@
 #include "screens/uikit/ActiveWhen.h"
 
-#include <utility>
-
 #include "engine/core/GameObject.h"
-
-namespace {
-
-std::function<bool()>& CheatSource() {
-    static std::function<bool()> source;
-    return source;
-}
-
-}  // namespace
+#include "platform/Profile.h"
 
 bool ActiveWhen::IsCheat() {
-    return CheatSource() ? CheatSource()() : false;
-}
-
-void ActiveWhen::SetCheatSource(std::function<bool()> source) {
-    CheatSource() = std::move(source);
+    return Larkspire::Profile::IsEnableCheat();
 }
 
 void ActiveWhen::Awake() {

@@ -1,7 +1,5 @@
 #pragma once
 // Keeps its object visible only where the developer cheat functions are on for this user.
-#include <functional>
-
 #include "engine/core/Component.h"
 
 class ActiveWhen : public engine::Component {
@@ -12,10 +10,8 @@ class ActiveWhen : public engine::Component {
 
     static bool IsDevelop() { return false; }
     static bool IsEditor() { return false; }
-    // Whether this user may use the cheat functions: false until the profile answers it.
+    // Whether this user may use the cheat functions, as the profile says.
     static bool IsCheat();
-    // The profile's answer; none restores false.
-    static void SetCheatSource(std::function<bool()> source);
 
     void Awake() override;
 

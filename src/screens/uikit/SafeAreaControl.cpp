@@ -1,28 +1,18 @@
 #include "screens/uikit/SafeAreaControl.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-
-namespace {
-
-// Equal within 0.01, as the game compares screen measures.
-bool Similar(float a, float b) {
-    return std::fabs(a - b) < 0.01f;
-}
-
-}  // namespace
+#include "screens/Function.h"
 
 void SafeAreaControl::Start() {
-    const engine::Rect s = engine::Screen::safeArea();
+    const engine::Rect s = Function::GetSafeArea();
     const float H = static_cast<float>(engine::Screen::height());
     // A minimised window reports no height: nothing to measure a notch against, and the offset
     // term would divide by zero.
     if (H <= 0) return;
-    if (!Similar(s.height, H)) {
+    if (!Function::Similar(s.height, H, 0.01f)) {
         notchHeightInPixel = (H - (s.height + s.y)) * NOTCH_PERCENT;
         bottomNotchHeightInPixel = s.y * NOTCH_PERCENT;
     }

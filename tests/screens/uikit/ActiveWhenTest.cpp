@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "platform/Profile.h"
+#include "platform/StandIn.h"
 #include "screens/uikit/EventDispatcher.h"
 #include "screens/uikit/ToogleHandler.h"
 #include "support/Services.h"
@@ -14,10 +16,8 @@ namespace {
 
 class ActiveWhenTest : public support::ServicesTest {
   protected:
-    ~ActiveWhenTest() override { ActiveWhen::SetCheatSource(nullptr); }
-
     bool Shown(bool isCheat, bool cheatsOn, bool isDevelop = false) {
-        ActiveWhen::SetCheatSource([cheatsOn] { return cheatsOn; });
+        Larkspire::Profile::SetEnableCheat(cheatsOn);
         // Fields are set before the object wakes, as a scene sets them.
         auto object = engine::GameObject::Create("Cheat");
         object->SetActive(false);
@@ -36,8 +36,10 @@ TEST_F(ActiveWhenTest, OnlyACheatObjectForACheatUserStaysShown) {
     EXPECT_FALSE(Shown(true, false));
     EXPECT_TRUE(Shown(true, true));
     EXPECT_FALSE(Shown(false, true, true));  // develop and editor builds never count
-    ActiveWhen::SetCheatSource(nullptr);
+    // The profile is asked each time: a fresh profile says no.
+    Larkspire::Profile::Reset();
     EXPECT_FALSE(ActiveWhen::IsCheat());
+    EXPECT_FALSE(StandIn::CallsOf("Profile::IsEnableCheat").empty());
 }
 
 TEST_F(ActiveWhenTest, DispatcherRelaysNamesAndToggleHandlerShowsOneOfTwo) {
