@@ -68,6 +68,35 @@ struct TintEntry {
 // More distinct tints than this in flight: the rest are modulated while drawn.
 constexpr size_t kMaxTints = 2048;
 
+// A sprite drawn at another size than its texture's, with its tint, in whole output pixels.
+struct ScaleKey {
+    const Texture* texture;
+    uint64_t version;
+    uint32_t rgba;
+    int sx, sy, sw, sh, dw, dh;
+    bool operator==(const ScaleKey&) const = default;
+};
+
+struct ScaleKeyHash {
+    size_t operator()(const ScaleKey& k) const noexcept {
+        size_t h = std::hash<const void*>()(k.texture);
+        for (uint64_t v : {k.version, uint64_t{k.rgba}, uint64_t(uint32_t(k.sx)) << 32 | uint32_t(k.sy),
+                           uint64_t(uint32_t(k.sw)) << 32 | uint32_t(k.sh),
+                           uint64_t(uint32_t(k.dw)) << 32 | uint32_t(k.dh)})
+            h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h;
+    }
+};
+
+struct ScaleEntry {
+    SDL_Texture* texture = nullptr;  // none until the size has been drawn two frames running
+    uint64_t lastUsed = 0;
+};
+
+constexpr size_t kMaxScaled = 1024;
+// Larger copies are left to the renderer: the cache is for the many small pieces and icons.
+constexpr int kMaxScaledPixels = 256 * 256;
+
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
@@ -85,6 +114,10 @@ struct SdlRenderBackend::Impl {
     // they are drawn. Hardware renderers modulate for free and skip this.
     bool software = false;
     std::unordered_map<TintKey, TintEntry, TintKeyHash> tints;
+    // Software renderers also scale and blend a resized copy per pixel, several times slower than
+    // blending a copy of the same size: sprites drawn at one size for two frames running get a
+    // copy scaled once, picking the same source pixels as the renderer's own scaled copy.
+    std::unordered_map<ScaleKey, ScaleEntry, ScaleKeyHash> scaled;
     SDL_Texture* scratch = nullptr;    // render target for masked items
     SDL_Texture* composite = nullptr;  // their cut pixels
     int scratchW = 0, scratchH = 0;
@@ -98,6 +131,8 @@ struct SdlRenderBackend::Impl {
         for (auto& [key, e] : texts)
             if (e.texture) SDL_DestroyTexture(e.texture);
         for (auto& [key, e] : tints) SDL_DestroyTexture(e.texture);
+        for (auto& [key, e] : scaled)
+            if (e.texture) SDL_DestroyTexture(e.texture);
         if (scratch) SDL_DestroyTexture(scratch);
         if (composite) SDL_DestroyTexture(composite);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -161,6 +196,67 @@ struct SdlRenderBackend::Impl {
         SDL_Texture* t = Upload(texture->width(), texture->height(), pixels.data());
         if (t) tints[key] = {t, frame};
         return t;
+    }
+
+    // The scaled copy of a tinted sprite region at dw x dh, or none while the size is new (a
+    // sprite whose size tweens would make a copy per frame) or the cache is full.
+    SDL_Texture* Scaled(const TexturePtr& texture, SDL_Color c, const SDL_Rect& src, int dw, int dh) {
+        if (dw * dh > kMaxScaledPixels) return nullptr;
+        ScaleKey key{texture.get(),
+                     texture->version(),
+                     (static_cast<uint32_t>(c.r) << 24) | (static_cast<uint32_t>(c.g) << 16) |
+                         (static_cast<uint32_t>(c.b) << 8) | c.a,
+                     src.x,
+                     src.y,
+                     src.w,
+                     src.h,
+                     dw,
+                     dh};
+        auto it = scaled.find(key);
+        if (it == scaled.end()) {
+            if (scaled.size() < kMaxScaled) scaled.emplace(key, ScaleEntry{nullptr, frame});
+            return nullptr;
+        }
+        ScaleEntry& e = it->second;
+        const bool seenLastFrame = e.lastUsed + 1 == frame;
+        e.lastUsed = frame;
+        if (e.texture || !seenLastFrame) return e.texture;
+        const int tw = texture->width(), th = texture->height();
+        if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return nullptr;
+        const std::vector<uint32_t>& from = texture->pixels();
+        std::vector<uint32_t> pixels(static_cast<size_t>(dw) * dh);
+        auto mul = [](uint32_t channel, uint32_t by) { return (channel * by + 127) / 255; };
+        const bool tint = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+        // The renderer's nearest-pixel stepping: 16.16 fixed point, starting half a step in.
+        const uint32_t incx = (static_cast<uint32_t>(src.w) << 16) / static_cast<uint32_t>(dw);
+        const uint32_t incy = (static_cast<uint32_t>(src.h) << 16) / static_cast<uint32_t>(dh);
+        uint32_t posy = incy / 2;
+        for (int y = 0; y < dh; ++y, posy += incy) {
+            const uint32_t* row =
+                &from[static_cast<size_t>(src.y + static_cast<int>(posy >> 16)) * tw + src.x];
+            uint32_t posx = incx / 2;
+            for (int x = 0; x < dw; ++x, posx += incx) {
+                uint32_t p = row[posx >> 16];
+                if (tint)
+                    p = (mul(p >> 24, c.a) << 24) | (mul((p >> 16) & 0xFF, c.r) << 16) |
+                        (mul((p >> 8) & 0xFF, c.g) << 8) | mul(p & 0xFF, c.b);
+                pixels[static_cast<size_t>(y) * dw + x] = p;
+            }
+        }
+        e.texture = Upload(dw, dh, pixels.data());
+        return e.texture;
+    }
+
+    // Scaled copies not drawn in the last frame go, like tints.
+    void SweepScaled() {
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            if (it->second.lastUsed + 1 < frame) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = scaled.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     // Tints not drawn in the last frame go: a fade makes a new one every frame.
@@ -349,9 +445,13 @@ struct SdlRenderBackend::Impl {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
         const uint32_t a = c.a, inv = 255 - a;
         const uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a, sa = 255 * a;
-        auto div255 = [](uint32_t v) { v += 128; return (v + (v >> 8)) >> 8; };
+        auto div255 = [](uint32_t v) {
+            v += 128;
+            return (v + (v >> 8)) >> 8;
+        };
         for (int y = area.y; y < area.y + area.h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
             for (int x = area.x; x < area.x + area.w; ++x) {
                 uint32_t p = row[x];
                 uint32_t pa = div255((p >> 24) * inv + sa), pr = div255(((p >> 16) & 0xFF) * inv + sr);
@@ -413,6 +513,17 @@ struct SdlRenderBackend::Impl {
         if (dst.w <= 0 || dst.h <= 0) return true;
         SDL_Color c = ToSdl(item.color);
         SDL_Texture* texture = entry.texture;
+        if (software && flip == SDL_FLIP_NONE && !item.clipped && (src.w != dst.w || src.h != dst.h)) {
+            // Only whole copies inside the target: the renderer clips a scaled copy on its source.
+            SDL_Rect view;
+            SDL_RenderGetViewport(renderer, &view);
+            if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= view.w && dst.y + dst.h <= view.h)
+                if (SDL_Texture* copy = Scaled(item.textureData, c, src, dst.w, dst.h)) {
+                    SDL_Rect whole{0, 0, dst.w, dst.h};
+                    SDL_RenderCopy(renderer, copy, &whole, &dst);
+                    return true;
+                }
+        }
         bool modulate = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
         if (modulate && software) {
             if (SDL_Texture* tinted = Tinted(item.textureData, c)) {
@@ -603,8 +714,10 @@ struct SdlRenderBackend::Impl {
     bool SetClip(const Rect& world) {
         Vector2 a = list->WorldToPixel({world.x, world.y + world.height, 0});
         Vector2 b = list->WorldToPixel({world.x + world.width, world.y, 0});
-        int x0 = static_cast<int>(std::lround(a.x * scaleX)), y0 = static_cast<int>(std::lround(a.y * scaleY));
-        int x1 = static_cast<int>(std::lround(b.x * scaleX)), y1 = static_cast<int>(std::lround(b.y * scaleY));
+        int x0 = static_cast<int>(std::lround(a.x * scaleX)),
+            y0 = static_cast<int>(std::lround(a.y * scaleY));
+        int x1 = static_cast<int>(std::lround(b.x * scaleX)),
+            y1 = static_cast<int>(std::lround(b.y * scaleY));
         if (x1 <= x0 || y1 <= y0) return false;
         SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderSetClipRect(renderer, &r);
@@ -659,6 +772,7 @@ struct SdlRenderBackend::Impl {
         SDL_RenderFlush(renderer);
         if (window) SDL_RenderPresent(renderer);
         SweepTints();
+        SweepScaled();
         if (frame % 60 == 0) Sweep();
     }
 };
@@ -700,7 +814,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* 
     }
     SDL_RendererInfo info;
     impl->software = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name) SystemInfo::SetGraphicsDeviceName(info.name);
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name)
+        SystemInfo::SetGraphicsDeviceName(info.name);
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
 }
 

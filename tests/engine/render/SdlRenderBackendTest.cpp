@@ -154,3 +154,60 @@ TEST(SdlRenderBackend, ScreenshotToAnUnwritablePathFailsWithALogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resized sprite is drawn by the renderer the first frame and from a kept scaled copy once its
+// size has held for two frames: the copy must pick the very same pixels, tinted or not, for sizes
+// that shrink and grow by uneven ratios. Opaque pixels match exactly; where the sprite is see-through
+// the renderer's own blend of a resized copy rounds differently, by at most 2 per channel.
+TEST(SdlRenderBackend, AKeptScaledCopyDrawsTheSamePixelsAsTheRenderersOwnScaling) {
+    struct Case {
+        int px;
+        float scale;
+        Color tint;
+        bool seeThrough;
+    };
+    for (Case c : {Case{80, 0.73f, Color::white, false}, Case{23, 2.31f, Color::white, false},
+                   Case{51, 1.37f, Color{0.6f, 0.9f, 0.3f, 1}, false}, Case{80, 0.73f, Color::white, true},
+                   Case{51, 1.37f, Color{1, 1, 1, 0.45f}, true}}) {
+        RenderFixture f;
+        auto sprite = floe_test::SolidSprite("pattern", Color::red, c.px);
+        // Neighbouring pixels differ by at least 3 in red and green, so a shifted pick shows.
+        for (int y = 0; y < c.px; ++y)
+            for (int x = 0; x < c.px; ++x) {
+                const uint32_t alpha = c.seeThrough ? 96 + (x * 7 + y * 3) % 160 : 255;
+                sprite->texture->SetPixel(x, y,
+                                          (alpha << 24) | (static_cast<uint32_t>(x * 255 / c.px) << 16) |
+                                              (static_cast<uint32_t>(y * 255 / c.px) << 8) |
+                                              static_cast<uint32_t>((x * y) % 256));
+            }
+        f.atlas->Add(sprite);
+        f.AddSprite("under", "green", {0.2f, 0.1f, 1})->gameObject().transform().SetLocalScale(2);
+        auto* r = f.AddSprite("s", "pattern", {0.1f, -0.3f, 0});
+        r->gameObject().transform().SetLocalScale(c.scale);
+        r->SetColor(c.tint);
+        auto backend =
+            engine::SdlRenderBackend::CreateOffscreen(RenderFixture::kWidth, RenderFixture::kHeight);
+        backend->Draw(f.Draw());
+        std::vector<uint32_t> first;
+        for (int y = 0; y < RenderFixture::kHeight; ++y)
+            for (int x = 0; x < RenderFixture::kWidth; ++x) first.push_back(backend->PixelAt(x, y));
+        for (int frame = 0; frame < 3; ++frame) backend->Draw(f.Draw());
+        int differing = 0, far = 0;
+        for (int y = 0; y < RenderFixture::kHeight; ++y)
+            for (int x = 0; x < RenderFixture::kWidth; ++x) {
+                const uint32_t now = backend->PixelAt(x, y),
+                               was = first[static_cast<size_t>(y) * RenderFixture::kWidth + x];
+                differing += now != was;
+                far += !Near(now, was);
+            }
+        const std::string what = std::to_string(c.px) + " px at scale " + std::to_string(c.scale);
+        EXPECT_EQ(far, 0) << what;
+        if (!c.seeThrough) {
+            EXPECT_EQ(differing, 0) << what;
+        }
+    }
+}
+
+}  // namespace
