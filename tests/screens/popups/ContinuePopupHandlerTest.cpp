@@ -1,0 +1,170 @@
+// The continue popup: the warning before giving up, the coin continue and its day mark, the shop
+// when coins are short, and when the video is offered.
+#include "screens/popups/ContinuePopupHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/core/Culture.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "metagame/ItemManager.h"
+#include "metagame/Tillbox.h"
+#include "screens/popups/PopupsFixture.h"
+#include "services/AdManager.h"
+
+namespace {
+
+using engine::Value;
+using CONTINUE_TYPE = ContinuePopupHandler::CONTINUE_TYPE;
+using ItemManager::ITEM_TYPE::COIN;
+using popups_test::PopupsTest;
+
+Value Type(CONTINUE_TYPE t) {
+    return static_cast<int>(t);
+}
+
+class ContinuePopupTest : public PopupsTest {
+  protected:
+    ContinuePopupHandler* Continue() { return Get<ContinuePopupHandler>("ContinuePopup"); }
+    void SetCoins(int coins) {
+        ItemManager::Use(COIN, ItemManager::ItemCount(COIN), ItemManager::LogType::NONE);
+        ItemManager::Gain(COIN, coins, ItemManager::LogType::NONE);
+    }
+    // The stored day of the last coin continue, `daysAgo` days before today.
+    void CoinContinueDaysAgo(int daysAgo) {
+        const auto today = std::chrono::floor<std::chrono::days>(engine::Time::LocalNow());
+        engine::Preferences::SetString(ContinuePopupHandler::LAST_USED_COIN_CONTINUE,
+                                       engine::Culture::FormatDateTime(today - std::chrono::days(daysAgo)));
+    }
+    static Value First() { return Value::Array{Type(CONTINUE_TYPE::FIRST), Value::Array{}}; }
+};
+
+TEST_F(ContinuePopupTest, CloseWarnsOnceThenGivesUp) {
+    Open("ContinuePopup", First());
+    ContinuePopupHandler* popup = Continue();
+    EXPECT_EQ(popup->goWarning->GetComponentInChildren<engine::Text>(true)->color().a, 0.f)
+        << "hidden at once";
+    Click("ContinuePopup/Close");
+    EXPECT_TRUE(IsOpen("ContinuePopup"));
+    EXPECT_TRUE(popup->showWarning);
+    EXPECT_TRUE(WasPlayed("continue_warning"));
+    Seconds(0.6);
+    EXPECT_NEAR(popup->goWarning->GetComponentInChildren<engine::Text>(true)->color().a, 1.f, 1e-4);
+    popup->OnEscape();
+    Settle();
+    EXPECT_EQ(*result, Type(CONTINUE_TYPE::NONE));
+    // Reopened, it is the offer again.
+    Open("ContinuePopup", First());
+    EXPECT_FALSE(Continue()->showWarning);
+    EXPECT_EQ(popup->goWarning->GetComponentInChildren<engine::Text>(true)->color().a, 0.f);
+}
+
+TEST_F(ContinuePopupTest, ACoinContinueSpendsOneHundredAndMarksTheDay) {
+    struct Case {
+        CONTINUE_TYPE offer;
+        CONTINUE_TYPE expected;
+    };
+    for (const Case& c : {Case{CONTINUE_TYPE::FIRST, CONTINUE_TYPE::FIRST},
+                          Case{CONTINUE_TYPE::SECOND, CONTINUE_TYPE::SECOND}}) {
+        SCOPED_TRACE(static_cast<int>(c.offer));
+        engine::Preferences::DeleteKey(ContinuePopupHandler::LAST_USED_COIN_CONTINUE);
+        SetCoins(100);
+        Open("ContinuePopup", Value::Array{Type(c.offer), Value::Array{}});
+        EXPECT_EQ(Continue()->textCoin->text, "100");
+        Click("ContinuePopup/Continue");
+        EXPECT_EQ(*result, Type(c.expected));
+        EXPECT_EQ(ItemManager::ItemCount(COIN), 0);
+        EXPECT_EQ(engine::Preferences::GetString(ContinuePopupHandler::LAST_USED_COIN_CONTINUE),
+                  ContinuePopupHandler::TodayText());
+    }
+}
+
+TEST_F(ContinuePopupTest, ShortOfCoinsTheShopOpensAndThePopupStays) {
+    SetCoins(99);
+    Open("ContinuePopup", First());
+    Click("ContinuePopup/Continue");
+    EXPECT_EQ(PopupManager::StackNames(), (std::vector<std::string>{"ContinuePopup", "ShopPopup"}));
+    EXPECT_FALSE(result);
+    SetCoins(250);
+    Click("ShopPopup/Close");
+    EXPECT_EQ(Continue()->textCoin->text, "250") << "refreshed when the shop closed";
+    EXPECT_EQ(ItemManager::ItemCount(COIN), 250);
+}
+
+TEST_F(ContinuePopupTest, WithNeitherOfferShownNoCoinsGo) {
+    SetCoins(300);
+    Open("ContinuePopup", Value::Array{Type(CONTINUE_TYPE::FIRST_VIDEO), Value::Array{}});
+    Continue()->OnClickContinue();
+    Settle();
+    EXPECT_EQ(*result, Type(CONTINUE_TYPE::NONE));
+    EXPECT_EQ(ItemManager::ItemCount(COIN), 300);
+    EXPECT_FALSE(engine::Preferences::HasKey(ContinuePopupHandler::LAST_USED_COIN_CONTINUE));
+}
+
+TEST_F(ContinuePopupTest, TheVideoIsOfferedToNonPayersWithAVideoReadyAndNoCoinContinueToday) {
+    struct Case {
+        bool ready;
+        bool payer;
+        const char* lastCoinContinue;  // "today", "yesterday", "broken" or "" (never)
+        bool video;
+    };
+    const Case cases[] = {
+        {true, false, "", true},           {true, false, "yesterday", true}, {true, false, "today", false},
+        {true, false, "broken", true},     {false, false, "", false},        {true, true, "", false},
+        {false, true, "yesterday", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ready ? "ready " : "") + (c.payer ? "payer " : "") + c.lastCoinContinue);
+        AdManager::Instance().SetVideoReady(c.ready);
+        Larkspire::Store::Tillbox::SetRich(c.payer);
+        const std::string last = c.lastCoinContinue;
+        engine::Preferences::DeleteKey(ContinuePopupHandler::LAST_USED_COIN_CONTINUE);
+        if (last == "today") CoinContinueDaysAgo(0);
+        if (last == "yesterday") CoinContinueDaysAgo(1);
+        if (last == "broken")
+            engine::Preferences::SetString(ContinuePopupHandler::LAST_USED_COIN_CONTINUE, "28.12.2026");
+        Open("ContinuePopup", First());
+        EXPECT_EQ(Continue()->btnVideo->activeSelf(), c.video);
+        // The info panel and the first offer's button move up to make room.
+        EXPECT_EQ(Continue()->rtInfo->anchoredPosition.y, c.video ? 109.f : 57.f);
+        EXPECT_EQ(Continue()->rtFirstContinueButton->anchoredPosition.y, c.video ? -130.f : -81.f);
+        Continue()->OnClickClose();
+        Continue()->OnClickClose();
+        Settle();
+    }
+}
+
+TEST_F(ContinuePopupTest, TheSecondOfferLaysOutAsWithTheVideo) {
+    Open("ContinuePopup", Value::Array{Type(CONTINUE_TYPE::SECOND), Value::Array{}});
+    EXPECT_FALSE(Continue()->goFirstCountinue->activeSelf());
+    EXPECT_TRUE(Continue()->goSecondContinue->activeSelf());
+    EXPECT_EQ(Continue()->rtInfo->anchoredPosition.y, 109.f);
+    // Without a parameter: the first offer.
+    Continue()->OnClickClose();
+    Continue()->OnClickClose();
+    Settle();
+    Open("ContinuePopup");
+    EXPECT_TRUE(Continue()->goFirstCountinue->activeSelf());
+    EXPECT_FALSE(Continue()->goSecondContinue->activeSelf());
+}
+
+TEST_F(ContinuePopupTest, AWatchedVideoContinuesAndAFailedOneLeavesThePopupOpen) {
+    AdManager::Instance().SetVideoReady(true);
+    AdManager::Instance().SetVideoResult(false);
+    Open("ContinuePopup", First());
+    Click("ContinuePopup/Video");
+    Frames(2);
+    EXPECT_TRUE(IsOpen("ContinuePopup"));
+    EXPECT_FALSE(result);
+    AdManager::Instance().SetVideoResult(true);
+    Click("ContinuePopup/Video");
+    Frames(2);
+    Settle();
+    EXPECT_EQ(*result, Type(CONTINUE_TYPE::FIRST_VIDEO));
+}
+
+}  // namespace
