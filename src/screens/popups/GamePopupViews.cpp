@@ -133,8 +133,8 @@ Shell MakeShell(engine::Transform& parent, const std::string& name, Vector2 card
     auto popup = GameObject::Create(name, &parent);
     s.popup = popup.get();
     s.popup->AddComponent<engine::RectTransform>()->Stretch();
+    // A drawing unit of its own, so the popup manager can lift it over the popup below.
     auto* canvas = s.popup->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
     canvas->overrideSorting = true;
     canvas->sortingOrder = kPopupOrder;
     *handler = s.popup->AddComponent<H>();
@@ -223,7 +223,9 @@ std::vector<Ref<BoosterWidget>> MakeBoosters(GameObject* parent, float y) {
         AddImage(count, "count_badge")->raycastTarget = false;
         Text* countText = Label("Text", count, {0, 0}, {52, 52}, "0", 28, "FFFFFF");
         GameObject* lock = Node("Lock", o, {0, 0}, {140, 140});
-        AddImage(lock, "booster_lock", "FFFFFF", true)->raycastTarget = false;
+        AddImage(lock, "booster_lock", "FFFFFFD9", true)->raycastTarget = false;
+        AddImage(Node("Padlock", lock, {0, 18}, {56, 48}), "booster_padlock")->raycastTarget = false;
+        Label("Text", lock, {0, -36}, {140, 36}, "Level 6", 24, "FFFFFF");
         widget->textCount = Ref<Text>(countText);
         widget->countForm = Ref<GameObject>(count);
         widget->selectForm = Ref<GameObject>(select);
