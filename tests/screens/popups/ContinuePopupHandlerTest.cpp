@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "metagame/ItemManager.h"
 #include "metagame/Tillbox.h"
+#include "screens/play/MissionItemBase.h"
 #include "screens/popups/PopupsFixture.h"
 #include "services/AdManager.h"
 
@@ -165,6 +166,20 @@ TEST_F(ContinuePopupTest, AWatchedVideoContinuesAndAFailedOneLeavesThePopupOpen)
     Frames(2);
     Settle();
     EXPECT_EQ(*result, Type(CONTINUE_TYPE::FIRST_VIDEO));
+}
+
+TEST_F(ContinuePopupTest, GoalsShowTheLevelsGoalsWithTheOverlaysRemainingCounts) {
+    Playing({{0, 1, 12}, {0, 2, 7}, {0, 3, 4}});
+    // The overlay's third goal is met: a tick instead of a count.
+    Open("ContinuePopup", Value::Array{Type(CONTINUE_TYPE::FIRST), Value::Array{5, 3, 0}});
+    const auto& goals = Continue()->missionItems;
+    ASSERT_EQ(goals.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(goals[i]->gameObject().activeSelf(), i < 3) << i;
+    auto count = [&](size_t i) { return goals[i]->textCount->GetComponent<engine::Text>(); };
+    EXPECT_EQ(count(0)->text, "5");
+    EXPECT_EQ(count(1)->text, "3");
+    EXPECT_FALSE(goals[2]->textCount->activeSelf());
+    EXPECT_TRUE(goals[2]->completeIcons[0]->activeSelf());
 }
 
 }  // namespace
