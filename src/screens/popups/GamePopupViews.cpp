@@ -140,7 +140,7 @@ Shell MakeShell(engine::Transform& parent, const std::string& name, Vector2 card
     *handler = s.popup->AddComponent<H>();
 
     GameObject* mask = Stretched("Mask", s.popup);
-    Image* maskImage = AddImage(mask, "white", "000000CC");
+    Image* maskImage = AddImage(mask, "", "000000CC");  // no sprite: one flat colour
     s.root = Stretched("Root", s.popup);
     s.card = Node("Card", s.root, {0, 0}, cardSize);
     s.bg = AddImage(s.card, "popup_card", cardColor, true);
@@ -286,8 +286,8 @@ ReadyPopupHandler* GamePopupViews::BuildReady(engine::Transform& parent) {
                Call(h, &ReadyPopupHandler::OnClickClose));
     // The booster lesson over the card.
     GameObject* tutorial = Stretched("Tutorial", s.root);
-    AddImage(tutorial, "white", "000000B3");
-    GameObject* desc = Node("Desc", tutorial, {0, -60}, {560, 300});
+    AddImage(tutorial, "", "000000B3");
+    GameObject* desc = Node("Desc", tutorial, {0, 250}, {560, 300});
     AddImage(desc, "popup_card", "E3F2FD", true);
     Label("Text", desc, {0, 50}, {500, 160},
           "Boosters! Tap one to take it into the level: it waits on the board when the level starts.", 30,
