@@ -103,6 +103,18 @@ TEST_F(EndPopupsTest, WithThePiggyBankLockedEveryButtonClosesAtOnce) {
     EXPECT_FALSE(Find("ClearPopup/QuestPanel")->activeSelf()) << "hidden as it closed";
 }
 
+TEST_F(EndPopupsTest, CoinsStagedByTheClearJoinTheBankWhenTheStarsEnd) {
+    PiggyBankManager::SetCounts(550, 100);
+    Open("ClearPopup", ClearParam("Level_0_0", 2));
+    EXPECT_EQ(PiggyBankManager::TotalCount(), 550) << "not before the stars have played";
+    Seconds(1.6);
+    EXPECT_EQ(PiggyBankManager::TotalCount(), 650);
+    EXPECT_EQ(PiggyBankManager::CollectCount(), 0);
+    EXPECT_TRUE(Get<ClearPopupHandler>("ClearPopup")->possible2ClosePopup);
+    Click("ClearPopup/Play");
+    EXPECT_EQ(*result, Value("next"));
+}
+
 TEST_F(EndPopupsTest, TheQuestPanelReadsRewardOnlyWithEveryQuestCleared) {
     auto& quests = Root::Data()->gameData->record().quests;
     Open("ClearPopup", ClearParam("Level_0_0", 1));
