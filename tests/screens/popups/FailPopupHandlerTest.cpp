@@ -77,6 +77,10 @@ TEST_F(EndPopupsTest, TheStarAnimationPlaysTheGradesStateAndEndsAtItsLength) {
         };
         Seconds(1.6);
         EXPECT_TRUE(finished) << "the animation calls the star handler at its end";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(Find("ClearPopup/Slot" + std::to_string(i) + "/Star")->transform().localScale().x,
+                            i < grade ? 1.f : 0.f)
+                << "star " << i;
         StarHandler::OnFinish = previous;
         Click("ClearPopup/Close");
         EXPECT_EQ(*result, Value("close"));
