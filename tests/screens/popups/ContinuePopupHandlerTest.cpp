@@ -13,6 +13,9 @@
 #include "engine/ui/Text.h"
 #include "metagame/ItemManager.h"
 #include "metagame/Tillbox.h"
+#include "screens/PlayOverlayHandler.h"
+#include "screens/play/MissionHandler.h"
+#include "screens/play/MissionItem.h"
 #include "screens/play/MissionItemBase.h"
 #include "screens/popups/PopupsFixture.h"
 #include "services/AdManager.h"
@@ -180,6 +183,30 @@ TEST_F(ContinuePopupTest, GoalsShowTheLevelsGoalsWithTheOverlaysRemainingCounts)
     EXPECT_EQ(count(1)->text, "3");
     EXPECT_FALSE(goals[2]->textCount->activeSelf());
     EXPECT_TRUE(goals[2]->completeIcons[0]->activeSelf());
+}
+
+TEST_F(ContinuePopupTest, TheOverlaysGoalWidgetsPassedAsObjectsGiveTheirRemainingCounts) {
+    Playing({{0, 1, 12}, {0, 2, 7}});
+    auto hud = engine::GameObject::Create("PlayOverlay");
+    hud->SetActive(false);
+    auto* overlay = hud->AddComponent<PlayOverlayHandler>();
+    auto* missions = hud->AddComponent<MissionHandler>();
+    overlay->missionHandler = engine::Ref<MissionHandler>(missions);
+    board->playOverlayHandler = engine::Ref<PlayOverlayHandler>(overlay);
+    Value::Array widgets;
+    for (int target : {12, 7}) {
+        auto* item = engine::GameObject::Create("Goal", hud.get())->AddComponent<MissionItem>();
+        item->SetInfo("jewel", "", target, 1);
+        item->UpdateRemainCount(-5);
+        missions->missionItems.emplace_back(item);
+        engine::Ref<engine::GameObject> ref(&item->gameObject());
+        widgets.emplace_back(Value::Object{static_cast<uint64_t>(item->gameObject().GetInstanceID()),
+                                           [ref] { return static_cast<bool>(ref); }});
+    }
+    Open("ContinuePopup", Value::Array{Type(CONTINUE_TYPE::FIRST), widgets});
+    const auto& goals = Continue()->missionItems;
+    EXPECT_EQ(goals[0]->textCount->GetComponent<engine::Text>()->text, "7");
+    EXPECT_EQ(goals[1]->textCount->GetComponent<engine::Text>()->text, "2");
 }
 
 }  // namespace
