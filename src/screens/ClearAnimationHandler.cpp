@@ -1,5 +1,12 @@
 #include "screens/ClearAnimationHandler.h"
 
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "modules/sound/LSSoundHelper.h"
 #include "platform/TaskManager.h"
 #include "screenfw/PopupManager.h"
@@ -30,10 +37,39 @@ engine::Routine ClearAnimationHandler::CoCloseSelf() {
     }
 }
 
+void ClearAnimationHandler::BuildView(engine::GameObject& popup) {
+    // A canvas of its own: the banner may open in a scene that has no popup canvas.
+    popup.AddComponent<engine::RectTransform>()->Stretch();
+    auto* canvas = popup.AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = 30;
+    popup.AddComponent<engine::CanvasScaler>()->referenceResolution = {768, 1366};
+    auto* handler = popup.AddComponent<ClearAnimationHandler>();
+
+    auto banner = engine::GameObject::Create("Banner", &popup);
+    auto* rect = banner->AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {700, 200};
+    auto* image = banner->AddComponent<engine::Image>();
+    image->SetSprite(engine::Sprites::FindOrPlaceholder("clear_banner"));
+    image->type = engine::Image::Type::Sliced;
+    image->raycastTarget = false;
+    auto label = engine::GameObject::Create("Label", banner.get());
+    label->AddComponent<engine::RectTransform>()->Stretch();
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "LEVEL CLEAR!";
+    text->fontSize = 80;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->wrap = false;
+    text->SetColor(engine::Color::white);
+    auto* animator = popup.AddComponent<engine::Animator>();
+    animator->SetController("ClearBanner");
+    handler->animator = engine::Ref<engine::Animator>(animator);
+}
+
 engine::Ref<engine::GameObject> ClearAnimationHandler::CreateParent(engine::GameObject* parent) {
     auto root = engine::GameObject::Create("Popups", parent);
     root->SetActive(false);
-    engine::GameObject::Create(NAME, root.get())->AddComponent<ClearAnimationHandler>();
+    BuildView(*engine::GameObject::Create(NAME, root.get()));
     root->AddComponent<PopupParent>();
     root->SetActive(true);
     return root;

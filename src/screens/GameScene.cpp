@@ -21,6 +21,7 @@
 #include "screens/PlayOverlayHandler.h"
 #include "screens/PlaySceneHandler.h"
 #include "screens/play/PlayOverlayView.h"
+#include "screens/popups/GamePopups.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ void GameScene::Build(engine::Scene&) {
     auto popups = engine::GameObject::Create("Popups", &popupCanvas->transform());
     popups->SetActive(false);
     popups->AddComponent<engine::RectTransform>()->Stretch();
+    GamePopups::BuildAll(popups->transform());
     popups->AddComponent<PopupParent>();
     popups->SetActive(true);
 }

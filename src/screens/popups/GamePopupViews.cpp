@@ -1,0 +1,511 @@
+#include "screens/popups/GamePopupViews.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "metagame/BoosterWidget.h"
+#include "metagame/ItemManager.h"
+#include "metagame/PiggyBankItem.h"
+#include "screens/play/MissionItemBase.h"
+#include "screens/play/StarHandler.h"
+#include "screens/popups/BundleItemPopupHandler.h"
+#include "screens/popups/ClearMiniPopup.h"
+#include "screens/popups/ClearPopupHandler.h"
+#include "screens/popups/ContinuePopupHandler.h"
+#include "screens/popups/FailPopupHandler.h"
+#include "screens/popups/PausePopupHandler.h"
+#include "screens/popups/PiggyBankPopupHandler.h"
+#include "screens/popups/PlaceholderPopup.h"
+#include "screens/popups/PopupAnimation.h"
+#include "screens/popups/QuitPopupHandler.h"
+#include "screens/popups/ReadyPopupHandler.h"
+#include "screens/popups/StarChestPopupHandler.h"
+#include "screens/popups/StartPopup.h"
+#include "screens/popups/UnlockQuestPopup.h"
+
+using engine::GameObject;
+using engine::Image;
+using engine::Ref;
+using engine::Text;
+using engine::Vector2;
+
+namespace {
+
+// The popups sit one above another from this order on (the popup manager lifts each new one).
+constexpr int kPopupOrder = 20;
+constexpr float kCardWidth = 640;
+
+engine::Color Hex(const char* hex) {
+    return engine::Color::FromHex(hex).value_or(engine::Color::white);
+}
+
+GameObject* Node(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
+    auto o = GameObject::Create(name, parent);
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->anchoredPosition = pos;
+    rect->sizeDelta = size;
+    return o.get();
+}
+
+GameObject* Stretched(const std::string& name, GameObject* parent) {
+    auto o = GameObject::Create(name, parent);
+    o->AddComponent<engine::RectTransform>()->Stretch();
+    return o.get();
+}
+
+Image* AddImage(GameObject* o, const std::string& sprite, const char* color = "FFFFFF", bool sliced = false) {
+    auto* image = o->AddComponent<Image>();
+    if (!sprite.empty()) image->SetSprite(engine::Sprites::FindOrPlaceholder(sprite));
+    image->SetColor(Hex(color));
+    if (sliced) image->type = Image::Type::Sliced;
+    return image;
+}
+
+Text* AddText(GameObject* o, const std::string& text, float size, const char* color) {
+    auto* t = o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->SetColor(Hex(color));
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->wrap = true;
+    return t;
+}
+
+Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
+            float fontSize, const char* color) {
+    return AddText(Node(name, parent, pos, size), text, fontSize, color);
+}
+
+GameObject* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
+                       const std::string& label, const char* color, std::function<void()> onClick) {
+    GameObject* o = Node(name, parent, pos, size);
+    Image* face = AddImage(o, "button", color, true);
+    auto* button = o->AddComponent<engine::Button>();
+    button->targetGraphic = Ref<engine::Graphic>(face);
+    button->onClick.AddListener(std::move(onClick));
+    Text* t = AddText(Stretched("Label", o), label, size.y * 0.42f, "FFFFFF");
+    t->raycastTarget = false;
+    return o;
+}
+
+// A switch that is on while its sound is off: a round box with a cross while on.
+engine::Toggle* MakeToggle(const std::string& name, GameObject* parent, Vector2 pos, const std::string& label,
+                           std::function<void(bool)> onChange) {
+    GameObject* o = Node(name, parent, pos, {150, 150});
+    Image* box = AddImage(o, "toggle", "43A047", true);
+    auto* toggle = o->AddComponent<engine::Toggle>();
+    toggle->targetGraphic = Ref<engine::Graphic>(box);
+    Label("Label", o, {0, 8}, {150, 60}, label, 30, "FFFFFF")->raycastTarget = false;
+    Label("State", o, {0, -40}, {150, 40}, "on", 24, "E8F5E9")->raycastTarget = false;
+    GameObject* off = Node("Off", o, {0, 0}, {150, 150});
+    Image* cross = AddImage(off, "toggle_off", "FFFFFF");
+    cross->raycastTarget = false;
+    toggle->graphic = Ref<engine::Graphic>(cross);
+    toggle->onValueChanged.AddListener(std::move(onChange));
+    return toggle;
+}
+
+struct Shell {
+    GameObject* popup = nullptr;
+    GameObject* root = nullptr;  // moved by the animation
+    GameObject* card = nullptr;  // the dialog's parts sit on it
+    Image* bg = nullptr;
+    Text* title = nullptr;
+    PopupAnimation* animation = nullptr;
+};
+
+// The popup object with its handler, the mask, the sliding root and its card.
+template <typename H>
+Shell MakeShell(engine::Transform& parent, const std::string& name, Vector2 cardSize,
+                const std::string& title, H** handler, const char* cardColor = "FFF8E1") {
+    Shell s;
+    auto popup = GameObject::Create(name, &parent);
+    s.popup = popup.get();
+    s.popup->AddComponent<engine::RectTransform>()->Stretch();
+    // A drawing unit of its own, so the popup manager can lift it over the popup below.
+    auto* canvas = s.popup->AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = kPopupOrder;
+    *handler = s.popup->AddComponent<H>();
+
+    GameObject* mask = Stretched("Mask", s.popup);
+    Image* maskImage = AddImage(mask, "", "000000CC");  // no sprite: one flat colour
+    s.root = Stretched("Root", s.popup);
+    s.card = Node("Card", s.root, {0, 0}, cardSize);
+    s.bg = AddImage(s.card, "popup_card", cardColor, true);
+    // The title's ribbon takes no clicks: the close button overlaps its end.
+    AddImage(Node("Ribbon", s.card, {0, cardSize.y * 0.5f - 10}, {kCardWidth * 0.8f, 110}), "popup_ribbon")
+        ->raycastTarget = false;
+    s.title =
+        Label("Title", s.card, {0, cardSize.y * 0.5f - 6}, {kCardWidth * 0.75f, 90}, title, 52, "FFFFFF");
+
+    // Added after its parts so its creation measures the card.
+    s.animation = s.popup->AddComponent<PopupAnimation>();
+    s.animation->_root = Ref<engine::RectTransform>(s.root->GetComponent<engine::RectTransform>());
+    s.animation->maskImage = Ref<Image>(maskImage);
+    s.animation->bg = Ref<Image>(s.bg);
+    return s;
+}
+
+MissionItemBase* MakeGoal(GameObject* parent, const std::string& name, Vector2 pos) {
+    GameObject* o = Node(name, parent, pos, {120, 140});
+    AddImage(o, "goal_slot", "FFFFFF", true)->raycastTarget = false;
+    auto* goal = o->AddComponent<MissionItemBase>();
+    GameObject* face = Stretched("Mission", o);
+    GameObject* icon = Node("Icon", face, {0, 14}, {88, 88});
+    AddImage(icon, "")->preserveAspect = true;
+    GameObject* count = Node("Count", face, {0, -50}, {120, 40});
+    AddText(count, "0", 32, "5D4037");
+    GameObject* score = Stretched("Score", o);
+    Label("Label", score, {0, 24}, {120, 40}, "SCORE", 24, "8D6E63");
+    GameObject* scoreText = Node("Value", score, {0, -20}, {120, 50});
+    AddText(scoreText, "0", 30, "5D4037");
+    GameObject* done = Node("Done", o, {40, 50}, {48, 48});
+    AddImage(done, "checkmark", "FFFFFF");
+    done->SetActive(false);
+    goal->mission = Ref<GameObject>(face);
+    goal->imageIcon = Ref<GameObject>(icon);
+    goal->textCount = Ref<GameObject>(count);
+    goal->score = Ref<GameObject>(score);
+    goal->scoreText = Ref<GameObject>(scoreText);
+    goal->completeIcons.emplace_back(done);
+    return goal;
+}
+
+// Up to four goal slots in a row centred at y; the shown ones stay centred together.
+std::vector<Ref<MissionItemBase>> MakeGoals(GameObject* parent, float y) {
+    GameObject* row = Node("Goals", parent, {0, y}, {560, 140});
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 20;
+    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    std::vector<Ref<MissionItemBase>> goals;
+    for (int i = 0; i < 4; ++i) goals.emplace_back(MakeGoal(row, "Goal" + std::to_string(i), {0, 0}));
+    return goals;
+}
+
+const char* BoosterSprite(ItemManager::ITEM_TYPE type) {
+    switch (type) {
+        case ItemManager::ITEM_TYPE::BOOSTER_RAINBOW:
+            return "icon_booster_rainbow";
+        case ItemManager::ITEM_TYPE::BOOSTER_LINE:
+            return "icon_booster_line";
+        default:
+            return "icon_booster_bomb";
+    }
+}
+
+// The three pre-level boosters in order: rainbow, line, bomb.
+std::vector<Ref<BoosterWidget>> MakeBoosters(GameObject* parent, float y) {
+    static const ItemManager::ITEM_TYPE kTypes[] = {ItemManager::ITEM_TYPE::BOOSTER_RAINBOW,
+                                                    ItemManager::ITEM_TYPE::BOOSTER_LINE,
+                                                    ItemManager::ITEM_TYPE::BOOSTER_BOMB};
+    static const char* const kNames[] = {"BoosterRainbow", "BoosterLine", "BoosterBomb"};
+    std::vector<Ref<BoosterWidget>> widgets;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = Node(kNames[i], parent, {-170.f + 170.f * static_cast<float>(i), y}, {140, 140});
+        Image* face = AddImage(o, "booster_slot", "FFFFFF", true);
+        auto* widget = o->AddComponent<BoosterWidget>();
+        widget->type = kTypes[i];
+        GameObject* icon = Node("Icon", o, {0, 0}, {104, 104});
+        AddImage(icon, BoosterSprite(kTypes[i]))->raycastTarget = false;
+        GameObject* select = Node("Selected", o, {0, 0}, {140, 140});
+        AddImage(select, "booster_selected", "FFFFFF", true)->raycastTarget = false;
+        GameObject* count = Node("Count", o, {46, -46}, {52, 52});
+        AddImage(count, "count_badge")->raycastTarget = false;
+        Text* countText = Label("Text", count, {0, 0}, {52, 52}, "0", 28, "FFFFFF");
+        GameObject* lock = Node("Lock", o, {0, 0}, {140, 140});
+        AddImage(lock, "booster_lock", "FFFFFFD9", true)->raycastTarget = false;
+        AddImage(Node("Padlock", lock, {0, 18}, {56, 48}), "booster_padlock")->raycastTarget = false;
+        Label("Text", lock, {0, -36}, {140, 36}, "Level 6", 24, "FFFFFF");
+        widget->textCount = Ref<Text>(countText);
+        widget->countForm = Ref<GameObject>(count);
+        widget->selectForm = Ref<GameObject>(select);
+        widget->lockForm = Ref<GameObject>(lock);
+        select->SetActive(false);
+        auto* button = o->AddComponent<engine::Button>();
+        button->targetGraphic = Ref<engine::Graphic>(face);
+        button->onClick.AddListener([ref = Ref<BoosterWidget>(widget)] {
+            if (BoosterWidget* w = ref.get_if()) w->OnClick();
+        });
+        widgets.emplace_back(widget);
+    }
+    return widgets;
+}
+
+// A continue offer's button: what it gives on the left, its price in coins on the right.
+GameObject* MakeOffer(GameObject* parent, const std::string& gives, std::function<void()> onClick) {
+    GameObject* button =
+        MakeButton("Continue", parent, {0, -130}, {480, 120}, gives, "43A047", std::move(onClick));
+    if (engine::Transform* label = button->transform().Find("Label")) {
+        label->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-70, 0};
+        label->gameObject().GetComponent<Text>()->fontSize = 40;
+    }
+    AddImage(Node("Coin", button, {120, 0}, {52, 52}), "coin")->raycastTarget = false;
+    Label("Price", button, {185, 0}, {80, 50}, std::to_string(ContinuePopupHandler::CONTINUE_PRICE), 40,
+          "FFF59D");
+    return button;
+}
+
+template <typename H>
+std::function<void()> Call(H* handler, void (H::*method)()) {
+    return [ref = Ref<H>(handler), method] {
+        if (H* h = ref.get_if()) (h->*method)();
+    };
+}
+
+template <typename H>
+std::function<void(bool)> CallBool(H* handler, void (H::*method)(bool)) {
+    return [ref = Ref<H>(handler), method](bool on) {
+        if (H* h = ref.get_if()) (h->*method)(on);
+    };
+}
+
+}  // namespace
+
+ReadyPopupHandler* GamePopupViews::BuildReady(engine::Transform& parent) {
+    ReadyPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, ReadyPopupHandler::NAME, {kCardWidth, 760}, "LEVEL 1", &h, "FFFFFF");
+    h->textTitle = Ref<Text>(s.title);
+    h->bgs.emplace_back(s.bg);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* star =
+            Node("Star" + std::to_string(i), s.card,
+                 {-130.f + 130.f * static_cast<float>(i), 210.f + (i == 1 ? 24.f : 0.f)}, {110, 110});
+        h->stars.emplace_back(AddImage(star, "bg_star_clear"));
+    }
+    GameObject* normal = Node("Normal", s.card, {0, 100}, {560, 60});
+    AddText(normal, "Collect the goals to clear the level", 28, "8D6E63");
+    GameObject* hard = Node("Hard", s.card, {0, 100}, {560, 80});
+    GameObject* label = Node("Label", hard, {20, 0}, {420, 70});
+    h->difficultyLabel = Ref<Image>(AddImage(label, "bg_text_h"));
+    h->difficultyText = Ref<Text>(Label("Text", label, {0, 0}, {420, 70}, "Hard Level", 34, "FFFFFF"));
+    GameObject* badge = Node("Badge", hard, {-210, 0}, {84, 84});
+    h->difficultyIcon = Ref<Image>(AddImage(badge, "img_badge_h"));
+    h->difficultyNormal = Ref<GameObject>(normal);
+    h->difficultyHard = Ref<GameObject>(hard);
+    Label("Boosters", s.card, {0, 20}, {560, 50}, "Pick boosters for this level", 30, "5D4037");
+    h->boosters = MakeBoosters(s.card, -90);
+    GameObject* play = MakeButton("Play", s.card, {0, -270}, {320, 110}, "Play", "43A047",
+                                  Call(h, &ReadyPopupHandler::OnClickPlay));
+    MakeButton("Close", s.card, {290, 350}, {84, 84}, "X", "E53935",
+               Call(h, &ReadyPopupHandler::OnClickClose));
+    // The booster lesson over the card.
+    GameObject* tutorial = Stretched("Tutorial", s.root);
+    AddImage(tutorial, "", "000000B3");
+    GameObject* desc = Node("Desc", tutorial, {0, 250}, {560, 300});
+    AddImage(desc, "popup_card", "E3F2FD", true);
+    Label("Text", desc, {0, 50}, {500, 160},
+          "Boosters! Tap one to take it into the level: it waits on the board when the level starts.", 30,
+          "1A237E");
+    MakeButton("OK", desc, {0, -90}, {200, 84}, "OK", "1E88E5", Call(h, &ReadyPopupHandler::OnClickOK));
+    tutorial->SetActive(false);
+    h->tutorial = Ref<GameObject>(tutorial);
+    h->tutorialDesc = Ref<GameObject>(desc);
+    s.animation->lateAppearObjs.emplace_back(play);
+    return h;
+}
+
+StartPopup* GamePopupViews::BuildStart(engine::Transform& parent) {
+    StartPopup* h = nullptr;
+    Shell s = MakeShell(parent, StartPopup::NAME, {kCardWidth, 420}, "GOALS", &h);
+    s.animation->popupEnterSound = PopupAnimation::POPUP_SOUND_FILE_NAME::NONE;
+    Label("Hint", s.card, {0, 90}, {560, 50}, "Clear these to win", 30, "8D6E63");
+    h->missionItems = MakeGoals(s.card, -50);
+    return h;
+}
+
+PausePopupHandler* GamePopupViews::BuildPause(engine::Transform& parent) {
+    PausePopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, PausePopupHandler::NAME, {kCardWidth, 640}, "PAUSED", &h);
+    // Its own sounds play from its enter and leave.
+    s.animation->popupEnterSound = PopupAnimation::POPUP_SOUND_FILE_NAME::NONE;
+    s.animation->popupLeaveSound = PopupAnimation::POPUP_SOUND_FILE_NAME::NONE;
+    h->toggleBGM = Ref<engine::Toggle>(
+        MakeToggle("BGM", s.card, {-180, 130}, "Music", CallBool(h, &PausePopupHandler::OnClickBGM)));
+    h->toggleSound = Ref<engine::Toggle>(
+        MakeToggle("Sound", s.card, {0, 130}, "Sound", CallBool(h, &PausePopupHandler::OnClickSound)));
+    h->toggleHaptic = Ref<engine::Toggle>(
+        MakeToggle("Haptic", s.card, {180, 130}, "Vibrate", CallBool(h, &PausePopupHandler::OnClickHaptic)));
+    GameObject* resume = MakeButton("Resume", s.card, {0, -60}, {360, 110}, "Resume", "43A047",
+                                    Call(h, &PausePopupHandler::OnClickResume));
+    GameObject* quit = MakeButton("Quit", s.card, {0, -200}, {360, 100}, "Quit level", "E53935",
+                                  Call(h, &PausePopupHandler::OnClickQuit));
+    for (GameObject* item : {&h->toggleBGM->gameObject(), &h->toggleSound->gameObject(),
+                             &h->toggleHaptic->gameObject(), resume, quit})
+        h->items.emplace_back(item);
+    return h;
+}
+
+ContinuePopupHandler* GamePopupViews::BuildContinue(engine::Transform& parent) {
+    ContinuePopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, ContinuePopupHandler::NAME, {kCardWidth, 820}, "OUT OF MOVES", &h);
+    s.animation->popupEnterSound = PopupAnimation::POPUP_SOUND_FILE_NAME::LEVEL_FAIL01;
+    GameObject* coins = Node("Coins", s.card, {-200, 300}, {180, 56});
+    AddImage(coins, "coin_pill", "FFFFFF", true);
+    AddImage(Node("Icon", coins, {-60, 0}, {52, 52}), "coin");
+    h->textCoin = Ref<Text>(Label("Count", coins, {22, 0}, {120, 50}, "0", 30, "5D4037"));
+    GameObject* info = Node("Info", s.card, {0, 109}, {600, 260});
+    h->rtInfo = Ref<engine::RectTransform>(info->GetComponent<engine::RectTransform>());
+    GameObject* missions = Stretched("Missions", info);
+    Label("Hint", missions, {0, 110}, {560, 44}, "Goals still open", 28, "8D6E63");
+    h->missionItems = MakeGoals(missions, 20);
+    GameObject* warning = Stretched("Warning", info);
+    Label("Text", warning, {0, 20}, {560, 160}, "Give up now and this level's progress is lost!", 36,
+          "C62828");
+    h->goMissions = Ref<GameObject>(missions);
+    h->goWarning = Ref<GameObject>(warning);
+
+    GameObject* first = Stretched("First", s.card);
+    GameObject* firstButton = MakeOffer(first, "+5 moves", Call(h, &ContinuePopupHandler::OnClickContinue));
+    h->goFirstCountinue = Ref<GameObject>(first);
+    h->rtFirstContinueButton = Ref<engine::RectTransform>(firstButton->GetComponent<engine::RectTransform>());
+    GameObject* second = Stretched("Second", s.card);
+    MakeOffer(second, "+5 moves +piece", Call(h, &ContinuePopupHandler::OnClickContinue));
+    second->SetActive(false);
+    h->goSecondContinue = Ref<GameObject>(second);
+    GameObject* video = MakeButton("Video", s.card, {0, -290}, {420, 100}, "Watch video: +3 moves", "8E24AA",
+                                   Call(h, &ContinuePopupHandler::OnClickVideo));
+    h->btnVideo = Ref<GameObject>(video);
+    MakeButton("Close", s.card, {290, 380}, {84, 84}, "X", "E53935",
+               Call(h, &ContinuePopupHandler::OnClickClose));
+    return h;
+}
+
+FailPopupHandler* GamePopupViews::BuildFail(engine::Transform& parent) {
+    FailPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, FailPopupHandler::NAME, {kCardWidth, 700}, "LEVEL 1", &h);
+    s.animation->popupEnterSound = PopupAnimation::POPUP_SOUND_FILE_NAME::LEVEL_FAIL02;
+    h->textTitle = Ref<Text>(s.title);
+    AddImage(Node("Broken", s.card, {0, 190}, {140, 140}), "fail_heart");
+    Label("Text", s.card, {0, 70}, {560, 60}, "Level failed", 44, "C62828");
+    Label("Boosters", s.card, {0, 0}, {560, 44}, "Try again with boosters", 28, "5D4037");
+    h->boosters = MakeBoosters(s.card, -110);
+    GameObject* replay = MakeButton("Replay", s.card, {0, -260}, {320, 110}, "Replay", "43A047",
+                                    Call(h, &FailPopupHandler::OnClickReplay));
+    AddImage(Node("Heart", replay, {-130, 0}, {52, 52}), "heart")->raycastTarget = false;
+    MakeButton("Close", s.card, {290, 320}, {84, 84}, "X", "E53935",
+               Call(h, &FailPopupHandler::OnClickClose));
+    return h;
+}
+
+ClearPopupHandler* GamePopupViews::BuildClear(engine::Transform& parent) {
+    ClearPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, ClearPopupHandler::NAME, {kCardWidth, 900}, "LEVEL 1", &h);
+    s.animation->popupEnterSound = PopupAnimation::POPUP_SOUND_FILE_NAME::LEVEL_COMPLETE01;
+    h->textTitle = Ref<Text>(s.title);
+    // The star animation: three stars that pop in one by one for the grade.
+    GameObject* stars = Node("Stars", s.card, {0, 250}, {420, 150});
+    auto* animator = stars->AddComponent<engine::Animator>();
+    auto* starHandler = stars->AddComponent<StarHandler>();
+    Ref<StarHandler> starRef(starHandler);
+    starHandler->RegisterMessage("PlayStarSound", [starRef](const engine::Value& v) {
+        if (StarHandler* sh = starRef.get_if()) sh->PlayStarSound(v.AsInt().value_or(1));
+    });
+    starHandler->RegisterMessage("OnAnimationFinished", [starRef](const engine::Value&) {
+        if (StarHandler* sh = starRef.get_if()) sh->OnAnimationFinished();
+    });
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = Node("Slot" + std::to_string(i), stars,
+                                {-140.f + 140.f * static_cast<float>(i), i == 1 ? 20.f : 0.f}, {120, 120});
+        AddImage(slot, "bg_star_clear");
+        AddImage(Node("Star", slot, {0, 0}, {120, 120}), "obj_star_clear");
+    }
+    animator->SetController("ClearStars");
+    h->animator = Ref<engine::Animator>(animator);
+    Label("ScoreLabel", s.card, {0, 140}, {300, 40}, "SCORE", 28, "8D6E63");
+    h->textScore = Ref<Text>(Label("Score", s.card, {0, 95}, {400, 60}, "0", 48, "5D4037"));
+    h->missionItems = MakeGoals(s.card, -30);
+    GameObject* piggy = Node("PiggyBank", s.card, {-230, -150}, {120, 80});
+    AddImage(piggy, "piggy_bank");
+    auto* piggyItem = piggy->AddComponent<PiggyBankItem>();
+    piggyItem->label = Ref<Text>(Label("Label", piggy, {0, -50}, {160, 30}, "0/900", 22, "5D4037"));
+    h->piggyBank = Ref<PiggyBankItem>(piggyItem);
+    GameObject* play = MakeButton("Play", s.card, {0, -200}, {320, 110}, "Next", "43A047",
+                                  Call(h, &ClearPopupHandler::OnClickPlay));
+    MakeButton("Replay", s.card, {0, -330}, {260, 90}, "Replay", "1E88E5",
+               Call(h, &ClearPopupHandler::OnClickReplay));
+    MakeButton("Close", s.card, {290, 420}, {84, 84}, "X", "E53935",
+               Call(h, &ClearPopupHandler::OnClickClose));
+    // The quest panel beside the card's foot.
+    GameObject* quest = Node("QuestPanel", s.root, {0, -560}, {560, 170});
+    AddImage(quest, "popup_card", "E8EAF6", true);
+    auto* mini = quest->AddComponent<ClearMiniPopup>();
+    Label("Title", quest, {-120, 45}, {300, 40}, "Quests", 30, "1A237E");
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot =
+            Node("Slot" + std::to_string(i), quest, {-200.f + 80.f * static_cast<float>(i), -30}, {64, 64});
+        AddImage(slot, "quest_slot");
+        GameObject* mark = Node("Done", slot, {0, 0}, {56, 56});
+        AddImage(mark, "checkmark");
+        mini->completeForm.emplace_back(mark);
+    }
+    GameObject* questButton = MakeButton("Quest", quest, {140, -20}, {220, 90}, "Next Quest", "3949AB",
+                                         Call(h, &ClearPopupHandler::OnClickQuest));
+    mini->buttonText = Ref<Text>(questButton->transform().Find("Label")->gameObject().GetComponent<Text>());
+    quest->SetActive(false);
+    h->questMiniPopup = Ref<ClearMiniPopup>(mini);
+    s.animation->lateAppearObjs.emplace_back(play);
+    return h;
+}
+
+QuitPopupHandler* GamePopupViews::BuildQuit(engine::Transform& parent) {
+    QuitPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, QuitPopupHandler::NAME, {kCardWidth, 480}, "QUIT LEVEL?", &h);
+    Label("Text", s.card, {0, 70}, {560, 120}, "Leave now and you lose a life.", 36, "5D4037");
+    AddImage(Node("Heart", s.card, {0, -30}, {80, 80}), "heart");
+    MakeButton("Quit", s.card, {0, -150}, {320, 100}, "Quit", "E53935",
+               Call(h, &QuitPopupHandler::OnClickQuit));
+    MakeButton("Close", s.card, {290, 200}, {84, 84}, "X", "757575",
+               Call(h, &QuitPopupHandler::OnClickClose));
+    return h;
+}
+
+UnlockQuestPopup* GamePopupViews::BuildUnlockQuest(engine::Transform& parent) {
+    UnlockQuestPopup* h = nullptr;
+    Shell s = MakeShell(parent, UnlockQuestPopup::NAME, {kCardWidth, 520}, "QUESTS OPEN!", &h);
+    AddImage(Node("Icon", s.card, {0, 110}, {120, 120}), "quest_scroll");
+    Label("Text", s.card, {0, -10}, {560, 100}, "Finish quests for stars and rewards.", 34, "5D4037");
+    MakeButton("Quest", s.card, {0, -160}, {320, 100}, "See quests", "3949AB",
+               Call(h, &UnlockQuestPopup::OnClickQuest));
+    MakeButton("Close", s.card, {290, 220}, {84, 84}, "X", "E53935",
+               Call(h, &UnlockQuestPopup::OnClickClose));
+    return h;
+}
+
+PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, const std::string& name) {
+    PlaceholderPopup* h = nullptr;
+    Shell s;
+    if (name == BundleItemPopupHandler::NAME) {
+        BundleItemPopupHandler* b = nullptr;
+        s = MakeShell(parent, name, {kCardWidth, 420}, name, &b, "E3F2FD");
+        h = b;
+    } else if (name == PiggyBankPopupHandler::NAME) {
+        PiggyBankPopupHandler* p = nullptr;
+        s = MakeShell(parent, name, {kCardWidth, 420}, name, &p, "E3F2FD");
+        h = p;
+    } else if (name == StarChestPopupHandler::NAME) {
+        StarChestPopupHandler* c = nullptr;
+        s = MakeShell(parent, name, {kCardWidth, 420}, name, &c, "E3F2FD");
+        h = c;
+    } else {
+        s = MakeShell(parent, name, {kCardWidth, 420}, name, &h, "E3F2FD");
+    }
+    s.title->fontSize = 40;
+    Label("Text", s.card, {0, 40}, {560, 100}, "Coming soon", 36, "5D4037");
+    MakeButton("Close", s.card, {0, -110}, {300, 100}, "Close", "E53935",
+               Call(h, &PlaceholderPopup::OnClickClose));
+    return h;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The views of the game's popups, built in code on the 768 x 1366 reference layout: a dimming
+// mask, a card that PopupAnimation slides, a title, the popup's parts and its buttons, named by
+// the words a script clicks ("ReadyPopup/Play"). Each builder adds one popup under `parent`
+// (hidden once the popup parent wakes) and answers its handler.
+#include <string>
+
+namespace engine {
+class Transform;
+}
+class ReadyPopupHandler;
+class StartPopup;
+class PausePopupHandler;
+class ContinuePopupHandler;
+class FailPopupHandler;
+class ClearPopupHandler;
+class QuitPopupHandler;
+class UnlockQuestPopup;
+class PlaceholderPopup;
+
+class GamePopupViews {
+  public:
+    static ReadyPopupHandler* BuildReady(engine::Transform& parent);
+    static StartPopup* BuildStart(engine::Transform& parent);
+    static PausePopupHandler* BuildPause(engine::Transform& parent);
+    static ContinuePopupHandler* BuildContinue(engine::Transform& parent);
+    static FailPopupHandler* BuildFail(engine::Transform& parent);
+    static ClearPopupHandler* BuildClear(engine::Transform& parent);
+    static QuitPopupHandler* BuildQuit(engine::Transform& parent);
+    static UnlockQuestPopup* BuildUnlockQuest(engine::Transform& parent);
+    // One of PlaceholderPopup::kNames: the card with its name and "Close".
+    static PlaceholderPopup* BuildPlaceholder(engine::Transform& parent, const std::string& name);
+};

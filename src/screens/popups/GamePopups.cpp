@@ -1,0 +1,22 @@
+#include "screens/popups/GamePopups.h"
+
+#include "screens/popups/GamePopupViews.h"
+#include "screens/popups/PlaceholderPopup.h"
+
+void GamePopups::RegisterTypes() {
+    // The popups are built in code (GamePopupViews): no template types to register.
+}
+
+void GamePopups::BuildAll(engine::Transform& popupParent) {
+    RegisterTypes();
+    GamePopupViews::BuildReady(popupParent);
+    GamePopupViews::BuildStart(popupParent);
+    GamePopupViews::BuildPause(popupParent);
+    GamePopupViews::BuildContinue(popupParent);
+    GamePopupViews::BuildFail(popupParent);
+    GamePopupViews::BuildClear(popupParent);
+    GamePopupViews::BuildQuit(popupParent);
+    GamePopupViews::BuildUnlockQuest(popupParent);
+    for (int i = 0; i < PlaceholderPopup::kNameCount; ++i)
+        GamePopupViews::BuildPlaceholder(popupParent, PlaceholderPopup::kNames[i]);
+}

@@ -1,0 +1,22 @@
+#include "screens/popups/PlaceholderPopup.h"
+
+#include "platform/StandIn.h"
+#include "screenfw/PopupManager.h"
+
+const char* const PlaceholderPopup::kNames[] = {"AddHeartPopup",   "AddBoosterPopup", "ShopPopup",
+                                                "DailyWheelPopup", "BundleItemPopup", "PiggyBankPopup",
+                                                "StarChestPopup"};
+const int PlaceholderPopup::kNameCount = static_cast<int>(std::size(PlaceholderPopup::kNames));
+
+void PlaceholderPopup::OnWillEnter(const engine::Value& param) {
+    lastParam = param;
+    StandIn::Call(GetName() + "::Show", {param});
+}
+
+void PlaceholderPopup::OnEscape() {
+    OnClickClose();
+}
+
+void PlaceholderPopup::OnClickClose() {
+    PopupManager::Close(closeResult);
+}
