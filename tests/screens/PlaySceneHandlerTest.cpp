@@ -299,7 +299,11 @@ TEST_F(PlaySceneEnterTest, AppPauseKeepsARecordOnlyWhileTheGameIsStartedAndUnlog
 class PlaySceneGameOverTest : public PlayPageTest {
   protected:
     PlaySceneGameOverTest() {
-        WriteLevels({60, 2});
+        WriteLevels({60, 2}, [](Data::Root& root) {
+            Data::Level& level = *(*(*root.themes)[0]->levels)[7];
+            level.author = "a#b";
+            level.missionDatas = std::vector<Data::MissionData>{};
+        });
         BuildScreens();
     }
     // Lost with every move used; the continue offer opens after its pause.
@@ -385,6 +389,18 @@ TEST_F(PlaySceneGameOverTest, RefusingLogsTheFailOnceAndOpensTheFailPopup) {
     Frames(1);
     Win(2, 3000);
     EXPECT_EQ(StandIn::CallsOf("AttributionEvent::TrackRichEvent").size(), 2u) << "played once, cleared once";
+}
+
+TEST_F(PlaySceneGameOverTest, AFailWithoutGoalsLogsAZeroShareAndTheRecordsStageNameHasNoHash) {
+    Enter("Level_0_7");
+    LoseOutOfMoves();
+    Answer("ContinuePopup", 0);
+    const std::vector<std::string> quality = Events("LevelQuality");
+    ASSERT_EQ(quality.size(), 1u);
+    EXPECT_NE(quality[0].find("\"0\",\"-101.00\",0]"), std::string::npos) << quality[0];
+    const std::vector<std::string> info = Events("Clearinfo");
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_NE(info[0].find("\"000_NORMAL/000_theme0/8@a_b\""), std::string::npos) << info[0];
 }
 
 TEST_F(PlaySceneGameOverTest, TheClearRecordKeepsTheBestAndCountsOnlyNewStars) {
