@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -140,13 +141,13 @@ Shell MakeShell(engine::Transform& parent, const std::string& name, Vector2 card
     *handler = s.popup->AddComponent<H>();
 
     GameObject* mask = Stretched("Mask", s.popup);
-    Image* maskImage = AddImage(mask, "white", "000000CC");
+    Image* maskImage = AddImage(mask, "", "000000CC");  // no sprite: one flat colour
     s.root = Stretched("Root", s.popup);
     s.card = Node("Card", s.root, {0, 0}, cardSize);
     s.bg = AddImage(s.card, "popup_card", cardColor, true);
-    Node("Ribbon", s.card, {0, cardSize.y * 0.5f - 10}, {kCardWidth * 0.8f, 110})
-        ->AddComponent<Image>()
-        ->SetSprite(engine::Sprites::FindOrPlaceholder("popup_ribbon"));
+    // The title's ribbon takes no clicks: the close button overlaps its end.
+    AddImage(Node("Ribbon", s.card, {0, cardSize.y * 0.5f - 10}, {kCardWidth * 0.8f, 110}), "popup_ribbon")
+        ->raycastTarget = false;
     s.title =
         Label("Title", s.card, {0, cardSize.y * 0.5f - 6}, {kCardWidth * 0.75f, 90}, title, 52, "FFFFFF");
 
@@ -183,12 +184,15 @@ MissionItemBase* MakeGoal(GameObject* parent, const std::string& name, Vector2 p
     return goal;
 }
 
-// Up to four goal slots in a row centred at y.
+// Up to four goal slots in a row centred at y; the shown ones stay centred together.
 std::vector<Ref<MissionItemBase>> MakeGoals(GameObject* parent, float y) {
+    GameObject* row = Node("Goals", parent, {0, y}, {560, 140});
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 20;
+    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
     std::vector<Ref<MissionItemBase>> goals;
-    for (int i = 0; i < 4; ++i)
-        goals.emplace_back(
-            MakeGoal(parent, "Goal" + std::to_string(i), {-210.f + 140.f * static_cast<float>(i), y}));
+    for (int i = 0; i < 4; ++i) goals.emplace_back(MakeGoal(row, "Goal" + std::to_string(i), {0, 0}));
     return goals;
 }
 
@@ -241,6 +245,20 @@ std::vector<Ref<BoosterWidget>> MakeBoosters(GameObject* parent, float y) {
     return widgets;
 }
 
+// A continue offer's button: what it gives on the left, its price in coins on the right.
+GameObject* MakeOffer(GameObject* parent, const std::string& gives, std::function<void()> onClick) {
+    GameObject* button =
+        MakeButton("Continue", parent, {0, -130}, {480, 120}, gives, "43A047", std::move(onClick));
+    if (engine::Transform* label = button->transform().Find("Label")) {
+        label->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-70, 0};
+        label->gameObject().GetComponent<Text>()->fontSize = 40;
+    }
+    AddImage(Node("Coin", button, {120, 0}, {52, 52}), "coin")->raycastTarget = false;
+    Label("Price", button, {185, 0}, {80, 50}, std::to_string(ContinuePopupHandler::CONTINUE_PRICE), 40,
+          "FFF59D");
+    return button;
+}
+
 template <typename H>
 std::function<void()> Call(H* handler, void (H::*method)()) {
     return [ref = Ref<H>(handler), method] {
@@ -286,8 +304,8 @@ ReadyPopupHandler* GamePopupViews::BuildReady(engine::Transform& parent) {
                Call(h, &ReadyPopupHandler::OnClickClose));
     // The booster lesson over the card.
     GameObject* tutorial = Stretched("Tutorial", s.root);
-    AddImage(tutorial, "white", "000000B3");
-    GameObject* desc = Node("Desc", tutorial, {0, -60}, {560, 300});
+    AddImage(tutorial, "", "000000B3");
+    GameObject* desc = Node("Desc", tutorial, {0, 250}, {560, 300});
     AddImage(desc, "popup_card", "E3F2FD", true);
     Label("Text", desc, {0, 50}, {500, 160},
           "Boosters! Tap one to take it into the level: it waits on the board when the level starts.", 30,
@@ -342,8 +360,8 @@ ContinuePopupHandler* GamePopupViews::BuildContinue(engine::Transform& parent) {
     GameObject* info = Node("Info", s.card, {0, 109}, {600, 260});
     h->rtInfo = Ref<engine::RectTransform>(info->GetComponent<engine::RectTransform>());
     GameObject* missions = Stretched("Missions", info);
-    Label("Hint", missions, {0, 100}, {560, 44}, "Goals still open", 28, "8D6E63");
-    h->missionItems = MakeGoals(missions, -10);
+    Label("Hint", missions, {0, 110}, {560, 44}, "Goals still open", 28, "8D6E63");
+    h->missionItems = MakeGoals(missions, 20);
     GameObject* warning = Stretched("Warning", info);
     Label("Text", warning, {0, 20}, {560, 160}, "Give up now and this level's progress is lost!", 36,
           "C62828");
@@ -351,15 +369,11 @@ ContinuePopupHandler* GamePopupViews::BuildContinue(engine::Transform& parent) {
     h->goWarning = Ref<GameObject>(warning);
 
     GameObject* first = Stretched("First", s.card);
-    GameObject* firstButton = MakeButton("Continue", first, {0, -130}, {420, 120}, "+5 moves  100", "43A047",
-                                         Call(h, &ContinuePopupHandler::OnClickContinue));
-    AddImage(Node("Coin", firstButton, {160, 0}, {52, 52}), "coin")->raycastTarget = false;
+    GameObject* firstButton = MakeOffer(first, "+5 moves", Call(h, &ContinuePopupHandler::OnClickContinue));
     h->goFirstCountinue = Ref<GameObject>(first);
     h->rtFirstContinueButton = Ref<engine::RectTransform>(firstButton->GetComponent<engine::RectTransform>());
     GameObject* second = Stretched("Second", s.card);
-    GameObject* secondButton = MakeButton("Continue", second, {0, -130}, {420, 120}, "+5 moves +piece  100",
-                                          "43A047", Call(h, &ContinuePopupHandler::OnClickContinue));
-    AddImage(Node("Coin", secondButton, {180, 0}, {52, 52}), "coin")->raycastTarget = false;
+    MakeOffer(second, "+5 moves +piece", Call(h, &ContinuePopupHandler::OnClickContinue));
     second->SetActive(false);
     h->goSecondContinue = Ref<GameObject>(second);
     GameObject* video = MakeButton("Video", s.card, {0, -290}, {420, 100}, "Watch video: +3 moves", "8E24AA",

@@ -13,6 +13,10 @@
 #include "engine/ui/Text.h"
 #include "metagame/ItemManager.h"
 #include "metagame/Tillbox.h"
+#include "screens/PlayOverlayHandler.h"
+#include "screens/play/MissionHandler.h"
+#include "screens/play/MissionItem.h"
+#include "screens/play/MissionItemBase.h"
 #include "screens/popups/PopupsFixture.h"
 #include "services/AdManager.h"
 
@@ -165,6 +169,44 @@ TEST_F(ContinuePopupTest, AWatchedVideoContinuesAndAFailedOneLeavesThePopupOpen)
     Frames(2);
     Settle();
     EXPECT_EQ(*result, Type(CONTINUE_TYPE::FIRST_VIDEO));
+}
+
+TEST_F(ContinuePopupTest, GoalsShowTheLevelsGoalsWithTheOverlaysRemainingCounts) {
+    Playing({{0, 1, 12}, {0, 2, 7}, {0, 3, 4}});
+    // The overlay's third goal is met: a tick instead of a count.
+    Open("ContinuePopup", Value::Array{Type(CONTINUE_TYPE::FIRST), Value::Array{5, 3, 0}});
+    const auto& goals = Continue()->missionItems;
+    ASSERT_EQ(goals.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(goals[i]->gameObject().activeSelf(), i < 3) << i;
+    auto count = [&](size_t i) { return goals[i]->textCount->GetComponent<engine::Text>(); };
+    EXPECT_EQ(count(0)->text, "5");
+    EXPECT_EQ(count(1)->text, "3");
+    EXPECT_FALSE(goals[2]->textCount->activeSelf());
+    EXPECT_TRUE(goals[2]->completeIcons[0]->activeSelf());
+}
+
+TEST_F(ContinuePopupTest, TheOverlaysGoalWidgetsPassedAsObjectsGiveTheirRemainingCounts) {
+    Playing({{0, 1, 12}, {0, 2, 7}});
+    auto hud = engine::GameObject::Create("PlayOverlay");
+    hud->SetActive(false);
+    auto* overlay = hud->AddComponent<PlayOverlayHandler>();
+    auto* missions = hud->AddComponent<MissionHandler>();
+    overlay->missionHandler = engine::Ref<MissionHandler>(missions);
+    board->playOverlayHandler = engine::Ref<PlayOverlayHandler>(overlay);
+    Value::Array widgets;
+    for (int target : {12, 7}) {
+        auto* item = engine::GameObject::Create("Goal", hud.get())->AddComponent<MissionItem>();
+        item->SetInfo("jewel", "", target, 1);
+        item->UpdateRemainCount(-5);
+        missions->missionItems.emplace_back(item);
+        engine::Ref<engine::GameObject> ref(&item->gameObject());
+        widgets.emplace_back(Value::Object{static_cast<uint64_t>(item->gameObject().GetInstanceID()),
+                                           [ref] { return static_cast<bool>(ref); }});
+    }
+    Open("ContinuePopup", Value::Array{Type(CONTINUE_TYPE::FIRST), widgets});
+    const auto& goals = Continue()->missionItems;
+    EXPECT_EQ(goals[0]->textCount->GetComponent<engine::Text>()->text, "7");
+    EXPECT_EQ(goals[1]->textCount->GetComponent<engine::Text>()->text, "2");
 }
 
 }  // namespace

@@ -77,6 +77,10 @@ TEST_F(EndPopupsTest, TheStarAnimationPlaysTheGradesStateAndEndsAtItsLength) {
         };
         Seconds(1.6);
         EXPECT_TRUE(finished) << "the animation calls the star handler at its end";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(Find("ClearPopup/Slot" + std::to_string(i) + "/Star")->transform().localScale().x,
+                            i < grade ? 1.f : 0.f)
+                << "star " << i;
         StarHandler::OnFinish = previous;
         Click("ClearPopup/Close");
         EXPECT_EQ(*result, Value("close"));
@@ -101,6 +105,18 @@ TEST_F(EndPopupsTest, WithThePiggyBankLockedEveryButtonClosesAtOnce) {
     }
     EXPECT_FALSE(PiggyBankManager::HasReservedPiggyPopup);
     EXPECT_FALSE(Find("ClearPopup/QuestPanel")->activeSelf()) << "hidden as it closed";
+}
+
+TEST_F(EndPopupsTest, CoinsStagedByTheClearJoinTheBankWhenTheStarsEnd) {
+    PiggyBankManager::SetCounts(550, 100);
+    Open("ClearPopup", ClearParam("Level_0_0", 2));
+    EXPECT_EQ(PiggyBankManager::TotalCount(), 550) << "not before the stars have played";
+    Seconds(1.6);
+    EXPECT_EQ(PiggyBankManager::TotalCount(), 650);
+    EXPECT_EQ(PiggyBankManager::CollectCount(), 0);
+    EXPECT_TRUE(Get<ClearPopupHandler>("ClearPopup")->possible2ClosePopup);
+    Click("ClearPopup/Play");
+    EXPECT_EQ(*result, Value("next"));
 }
 
 TEST_F(EndPopupsTest, TheQuestPanelReadsRewardOnlyWithEveryQuestCleared) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "modules/sound/LSSoundHelper.h"
+#include "screens/play/MissionItemBase.h"
 #include "screens/popups/PopupsFixture.h"
 #include "screens/popups/QuitPopupHandler.h"
 #include "screens/popups/StartPopup.h"
@@ -29,6 +31,15 @@ TEST_F(SmallPopupsTest, StartClosesItselfTwoSecondsAfterItHasShown) {
     EXPECT_FALSE(IsOpen("StartPopup"));
     EXPECT_TRUE(result);
     EXPECT_TRUE(result->IsNone());
+}
+
+TEST_F(SmallPopupsTest, StartListsTheGoalsOfTheLevelBeingPlayed) {
+    Playing({{0, 1, 12}, {0, 2, 7}});
+    Open("StartPopup");
+    const auto& goals = Get<StartPopup>("StartPopup")->missionItems;
+    ASSERT_EQ(goals.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(goals[i]->gameObject().activeSelf(), i < 2) << i;
+    EXPECT_EQ(goals[1]->textCount->GetComponent<engine::Text>()->text, "7");
 }
 
 TEST_F(SmallPopupsTest, StartClosesOnlyItselfOnceOnTopWithNoChangeRunning) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "board/GameManager.h"
+#include "board/SLFUtils.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -76,6 +78,7 @@ class PopupsTest : public support::ServicesTest {
         Frames(1);
     }
     ~PopupsTest() override {
+        if (SLFUtils::GM() == board) SLFUtils::GM(nullptr);
         PopupManager::Clear();
         PopupManager::ClearPopups();
         JsonFileSystem::SetFileSystem(nullptr);
@@ -129,8 +132,19 @@ class PopupsTest : public support::ServicesTest {
         return false;
     }
     Data::Level* FirstThemeLevel(int i) { return Root::Data()->ThemeAt(0)->LevelAt(i); }
+    // A board manager that only holds the level being played (its object never wakes).
+    void Playing(std::vector<Data::MissionData> goals) {
+        auto object = engine::GameObject::Create("GameManager");
+        object->SetActive(false);
+        board = object->AddComponent<GameManager>();
+        auto level = std::make_shared<Data::Level>(*FirstThemeLevel(0));
+        level->missionDatas = std::move(goals);
+        board->CurrentLevel = level;
+        SLFUtils::GM(board);
+    }
 
     std::optional<engine::Value> result;
+    GameManager* board = nullptr;
 };
 
 }  // namespace popups_test

@@ -10,6 +10,7 @@
 #include "leveldata/Level.h"
 #include "metagame/BoosterWidget.h"
 #include "metagame/ItemManager.h"
+#include "screens/popups/PlaceholderPopup.h"
 #include "screens/popups/PopupsFixture.h"
 
 namespace {
@@ -89,6 +90,17 @@ TEST_F(ReadyPopupTest, PlayAnswersTheChosenBoostersInOrder) {
     Click("ReadyPopup/Play");
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, (Value(Value::Array{"play", Value::Array{true, false, true}})));
+    // None left: the refill opens instead, with the pre-level face and the kind.
+    ItemManager::Use(ItemManager::ITEM_TYPE::BOOSTER_LINE,
+                     ItemManager::ItemCount(ItemManager::ITEM_TYPE::BOOSTER_LINE),
+                     ItemManager::LogType::NONE);
+    Open("ReadyPopup", 0);
+    Click("ReadyPopup/BoosterLine");
+    EXPECT_EQ(PopupManager::StackNames(), (std::vector<std::string>{"ReadyPopup", "AddBoosterPopup"}));
+    EXPECT_EQ(Get<PlaceholderPopup>("AddBoosterPopup")->lastParam,
+              (Value(Value::Array{0, static_cast<int>(ItemManager::ITEM_TYPE::BOOSTER_LINE)})));
+    Click("AddBoosterPopup/Close");
+    Click("ReadyPopup/Close");
     // Locked boosters cannot be chosen.
     Root::Data()->gameData->record().boosterUnlocked = false;
     Open("ReadyPopup", 0);
