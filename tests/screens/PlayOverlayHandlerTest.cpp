@@ -10,6 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "modules/pool/LSPool.h"
+#include "screenfw/PopupManager.h"
+#include "screenfw/PopupParent.h"
+#include "screens/ClearAnimationHandler.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -187,6 +190,28 @@ TEST_F(PlayOverlayControlsTest, TheCoinButtonNeverLeavesTheLevelFrozen) {
     EXPECT_EQ(Played("button_click"), 1);
     EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
     EXPECT_TRUE(GM().CanMove());
+}
+
+TEST_F(PlayOverlayControlsTest, AClearBannerHeldBackByTheShopShowsWhenTheShopCloses) {
+    PopupManager::Clear();
+    PopupManager::ClearPopups();
+    ClearAnimationHandler::CreateParent();
+    auto popups = engine::GameObject::Create("Popups");
+    popups->SetActive(false);
+    engine::GameObject::Create("ShopPopup", popups.get())->AddComponent<PopupHandler>();
+    popups->AddComponent<PopupParent>();
+    popups->SetActive(true);
+    Play();
+    overlay->OnClickCoin();
+    ASSERT_EQ(GM().State(), SLF_GAMESTATE::PAUSE);
+    GM().ExecuteBonusTime();  // the level is won while the shop is open
+    EXPECT_TRUE(GM().need2ShowClearAnimation);
+    PopupManager::Close();
+    Frames(1);
+    ASSERT_NE(PopupManager::CurrentPopup(), nullptr);
+    EXPECT_EQ(PopupManager::CurrentPopup()->GetName(), ClearAnimationHandler::NAME);
+    PopupManager::Clear();
+    PopupManager::ClearPopups();
 }
 
 TEST_F(PlayOverlayControlsTest, MaskFormsFollowTheAimedBoosterAndPauseOnlySounds) {
