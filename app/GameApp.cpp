@@ -9,10 +9,12 @@
 #include "engine/core/DateFormat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/UniformRandom.h"
+#include "engine/core/ValueJson.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/NetWorkers.h"
@@ -29,12 +31,10 @@
 #include "leveldata/Theme.h"
 #include "modules/LSTool.h"
 #include "modules/locator/DependencyResolverManager.h"
-#include "modules/security/PlayerSecurePrefs.h"
 #include "modules/network/NetworkChecker.h"
+#include "modules/security/PlayerSecurePrefs.h"
 #include "modules/time/ServerTime.h"
 #include "platform/DebuggerInstance.h"
-#include "engine/core/Json.h"
-#include "engine/core/ValueJson.h"
 #include "screenfw/EscapeButtonHandler.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/PopupManager.h"
@@ -43,7 +43,6 @@
 #include "screenfw/demo/PagerDemo.h"
 #include "screenfw/demo/UiDemo.h"
 #include "screenfw/director/Scene.h"
-#include "screens/demo/ScrollDemo.h"
 #include "screenfw/spritekit/LSTool.h"
 #include "screenfw/widgets/OrientationObserver.h"
 #include "screenfw/widgets/WidgetTemplates.h"
@@ -53,6 +52,7 @@
 #include "screens/LoadingHandler.h"
 #include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
+#include "screens/demo/ScrollDemo.h"
 
 namespace floe {
 namespace {
@@ -178,7 +178,8 @@ std::string Joined(const std::vector<std::string>& names) {
 class PopupOpener {
   public:
     explicit PopupOpener(const AppOptions& options) : name_(options.popup) {
-        if (!options.popupParam.empty()) param_ = engine::JsonToValue(*engine::json::Parse(options.popupParam));
+        if (!options.popupParam.empty())
+            param_ = engine::JsonToValue(*engine::json::Parse(options.popupParam));
     }
     bool Step() {
         if (name_.empty() || done_ || !PageManager::CurrentPage() || PageManager::IsChanging()) return true;
@@ -268,7 +269,7 @@ int RunGame(const AppOptions& options) {
     engine::Engine engine(std::move(clock));
     auto& renderSystem = engine.System<engine::RenderSystem>();
     auto& input = engine.System<engine::InputSystem>();  // reads the window's events every frame
-    engine.System<ScreenTraceSystem>();                   // "screen: frame N scene NAME"
+    engine.System<ScreenTraceSystem>();                  // "screen: frame N scene NAME"
 
     std::unique_ptr<engine::GameWindow> window;
     if (options.headless) {
@@ -329,7 +330,8 @@ int RunGame(const AppOptions& options) {
     if (options.headless && options.level >= 0) {
         status = RunLevelHeadless(engine, options, script ? &*script : nullptr);
         if (check && !check->Ok()) {
-            for (const std::string& fault : check->Faults()) std::fprintf(stderr, "check: %s\n", fault.c_str());
+            for (const std::string& fault : check->Faults())
+                std::fprintf(stderr, "check: %s\n", fault.c_str());
             if (status == 0) status = 3;
         }
     } else if (options.headless) {

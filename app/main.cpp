@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             if (colon != std::string::npos && !engine::json::Parse(options.popupParam, &error)) {
-                std::fprintf(stderr, "floe: --popup %s: the parameter is not JSON (%s)\n", options.popup.c_str(),
-                             error.c_str());
+                std::fprintf(stderr, "floe: --popup %s: the parameter is not JSON (%s)\n",
+                             options.popup.c_str(), error.c_str());
                 return 2;
             }
         } else if (a == "--software") {

@@ -15,7 +15,8 @@ bool DailyWheelPopupHandler::CanShowPopup() {
     bool dayPassed = true;
     if (engine::Preferences::HasKey(Define::DAILY_REWARD_KEY)) {
         // The stored day is a local date in the culture's date-time form.
-        if (auto stored = engine::Culture::ParseDateTime(engine::Preferences::GetString(Define::DAILY_REWARD_KEY))) {
+        if (auto stored =
+                engine::Culture::ParseDateTime(engine::Preferences::GetString(Define::DAILY_REWARD_KEY))) {
             const auto today = std::chrono::floor<std::chrono::days>(engine::Time::LocalNow());
             dayPassed = std::chrono::floor<std::chrono::days>(*stored) < today;
         }

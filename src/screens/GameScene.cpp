@@ -80,7 +80,8 @@ void BuildLevelPage(engine::GameObject* pages) {
         if (LevelSceneHandler* p = page.get_if()) p->OnClickLevel();
     });
     level->levelButton = engine::Ref<engine::GameObject>(button.get());
-    level->levelButtonText = engine::Ref<engine::Text>(Label("Text", &button->transform(), {0, 0}, 56, "Level 1"));
+    level->levelButtonText =
+        engine::Ref<engine::Text>(Label("Text", &button->transform(), {0, 0}, 56, "Level 1"));
 }
 
 // The play page: its background behind the board, the clear character, the tap-to-skip label
@@ -101,7 +102,8 @@ PlaySceneHandler* BuildPlayPage(engine::GameObject* pages, const BoardScene& boa
     auto* characterRect = character->AddComponent<engine::RectTransform>();
     characterRect->anchoredPosition = {0, -420};
     characterRect->sizeDelta = {240, 240};
-    character->AddComponent<engine::Image>()->SetSprite(engine::Sprites::FindOrPlaceholder("play_clear_character"));
+    character->AddComponent<engine::Image>()->SetSprite(
+        engine::Sprites::FindOrPlaceholder("play_clear_character"));
     character->SetActive(false);
 
     engine::Text* tap = Label("TapToSkipLabel", &playPage->transform(), {0, -500}, 44, "Tap to skip");
@@ -116,7 +118,8 @@ PlaySceneHandler* BuildPlayPage(engine::GameObject* pages, const BoardScene& boa
     play->bg = engine::Ref<engine::Image>(bg);
     play->clearCharacter = engine::Ref<engine::GameObject>(character.get());
     play->tapToSkip = engine::Ref<engine::GameObject>(&tap->gameObject());
-    play->rtTapToSkip = engine::Ref<engine::RectTransform>(tap->gameObject().GetComponent<engine::RectTransform>());
+    play->rtTapToSkip =
+        engine::Ref<engine::RectTransform>(tap->gameObject().GetComponent<engine::RectTransform>());
     play->rtCanvas = engine::Ref<engine::RectTransform>(pageRect);
     play->wordTextRoot = engine::Ref<engine::GameObject>(words.get());
     board.gm->playScenehandler = engine::Ref<PlaySceneHandler>(play);

@@ -59,6 +59,7 @@ void LevelSceneHandler::OnCloseReadyPopup(int index, const engine::Value& result
     if (PageManager::IsChanging()) return;
     PageManager::Change("PlayScene", engine::Value::Array{level->key.value_or(""), flags});
     // The life goes only with a change that was taken: a dropped change would cost a life for nothing.
-    if (PageManager::IsChanging() || (PageManager::CurrentPage() && PageManager::CurrentPage()->GetName() == "PlayScene"))
+    if (PageManager::IsChanging() ||
+        (PageManager::CurrentPage() && PageManager::CurrentPage()->GetName() == "PlayScene"))
         HeartSystem::Instance().UseHeart();
 }

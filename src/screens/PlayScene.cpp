@@ -32,8 +32,8 @@
 #include "screens/ClearAnimationHandler.h"
 #include "screens/Function.h"
 #include "screens/PlayOverlayHandler.h"
-#include "screens/play/PlayOverlayView.h"
 #include "screens/PlaySceneHandler.h"
+#include "screens/play/PlayOverlayView.h"
 
 namespace {
 

@@ -76,8 +76,8 @@ Data::GameData* GameDataRecord() {
 }
 
 std::string GameOverReasonName(GAMEOVER_REASON reason) {
-    static constexpr const char* kNames[] = {"NONE",  "RESTART", "QUIT",     "TIMER",
-                                             "MOVE",  "PENGUIN", "TIMEBOMB", "NO_MORE_TO_MATCH"};
+    static constexpr const char* kNames[] = {"NONE", "RESTART", "QUIT",     "TIMER",
+                                             "MOVE", "PENGUIN", "TIMEBOMB", "NO_MORE_TO_MATCH"};
     const auto i = static_cast<size_t>(reason);
     return i < std::size(kNames) ? kNames[i] : std::to_string(static_cast<int>(reason));
 }
@@ -178,9 +178,9 @@ void PlaySceneHandler::OnWillEnter(const engine::Value& param) {
     Debugger::Assert(level != nullptr, "PlaySceneHandler.OnEnterScene : Param is wrong.");
     if (!level) return;
     const int number = BackgroundNumber(level->GlobalIndex());
-    Debugger::Assert(number >= 1 && number <= kBackgroundCount,
-                     "bg_play image idx is between 1 and " + std::to_string(kBackgroundCount) + " (" +
-                         std::to_string(number) + ")");
+    Debugger::Assert(number >= 1 && number <= kBackgroundCount, "bg_play image idx is between 1 and " +
+                                                                    std::to_string(kBackgroundCount) + " (" +
+                                                                    std::to_string(number) + ")");
     if (engine::Image* image = bg.get_if())
         if (auto* cache = OrvModule::Utility::SpriteCacheManager::Instance())
             image->SetSprite(cache->GetSprite("bg_play_" + std::to_string(number)));
@@ -205,7 +205,8 @@ void PlaySceneHandler::OnDidEnter(const engine::Value& param) {
             }
         }
     }
-    gameOverSub = SLFRelay::OnGameOver.Subscribe([this](bool won, int grade, int score) { OnGameOver(won, grade, score); });
+    gameOverSub = SLFRelay::OnGameOver.Subscribe(
+        [this](bool won, int grade, int score) { OnGameOver(won, grade, score); });
     gameReadySub = SLFRelay::OnGameReady.Subscribe([this] { OnGameReady(); });
     startBonusSub = SLFRelay::OnStartBonus.Subscribe([this] { OnStartBonus(); });
     finishComboSub = SLFRelay::OnFinishCombo.Subscribe([this](int combo) { OnFinishCombo(combo); });
@@ -329,7 +330,8 @@ void PlaySceneHandler::ReadyGame(const std::shared_ptr<Data::Level>& level, cons
     if (root) {
         root->currentTheme = root->GetThemeFromIndex(number);
         if (!root->currentTheme) {
-            Debugger::LogWarning("PlaySceneHandler.ReadyGame currentTheme is null : " + std::to_string(number));
+            Debugger::LogWarning("PlaySceneHandler.ReadyGame currentTheme is null : " +
+                                 std::to_string(number));
             root->currentTheme = root->ThemeAt(0);
         }
     }
@@ -348,7 +350,8 @@ void PlaySceneHandler::SetBlockerInfos(Data::Level& level) {
     lastReadiedLevel = &level;
     std::vector<Data::ImpressionInfo> infos(4);
     if (level.blockerInfos)
-        for (size_t i = 0; i < infos.size() && i < level.blockerInfos->size(); ++i) infos[i] = (*level.blockerInfos)[i];
+        for (size_t i = 0; i < infos.size() && i < level.blockerInfos->size(); ++i)
+            infos[i] = (*level.blockerInfos)[i];
     if (level.effectAbsorberEnable) {
         infos[0].enable = true;
         infos[0].interval = level.effectAbsorberGenerateInterval;
@@ -371,7 +374,8 @@ void PlaySceneHandler::UpdateRandomSeed(bool isZero) {
         return;
     }
     Data::Theme* theme = CurrentTheme();
-    const std::string key = (theme && theme->name ? *theme->name : "") + std::to_string(currentLevel ? currentLevel->Index : 0);
+    const std::string key =
+        (theme && theme->name ? *theme->name : "") + std::to_string(currentLevel ? currentLevel->Index : 0);
     int seed = engine::UniformRandom::Range(0, kSeedRange);
     LSCommon::LSTool::Seed(seed);
     auto found = usedSeedDict.find(key);
@@ -389,7 +393,8 @@ void PlaySceneHandler::UpdateRandomSeed(bool isZero) {
 }
 
 void PlaySceneHandler::PlayMusicIfOff() {
-    if (LSSoundHelper::EnableBGM() && !LSSoundHelper::IsPlaying(kPlayMusic)) LSSoundHelper::PlayBGM(kPlayMusic, 0, true, true);
+    if (LSSoundHelper::EnableBGM() && !LSSoundHelper::IsPlaying(kPlayMusic))
+        LSSoundHelper::PlayBGM(kPlayMusic, 0, true, true);
 }
 
 void PlaySceneHandler::StartGame() {
@@ -400,8 +405,10 @@ void PlaySceneHandler::StartGame() {
     if (Data::GameData* data = GameDataRecord()) {
         bool changed = false;
         for (int i = 0; i < 4; ++i) {
-            if (ItemHandler::IsUnlocked(i) || ItemHandler::GetItemUnlockLevel(i) > currentLevel->Index) continue;
-            if (static_cast<size_t>(i) < data->itemUnlocked.size()) data->itemUnlocked[static_cast<size_t>(i)] = true;
+            if (ItemHandler::IsUnlocked(i) || ItemHandler::GetItemUnlockLevel(i) > currentLevel->Index)
+                continue;
+            if (static_cast<size_t>(i) < data->itemUnlocked.size())
+                data->itemUnlocked[static_cast<size_t>(i)] = true;
             changed = true;
         }
         if (changed) SaveGameData();
@@ -416,7 +423,8 @@ void PlaySceneHandler::StartGame() {
             if (root->ThemeAt(t) == theme) position = t;
     char t3[16];
     std::snprintf(t3, sizeof t3, "%03d", position);
-    const std::string author = currentLevel->author && !currentLevel->author->empty() ? *currentLevel->author : "unknown";
+    const std::string author =
+        currentLevel->author && !currentLevel->author->empty() ? *currentLevel->author : "unknown";
     authorString = "000_NORMAL/" + std::string(t3) + "_" + (theme && theme->id ? *theme->id : "") + "/" +
                    std::to_string(currentLevel->GlobalIndex()) + "@" + author;
     std::string stage = authorString;
@@ -474,12 +482,14 @@ void PlaySceneHandler::OnStartBonus() {
 void PlaySceneHandler::OnFinishCombo(int combo) {
     GameManager* manager = Gm();
     if (!manager || manager->State() != SLF_GAMESTATE::PLAY) return;
-    if (TutorialHandler* tutorial = manager->tutorialHandler.get_if(); tutorial && tutorial->IsTutorial()) return;
+    if (TutorialHandler* tutorial = manager->tutorialHandler.get_if(); tutorial && tutorial->IsTutorial())
+        return;
     PlayOverlayHandler* hud = overlay.get_if();
     if (combo <= 4 || (hud && hud->IsClearedAllMission())) return;
     engine::GameObject* root = wordTextRoot.get_if();
     if (!root) return;
-    if (auto* word = LSPool::GetItem<WordText>(WordText::TEMPLATE, root)) word->ShowWord(WordText::WORD_TYPE::PRAISE);
+    if (auto* word = LSPool::GetItem<WordText>(WordText::TEMPLATE, root))
+        word->ShowWord(WordText::WORD_TYPE::PRAISE);
 }
 
 void PlaySceneHandler::OnApplicationPause(bool paused) {
@@ -494,7 +504,8 @@ void PlaySceneHandler::OnApplicationPause(bool paused) {
 }
 
 void PlaySceneHandler::ResetBoardCounters() {
-    if (GameManager* manager = Gm()) manager->HammerCount = manager->CrossHammerCount = manager->ContinueCount = manager->RainbowCount = 0;
+    if (GameManager* manager = Gm())
+        manager->HammerCount = manager->CrossHammerCount = manager->ContinueCount = manager->RainbowCount = 0;
 }
 
 // ---- game over, continue and clear ----
@@ -531,7 +542,8 @@ engine::Routine PlaySceneHandler::CoShowContinue() {
     if (!manager) co_return;
     const CONTINUE_TYPE offer = manager->ContinueCount == 0 ? CONTINUE_TYPE::FIRST : CONTINUE_TYPE::SECOND;
     const uint64_t at = visit;
-    ShowWhenFree("ContinuePopup", engine::Value::Array{static_cast<int>(offer), GoalObjects(overlay.get_if())},
+    ShowWhenFree("ContinuePopup",
+                 engine::Value::Array{static_cast<int>(offer), GoalObjects(overlay.get_if())},
                  [this, at](const engine::Value& result) {
                      if (at == visit) OnCloseContinuePopup(result);
                  });
@@ -573,7 +585,8 @@ void PlaySceneHandler::OnGameOver(bool isWin, int grade, int score) {
         SLFRelay::FireOnClearedLevel(*currentLevel);
     }
     record.Score = std::max(record.Score, score);
-    if (root && root->gameData && root->gameData->record().TotalClearedLevelCount < root->TotalClearedLevelCount()) {
+    if (root && root->gameData &&
+        root->gameData->record().TotalClearedLevelCount < root->TotalClearedLevelCount()) {
         root->gameData->record().TotalClearedLevelCount = root->TotalClearedLevelCount();
         root->gameData->SaveContext();
     }
@@ -585,8 +598,8 @@ void PlaySceneHandler::OnGameOver(bool isWin, int grade, int score) {
     const int allowed = currentLevel->allowedMoves;
     ZeltHelper::logEvent("ClearState",
                          {"Stage_" + std::to_string(currentLevel->GlobalIndex()), GoalsText(goals, false),
-                          std::to_string(score) + "_" + std::to_string(allowed) + "_" + std::to_string(remainMove) +
-                              "_" + std::to_string(allowed - remainMove),
+                          std::to_string(score) + "_" + std::to_string(allowed) + "_" +
+                              std::to_string(remainMove) + "_" + std::to_string(allowed - remainMove),
                           std::to_string(didUseItem ? 1 : 0) + "_" +
                               std::to_string(isFirstClear ? currentLevel->StraightFailCount() : -1),
                           std::to_string(manager->ContinueCount)});
@@ -641,12 +654,13 @@ void PlaySceneHandler::FailPath(int score) {
     GameStatsEventHandler::SendClearInfoEvent(Status::Fail);
     const int allowed = currentLevel->allowedMoves;
     const int used = manager->Moves();
-    ZeltHelper::logEvent("FailState",
-                         {"Stage_" + std::to_string(currentLevel->GlobalIndex()), GoalsText(GetMissionInfoLog(), false),
-                          std::to_string(score) + "_" + std::to_string(allowed) + "_" +
-                              std::to_string(std::max(0, allowed - used)) + "_" + std::to_string(used),
-                          std::to_string(didUseItem ? 1 : 0) + "_-1_" + std::to_string(manager->ContinueCount),
-                          GameOverReasonName(manager->GameoverReason)});
+    ZeltHelper::logEvent(
+        "FailState",
+        {"Stage_" + std::to_string(currentLevel->GlobalIndex()), GoalsText(GetMissionInfoLog(), false),
+         std::to_string(score) + "_" + std::to_string(allowed) + "_" +
+             std::to_string(std::max(0, allowed - used)) + "_" + std::to_string(used),
+         std::to_string(didUseItem ? 1 : 0) + "_-1_" + std::to_string(manager->ContinueCount),
+         GameOverReasonName(manager->GameoverReason)});
     LogLevelQuality(false);
     SendAttributionEvents(false);
     const uint64_t at = visit;
@@ -678,11 +692,17 @@ void PlaySceneHandler::OnCloseFailPopup(const engine::Value& param) {
 
 void PlaySceneHandler::ShowClearPopup(int prevGrade, int grade, int score) {
     ZeltHelper::endStageEvent(true, grade, 0);
-    engine::Value::Map param{{"level", currentLevel->key.value_or("")}, {"prevgrade", prevGrade}, {"grade", grade}, {"score", score}};
+    engine::Value::Map param{{"level", currentLevel->key.value_or("")},
+                             {"prevgrade", prevGrade},
+                             {"grade", grade},
+                             {"score", score}};
     const uint64_t at = visit;
-    ShowWhenFree("ClearPopup", param, [this, at](const engine::Value& result) {
-        if (at == visit) ClearCallback(result);
-    }, true);
+    ShowWhenFree(
+        "ClearPopup", param,
+        [this, at](const engine::Value& result) {
+            if (at == visit) ClearCallback(result);
+        },
+        true);
     Director::ClearInfoLog(1, GetClearInfoLog(grade, score));
     clearInfoPending = false;
 }
@@ -708,7 +728,8 @@ void PlaySceneHandler::ClearCallback(const engine::Value& param) {
     if (index == Define::DONTGIVEUP_SHOW_MIN_LEVEL_INDEX && DailyWheelPopupHandler::CanShowPopup()) {
         ShowWhenFree("DailyWheelPopup", engine::Value(), process(param));
     } else if (index == Define::STARTER_SHOW_LEVEL_INDEX && !ItemManager::HasStarter()) {
-        ShowWhenFree("BundleItemPopup", static_cast<int>(BundleItemPopupHandler::BUNDLE_TYPE::STARTER), process(param));
+        ShowWhenFree("BundleItemPopup", static_cast<int>(BundleItemPopupHandler::BUNDLE_TYPE::STARTER),
+                     process(param));
     } else if (index == Define::QUEST_UNLOCK_LEVEL_INDEX &&
                engine::Preferences::GetInt(Define::QUEST_UNLOCKED_KEY, 0) == 0) {
         engine::Preferences::SetInt(Define::QUEST_UNLOCKED_KEY, 1);
@@ -728,7 +749,8 @@ void PlaySceneHandler::ClearCallback(const engine::Value& param) {
                              process("starchestcomplete"));
         });
     } else if (StarChestHandler::GetCurrentCount() >= kChestStars) {
-        ShowWhenFree("StarChestPopup", static_cast<int>(StarChestPopupHandler::TYPE::COMPLETE), process("starchestcomplete"));
+        ShowWhenFree("StarChestPopup", static_cast<int>(StarChestPopupHandler::TYPE::COMPLETE),
+                     process("starchestcomplete"));
     } else {
         ProcessClearResult(param);
     }
@@ -775,9 +797,10 @@ std::string PlaySceneHandler::GetClearInfoLog(int starCount, int score, bool sto
         for (const PlayOverlayHandler::Goal& goal : hud->Goals())
             goals += goal.key + "_" + std::to_string(goal.target) + "_" + std::to_string(goal.remain) + "/";
     if (!goals.empty()) goals.pop_back();
-    return std::to_string(manager->sw.ElapsedMilliseconds()) + "#" + stage + "#" + std::to_string(starCount) + "#" +
-           std::to_string(allowed) + "_" + std::to_string(manager->ExtraMoves) + "_" + std::to_string(manager->UseMoves) +
-           "_" + std::to_string(manager->AllowedMoves() - manager->UseMoves) + "#" + goals + "#" +
+    return std::to_string(manager->sw.ElapsedMilliseconds()) + "#" + stage + "#" + std::to_string(starCount) +
+           "#" + std::to_string(allowed) + "_" + std::to_string(manager->ExtraMoves) + "_" +
+           std::to_string(manager->UseMoves) + "_" +
+           std::to_string(manager->AllowedMoves() - manager->UseMoves) + "#" + goals + "#" +
            std::to_string(manager->ContinueCount) + "#" + std::to_string(score);
 }
 
@@ -788,7 +811,8 @@ void PlaySceneHandler::MarkOnUseItem(const std::string& itemName) {
     using Item = EconomyLog::LogItem;
     float price = 0;
     std::string lower = itemName;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (itemName == "Continue") {
         price = EconomyLog::price.at(Item::COIN) * 30;
     } else if (lower.find("cross") != std::string::npos) {
@@ -814,7 +838,8 @@ void PlaySceneHandler::LogLevelQuality(bool isClear) {
     double value = 0;
     if (isClear) {
         const int allowed = currentLevel->allowedMoves;
-        p = allowed > 0 ? static_cast<float>(allowed - remainMove) / static_cast<float>(allowed) * 100.f : 0.f;
+        p = allowed > 0 ? static_cast<float>(allowed - remainMove) / static_cast<float>(allowed) * 100.f
+                        : 0.f;
         value = 101 - std::min(p, 100.f);
     } else {
         int attained = 0, target = 0;

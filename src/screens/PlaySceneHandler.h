@@ -137,9 +137,10 @@ class PlaySceneHandler : public PageHandler {
     void ResetBoardCounters();
     // Opens the popup once no popup is open and no change runs (a clear queues behind the pause
     // popup instead); an unregistered popup is reported and its callback runs with none.
-    void ShowWhenFree(const std::string& name, const engine::Value& param, std::function<void(const engine::Value&)> cb,
-                      bool queueBehindPause = false);
-    engine::Routine CoShowWhenFree(std::string name, engine::Value param, std::function<void(const engine::Value&)> cb);
+    void ShowWhenFree(const std::string& name, const engine::Value& param,
+                      std::function<void(const engine::Value&)> cb, bool queueBehindPause = false);
+    engine::Routine CoShowWhenFree(std::string name, engine::Value param,
+                                   std::function<void(const engine::Value&)> cb);
     engine::Routine CoShowContinue();
 
     engine::Subscription gameOverSub, gameReadySub, startBonusSub, finishComboSub;
@@ -149,6 +150,6 @@ class PlaySceneHandler : public PageHandler {
     // The level has started and its "Clearinfo" is not logged yet: an app pause keeps a record.
     bool clearInfoPending = false;
     int pendingPopups = 0;
-    int lostScore = 0;  // the score the lost game ended with, for the fail popup
+    int lostScore = 0;   // the score the lost game ended with, for the fail popup
     uint64_t visit = 0;  // bumped when the page is left, so late callbacks of an old visit do nothing
 };

@@ -7,6 +7,8 @@ class EconomyLog {
   public:
     enum class LogItem { COIN, CROSS_HAMMER, HAMMER, RAINBOW };
 
-    static inline const std::map<LogItem, float> price = {
-        {LogItem::COIN, 1.98f}, {LogItem::CROSS_HAMMER, 69.3f}, {LogItem::HAMMER, 46.2f}, {LogItem::RAINBOW, 92.4f}};
+    static inline const std::map<LogItem, float> price = {{LogItem::COIN, 1.98f},
+                                                          {LogItem::CROSS_HAMMER, 69.3f},
+                                                          {LogItem::HAMMER, 46.2f},
+                                                          {LogItem::RAINBOW, 92.4f}};
 };

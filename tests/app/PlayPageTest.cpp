@@ -70,7 +70,8 @@ TEST(PlayPage, ALevelRunEndsWithItsGameOverPopupAfterTheContinuesItMayTake) {
     const bool cleared = run.err.find("popup ClearPopup open") != std::string::npos;
     EXPECT_NE(failed, cleared) << run.err;
     // Paid continues close the offer with FIRST (1) or SECOND (2); a refusal is NONE (0).
-    const size_t paid = Count(run.err, "popup ContinuePopup closed 1") + Count(run.err, "popup ContinuePopup closed 2");
+    const size_t paid =
+        Count(run.err, "popup ContinuePopup closed 1") + Count(run.err, "popup ContinuePopup closed 2");
     EXPECT_LE(paid, 3u);
     if (failed) {
         EXPECT_EQ(Count(run.err, "popup ContinuePopup closed 0"), 1u) << run.err;

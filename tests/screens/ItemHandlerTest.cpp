@@ -22,9 +22,9 @@ class ItemHandlerTest : public support::LevelDataTest {
 };
 
 TEST_F(ItemHandlerTest, UnlockLevelsAndSavedFlagsByBooster) {
-    const std::pair<GAME_ITEM, int> levels[] = {{GAME_ITEM::HAMMER, 8},     {GAME_ITEM::SWIPE, 11},
-                                                {GAME_ITEM::VERTICAL, 14},  {GAME_ITEM::HORIZONTAL, 18},
-                                                {GAME_ITEM::BOMB, 20},      {GAME_ITEM::NONE, -1},
+    const std::pair<GAME_ITEM, int> levels[] = {{GAME_ITEM::HAMMER, 8},         {GAME_ITEM::SWIPE, 11},
+                                                {GAME_ITEM::VERTICAL, 14},      {GAME_ITEM::HORIZONTAL, 18},
+                                                {GAME_ITEM::BOMB, 20},          {GAME_ITEM::NONE, -1},
                                                 {static_cast<GAME_ITEM>(9), -1}};
     for (auto [item, level] : levels) EXPECT_EQ(ItemHandler::GetItemUnlockLevel(item), level);
     Root::Data()->gameData->record().itemUnlocked = {false, true, false, false, false};

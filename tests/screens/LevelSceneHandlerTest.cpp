@@ -47,9 +47,7 @@ class LevelSceneHandlerTest : public screen_test::ScreenTest {
         JsonFileSystem::SetFileSystem(nullptr);
         engine::Resources::ResetRoot();
     }
-    void Cleared(int count) {
-        Root::Data()->gameData->record().TotalClearedLevelCount = count;
-    }
+    void Cleared(int count) { Root::Data()->gameData->record().TotalClearedLevelCount = count; }
 
     support::TempDir assets{"floe-levelscene-assets"};
     LevelSceneHandler* map = nullptr;

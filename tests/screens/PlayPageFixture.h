@@ -53,9 +53,9 @@ class ResultPopup : public PopupHandler {
 };
 
 inline const std::vector<std::string> kPopupNames = {
-    "StartPopup",      "PausePopup",     "QuitPopup",       "ContinuePopup", "FailPopup",     "ClearPopup",
-    "DailyWheelPopup", "BundleItemPopup", "UnlockQuestPopup", "PiggyBankPopup", "StarChestPopup", "AddHeartPopup",
-    "ReadyPopup"};
+    "StartPopup",     "PausePopup",      "QuitPopup",       "ContinuePopup",    "FailPopup",
+    "ClearPopup",     "DailyWheelPopup", "BundleItemPopup", "UnlockQuestPopup", "PiggyBankPopup",
+    "StarChestPopup", "AddHeartPopup",   "ReadyPopup"};
 
 class PlayPageTest : public support::BoardTest {
   protected:
@@ -64,7 +64,8 @@ class PlayPageTest : public support::BoardTest {
         ResultPopup::opened.clear();
         const std::filesystem::path source = std::filesystem::path(FLOE_ASSETS_DIR);
         for (const char* folder : {"settings", "ui"})
-            std::filesystem::copy(source / folder, assets.Path() / folder, std::filesystem::copy_options::recursive);
+            std::filesystem::copy(source / folder, assets.Path() / folder,
+                                  std::filesystem::copy_options::recursive);
         engine::Resources::SetRoot(assets.Path());
         JsonFileSystem::SetFileSystem(std::make_shared<ResourceFileSystem>());
         ContextPool::Reset();

@@ -15,12 +15,12 @@
 #include "metagame/Wallet.h"
 #include "modules/LSTool.h"
 #include "platform/Profile.h"
+#include "screenfw/PageManager.h"
 #include "screens/ItemHandler.h"
 #include "screens/PlayPageFixture.h"
 #include "screens/TutorialHandler.h"
 #include "screens/play/PlayOverlayView.h"
 #include "services/AnalyticsEvent.h"
-#include "screenfw/PageManager.h"
 #include "support/LevelData.h"
 #include "support/TestEngine.h"
 
@@ -66,15 +66,13 @@ using Wallet = Larkspire::Wallet;
 class PlaySceneEnterTest : public PlayPageTest {
   protected:
     PlaySceneEnterTest() {
-        WriteLevels({25, 3}, [](Data::Root& root) {
-            (*(*root.themes)[0]->levels)[0]->author = "fl oe";
-        });
+        WriteLevels({25, 3}, [](Data::Root& root) { (*(*root.themes)[0]->levels)[0]->author = "fl oe"; });
         BuildScreens();
     }
 };
 
 TEST(PlaySceneBackground, ChangesEveryFewLevelsAndCyclesAfterTheTenth) {
-    const std::pair<int, int> cases[] = {{1, 1},  {10, 1},  {11, 2},  {35, 3},  {36, 4}, {80, 5},
+    const std::pair<int, int> cases[] = {{1, 1},  {10, 1},   {11, 2},  {35, 3},  {36, 4}, {80, 5},
                                          {81, 6}, {230, 10}, {231, 1}, {350, 4}, {351, 5}};
     for (auto [level, bg] : cases) EXPECT_EQ(PlaySceneHandler::BackgroundNumber(level), bg) << level;
 }
@@ -111,9 +109,10 @@ TEST_F(PlaySceneEnterTest, StartingNamesTheStageWithoutBlanksAndReadiesTheRecord
     EXPECT_EQ(StandIn::CallsOf("GameStatsEventHandler::SendClearInfoEvent").size(), 1u);
     EXPECT_EQ(Root::Data()->gameData->record().RecentPlayedLevel, 1);
     EXPECT_EQ(Root::Data()->currentTheme, Root::Data()->ThemeAt(0));
-    EXPECT_NE(std::find_if(trace.begin(), trace.end(),
-                           [](const std::string& l) { return l.find("page PlayScene") != std::string::npos; }),
-              trace.end());
+    EXPECT_NE(
+        std::find_if(trace.begin(), trace.end(),
+                     [](const std::string& l) { return l.find("page PlayScene") != std::string::npos; }),
+        trace.end());
 }
 
 TEST_F(PlaySceneEnterTest, HundredStartsUseHundredSeedsAndTheNextClearsTheList) {
@@ -270,7 +269,8 @@ TEST_F(PlaySceneEnterTest, LeavingClosesUpAndForgetsTheGame) {
 
 TEST_F(PlaySceneEnterTest, RetentionEventsOnTheSecondThirdAndSeventhDayOnceEach) {
     std::vector<std::string> fired;
-    auto sub = AnalyticsEvent::OnLogEvent().Subscribe([&](const std::string& name) { fired.push_back(name); });
+    auto sub =
+        AnalyticsEvent::OnLogEvent().Subscribe([&](const std::string& name) { fired.push_back(name); });
     const auto now = engine::Time::UtcNow();
     for (int days : {1, 2, 2, 3, 7, 7, 8}) {
         Larkspire::Profile::InstallTime(now - std::chrono::hours(24 * days + 1));
@@ -320,15 +320,17 @@ TEST_F(PlaySceneGameOverTest, EachContinueAddsItsMovesAndAnythingElseFails) {
         int extra;
         bool piece;
     };
-    const Case cases[] = {{1, 5, false}, {2, 5, true}, {3, 3, false}, {0, -1, false}, {engine::Value(), -1, false},
-                          {"FIRST", -1, false}};
+    const Case cases[] = {
+        {1, 5, false},       {2, 5, true}, {3, 3, false}, {0, -1, false}, {engine::Value(), -1, false},
+        {"FIRST", -1, false}};
     for (const Case& c : cases) {
         Rebuild();
         StandIn::Clear();
         Enter("Level_0_4");
         LoseOutOfMoves();
         ASSERT_EQ(Top(), "ContinuePopup") << c.result.ToText();
-        EXPECT_EQ(ResultPopup::opened["ContinuePopup"].back().AsArray()->at(0), engine::Value(1)) << "the first offer";
+        EXPECT_EQ(ResultPopup::opened["ContinuePopup"].back().AsArray()->at(0), engine::Value(1))
+            << "the first offer";
         Answer("ContinuePopup", c.result);
         if (c.extra < 0) {
             EXPECT_EQ(Top(), "FailPopup") << c.result.ToText();
@@ -380,9 +382,10 @@ TEST_F(PlaySceneGameOverTest, RefusingLogsTheFailOnceAndOpensTheFailPopup) {
     EXPECT_EQ(LevelAt(0, 0).StraightFailCount(), 1);
     EXPECT_EQ(Root::Data()->StraightWinCount(), 0);
     // "LEVEL1_PLAYEDLOG": the first level's play is sent once per install.
-    EXPECT_EQ(StandIn::CallsOf("AttributionEvent::TrackRichEvent"),
-              (std::vector<std::string>{
-                  "AttributionEvent::TrackRichEvent [\"af_level1_played\",{\"af_level1_played\":\"False\"}]"}));
+    EXPECT_EQ(
+        StandIn::CallsOf("AttributionEvent::TrackRichEvent"),
+        (std::vector<std::string>{
+            "AttributionEvent::TrackRichEvent [\"af_level1_played\",{\"af_level1_played\":\"False\"}]"}));
     Answer("FailPopup", engine::Value::Array{"replay", engine::Value()});
     EXPECT_EQ(Top(), "StartPopup");
     PopupManager::Close();
@@ -414,7 +417,8 @@ TEST_F(PlaySceneGameOverTest, TheClearRecordKeepsTheBestAndCountsOnlyNewStars) {
         int chest, best;
     };
     // Level Index 20: the star chest counts.
-    const Case cases[] = {{2, 4000, 2, 2, 4000}, {1, 3000, -1, 2, 4000}, {2, 5000, -1, 2, 5000}, {3, 4500, 1, 3, 5000}};
+    const Case cases[] = {
+        {2, 4000, 2, 2, 4000}, {1, 3000, -1, 2, 4000}, {2, 5000, -1, 2, 5000}, {3, 4500, 1, 3, 5000}};
     int events = 0;
     for (const Case& c : cases) {
         quests.clear();
@@ -462,9 +466,15 @@ TEST_F(PlaySceneGameOverTest, AFollowUpPopupAfterTheClearAndTheVerbForTheMap) {
         {19, wheelDue(19), "", engine::Value(), "", "null"},
         {29, [] {}, "BundleItemPopup", 1, "", "null"},
         {49, [] {}, "UnlockQuestPopup", "quest", "", "\"quest\""},
-        {49, [] { engine::Preferences::SetInt("QUEST_UNLOCKED_KEY", 0); }, "UnlockQuestPopup", "close", "", "null"},
-        {3, [] { PiggyBankManager::HasReservedPiggyPopup = true; }, "PiggyBankPopup", engine::Value(), "", "null"},
-        {3, [] { PiggyBankManager::HasReservedPiggyPopup = true; StarChestHandler::ChangeStarCount(20); },
+        {49, [] { engine::Preferences::SetInt("QUEST_UNLOCKED_KEY", 0); }, "UnlockQuestPopup", "close", "",
+         "null"},
+        {3, [] { PiggyBankManager::HasReservedPiggyPopup = true; }, "PiggyBankPopup", engine::Value(), "",
+         "null"},
+        {3,
+         [] {
+             PiggyBankManager::HasReservedPiggyPopup = true;
+             StarChestHandler::ChangeStarCount(20);
+         },
          "PiggyBankPopup", engine::Value(), "StarChestPopup", "\"starchestcomplete\""},
         {3, [] { StarChestHandler::ChangeStarCount(20); }, "StarChestPopup", engine::Value(), "",
          "\"starchestcomplete\""},
@@ -534,8 +544,11 @@ TEST_F(PlaySceneGameOverTest, TheSixthLevelUnlocksTheBoostersOnce) {
 
 TEST_F(PlaySceneGameOverTest, ItemUsePricesByItem) {
     Enter("Level_0_3");
-    const std::pair<const char*, const char*> cases[] = {
-        {"Continue", "59.4"}, {"CrossHammer", "69.3"}, {"booster_Rainbow", "92.4"}, {"Hammer", "46.2"}, {"swipe", "0"}};
+    const std::pair<const char*, const char*> cases[] = {{"Continue", "59.4"},
+                                                         {"CrossHammer", "69.3"},
+                                                         {"booster_Rainbow", "92.4"},
+                                                         {"Hammer", "46.2"},
+                                                         {"swipe", "0"}};
     for (auto [item, price] : cases) {
         StandIn::Clear();
         page->MarkOnUseItem(item);

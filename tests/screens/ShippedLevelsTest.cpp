@@ -16,11 +16,11 @@
 #include "board/SLFUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/core/UniformRandom.h"
 #include "engine/storage/Preferences.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/Level.h"
 #include "leveldata/Theme.h"
-#include "engine/core/UniformRandom.h"
 #include "modules/locator/DependencyResolverManager.h"
 #include "modules/network/NetworkChecker.h"
 #include "platform/Debugger.h"
@@ -159,7 +159,8 @@ TEST_P(ShippedLevelsTest, EveryGameOfTheSweepEndsOnSettledBoards) {
     Data::Level* level = Load(shipped.set, shipped.index);
     ASSERT_NE(level, nullptr);
     for (uint32_t seed = 1; seed <= kSweepSeeds; ++seed)
-        EXPECT_EQ(Sweep(*level, seed), "") << shipped.set << " --level " << shipped.index << " --seed " << seed;
+        EXPECT_EQ(Sweep(*level, seed), "")
+            << shipped.set << " --level " << shipped.index << " --seed " << seed;
 }
 
 // Games that froze their board or left runs on it; each failed before its fix.
