@@ -19,6 +19,7 @@
 #include "screens/ItemHandler.h"
 #include "screens/PlayPageFixture.h"
 #include "screens/TutorialHandler.h"
+#include "screens/play/MissionItem.h"
 #include "screens/play/PlayOverlayView.h"
 #include "services/AnalyticsEvent.h"
 #include "support/LevelData.h"
@@ -202,6 +203,10 @@ TEST_F(PlaySceneEnterTest, APraiseWordForALongComboOnlyInPlayOutsideALessonWithG
     gm->tutorialHandler.get_if()->ShowStep({});
     page->OnFinishCombo(6);
     EXPECT_EQ(words_shown(), 1) << "not in a lesson";
+    gm->tutorialHandler.get_if()->NextTutorial();
+    for (MissionItem* goal : page->overlay->Missions()) goal->UpdateRemainCount(-goal->RemainCount());
+    page->OnFinishCombo(6);
+    EXPECT_EQ(words_shown(), 1) << "not with every goal met";
 }
 
 TEST_F(PlaySceneEnterTest, BackKeyPausesOnlyInPlayAndNotWhileABoosterIsAimed) {
