@@ -354,14 +354,23 @@ void PlayDriver::Update() {
     }
     if (!Settled()) return;
     if (awaitingSettle) {
+        const bool refused = mode == Mode::Autoplay && Gm()->Moves() == movesBefore;
+        // A gesture can land while the board still takes in a continue's booster piece or a popup
+        // lets go of the input: the move is asked again a little later, a few times.
+        if (refused && ++refusals < kRefusalRetries) {
+            awaitingSettle = false;
+            settleDelay = 30;
+            return;
+        }
         awaitingSettle = false;
         Emit();
-        if (mode == Mode::Autoplay && Gm()->Moves() == movesBefore) {
+        if (refused) {
             // The same board would suggest the same move again, for ever.
             engine::Log::Error("Play: the suggested move was refused; autoplay stops");
             Finish();
             return;
         }
+        refusals = 0;
     }
     PlayMove move;
     if (NextMove(move))

@@ -45,6 +45,8 @@ class PlayDriver : public engine::Component {
   public:
     enum class Mode { Free, Moves, Autoplay };
     static constexpr int kContinuePrice = 100;
+    // Tries of a suggested move the board refuses before autoplay gives up.
+    static constexpr int kRefusalRetries = 3;
 
     Mode mode = Mode::Free;
     std::vector<PlayMove> moves;
@@ -103,6 +105,7 @@ class PlayDriver : public engine::Component {
     bool gameOverSeen = false;
     bool sawPlayPage = false;
     bool reachedPlay = false;
+    int refusals = 0;  // the current suggestion refused this many times in a row
     int continuesTaken = 0;
     int closeClicks = 0;
     std::optional<engine::Vector2> pendingUp;  // the release of a click pressed last frame

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -69,14 +70,32 @@ TEST(PlayPage, ALevelRunEndsWithItsGameOverPopupAfterTheContinuesItMayTake) {
     const bool failed = run.err.find("popup FailPopup open") != std::string::npos;
     const bool cleared = run.err.find("popup ClearPopup open") != std::string::npos;
     EXPECT_NE(failed, cleared) << run.err;
-    // Paid continues close the offer with FIRST (1) or SECOND (2); a refusal is NONE (0).
-    const size_t paid =
-        Count(run.err, "popup ContinuePopup closed 1") + Count(run.err, "popup ContinuePopup closed 2");
-    EXPECT_LE(paid, 3u);
-    if (failed) {
-        EXPECT_EQ(Count(run.err, "popup ContinuePopup closed 0"), 1u) << run.err;
-    }
     EXPECT_NE(run.out.rfind("\"state\":\"OVER\""), std::string::npos) << run.out;
+}
+
+// A game the hint player loses: each paid offer closes with FIRST (1), then SECOND (2); the offer
+// after the last paid one is declined (Close twice: NONE, 0) and the fail popup ends the run.
+TEST(PlayPage, ContinuesAreTakenUpToTheirCountThenTheOfferIsDeclined) {
+    struct Case {
+        int continues;
+        std::vector<std::string> closes;
+    };
+    const Case cases[] = {{0, {"closed 0"}}, {2, {"closed 1", "closed 2", "closed 0"}}};
+    for (const Case& c : cases) {
+        support::TempDir dir{"floe-play-page"};
+        const FloeRun run =
+            Floe(dir, "--headless --data-set MASTER --level 40 --seed 1 --autoplay --continues " +
+                          std::to_string(c.continues));
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::vector<std::string> closes;
+        std::istringstream in(run.err);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("popup ContinuePopup closed ") != std::string::npos)
+                closes.push_back(line.substr(line.find("closed ")));
+        EXPECT_EQ(closes, c.closes) << c.continues;
+        EXPECT_EQ(Count(run.err, "popup FailPopup open"), 1u) << c.continues;
+        EXPECT_EQ(Count(run.err, "autoplay stops"), 0u) << c.continues;
+    }
 }
 
 }  // namespace
