@@ -9,10 +9,12 @@
 #include "engine/core/DateFormat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/UniformRandom.h"
+#include "engine/core/ValueJson.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/NetWorkers.h"
@@ -29,12 +31,10 @@
 #include "leveldata/Theme.h"
 #include "modules/LSTool.h"
 #include "modules/locator/DependencyResolverManager.h"
-#include "modules/security/PlayerSecurePrefs.h"
 #include "modules/network/NetworkChecker.h"
+#include "modules/security/PlayerSecurePrefs.h"
 #include "modules/time/ServerTime.h"
 #include "platform/DebuggerInstance.h"
-#include "engine/core/Json.h"
-#include "engine/core/ValueJson.h"
 #include "screenfw/EscapeButtonHandler.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/PopupManager.h"
@@ -43,15 +43,16 @@
 #include "screenfw/demo/PagerDemo.h"
 #include "screenfw/demo/UiDemo.h"
 #include "screenfw/director/Scene.h"
-#include "screens/demo/ScrollDemo.h"
 #include "screenfw/spritekit/LSTool.h"
 #include "screenfw/widgets/OrientationObserver.h"
 #include "screenfw/widgets/WidgetTemplates.h"
+#include "screens/Director.h"
 #include "screens/Function.h"
 #include "screens/GameScene.h"
 #include "screens/LoadingHandler.h"
 #include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
+#include "screens/demo/ScrollDemo.h"
 
 namespace floe {
 namespace {
@@ -113,7 +114,9 @@ PlayScene::Setup PlaySetup(const AppOptions& options, std::shared_ptr<Data::Leve
                            std::shared_ptr<PlayLineCheck> check) {
     PlayScene::Setup setup;
     setup.level = std::move(level);
-    if (options.seedGiven) setup.seed = options.seed;
+    // The boot has seeded the engine's source already; the page draws the level's seed from it.
+    setup.onPage = true;
+    setup.continues = options.continues;
     if (options.autoplay) {
         setup.mode = PlayDriver::Mode::Autoplay;
     } else if (!options.moves.empty()) {
@@ -129,23 +132,35 @@ PlayScene::Setup PlaySetup(const AppOptions& options, std::shared_ptr<Data::Leve
     return setup;
 }
 
-// Headless play of the level: until it ends, its moves are made, or its script has played and the
-// board settled. Answers the exit code.
-int RunLevelHeadless(engine::Engine& engine, const AppOptions& options) {
-    const bool scripted = !options.script.empty();
+// Headless play of the level: until its fail or clear popup opens, its moves are made, or its script
+// has played and the board settled. Answers the exit code.
+int RunLevelHeadless(engine::Engine& engine, const AppOptions& options, const engine::InputScript* script) {
+    const bool scripted = script != nullptr;
+    bool scriptStarted = false;
     const int cap = options.frames >= 0 ? options.frames : kPlayFrameCap;
     FramePacer pacer(options.realtime);
     for (int i = 0; i < cap && !engine.QuitRequested(); ++i) {
         engine.StepFrames(1);
         pacer.AfterFrame();
+        // The driver comes with the "Play" scene, after the loading screen.
         PlayDriver* driver = PlayScene::Driver();
-        if (!driver) return 1;
-        if (scripted && !driver->Finished() && !engine::InputScript::Playing() && driver->Settled())
+        if (!driver) continue;
+        if (scripted && !scriptStarted) {
+            if (!driver->Playing()) continue;
+            script->Play();
+            scriptStarted = true;
+            continue;
+        }
+        if (scripted && !driver->Finished() && !engine::InputScript::Playing() &&
+            (driver->Settled() || PlayDriver::GameOverPopupOpen()))
             driver->Finish();
         if (driver->Finished()) return 0;
     }
     PlayDriver* driver = PlayScene::Driver();
-    if (!driver) return 1;
+    if (!driver) {
+        std::fprintf(stderr, "floe: the play page never opened\n");
+        return 1;
+    }
     driver->Finish();
     if (options.frames >= 0) return 0;
     std::fprintf(stderr, "floe: the level did not end in %d frames\n", cap);
@@ -163,7 +178,8 @@ std::string Joined(const std::vector<std::string>& names) {
 class PopupOpener {
   public:
     explicit PopupOpener(const AppOptions& options) : name_(options.popup) {
-        if (!options.popupParam.empty()) param_ = engine::JsonToValue(*engine::json::Parse(options.popupParam));
+        if (!options.popupParam.empty())
+            param_ = engine::JsonToValue(*engine::json::Parse(options.popupParam));
     }
     bool Step() {
         if (name_.empty() || done_ || !PageManager::CurrentPage() || PageManager::IsChanging()) return true;
@@ -253,7 +269,7 @@ int RunGame(const AppOptions& options) {
     engine::Engine engine(std::move(clock));
     auto& renderSystem = engine.System<engine::RenderSystem>();
     auto& input = engine.System<engine::InputSystem>();  // reads the window's events every frame
-    engine.System<ScreenTraceSystem>();                   // "screen: frame N scene NAME"
+    engine.System<ScreenTraceSystem>();                  // "screen: frame N scene NAME"
 
     std::unique_ptr<engine::GameWindow> window;
     if (options.headless) {
@@ -288,30 +304,34 @@ int RunGame(const AppOptions& options) {
         OrvModule::SceneDirector::Scene::SendMessage<IHandlerBase>(std::string(name), arg, false);
     });
     if (options.level >= 0) {
-        // One level without the director: the level data of the chosen set is loaded here.
+        // The usual boot, with the play page on the level as the director's first page; the
+        // index is checked against the chosen set's level data first.
         auto level = ChooseLevel(Function::InitLevelData(), options.level);
         if (!level) return 2;
         if (options.check) check = std::make_shared<PlayLineCheck>();
         PlayScene::Configure(PlaySetup(options, std::move(level), check));
-        PlayScene::Register();
-        engine.LoadScene(PlayScene::kName);
+        Director::firstLevelIndex = options.level;
+        engine.LoadScene("Loading");
     } else {
         engine.LoadScene(options.scene.empty() ? "Loading" : options.scene);
     }
     engine::StartupHooks::Run(engine::StartupPhase::AfterSceneLoad);
     if (!options.serverTime.empty()) StartServerTime(options.serverTime);
+    std::optional<engine::InputScript> script;
     if (!options.script.empty()) {
-        auto script = engine::InputScript::Load(options.script);
+        script = engine::InputScript::Load(options.script);
         if (!script) return 2;  // the error names the file and line
-        script->Play();
+        // A level's script plays from the level's first PLAY frame.
+        if (!(options.headless && options.level >= 0)) script->Play();
     }
 
     int status = 0;
     PopupOpener popup(options);
     if (options.headless && options.level >= 0) {
-        status = RunLevelHeadless(engine, options);
+        status = RunLevelHeadless(engine, options, script ? &*script : nullptr);
         if (check && !check->Ok()) {
-            for (const std::string& fault : check->Faults()) std::fprintf(stderr, "check: %s\n", fault.c_str());
+            for (const std::string& fault : check->Faults())
+                std::fprintf(stderr, "check: %s\n", fault.c_str());
             if (status == 0) status = 3;
         }
     } else if (options.headless) {

@@ -19,10 +19,11 @@ struct AppOptions {
     bool softwareRenderer = false;  // the window draws through SDL's software renderer
     int width = 720;                // window (or headless screen) size in pixels
     int height = 1280;
-    // One level of the first theme on the "Play" scene; -1: the loading scene.
+    // The play page on this level of the first theme (0-based), after the usual boot; -1: none.
     int level = -1;
     std::string moves;  // "x1,y1-x2,y2 ...", checked by main
     bool autoplay = false;
+    int continues = 0;  // continue offers a headless level takes
     std::string dataSet;  // "MASTER" or "B": pins the data folder's data set before the levels load
     bool check = false;   // each printed line goes through the sweep's checks; a fault exits with 3
     // Headless frames paced to the wall clock (60 a second), each still a 1/60 s step.

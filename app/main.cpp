@@ -16,7 +16,7 @@ void Usage() {
         "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE] [--script "
         "FILE]\n"
         "            [--size WxH] [--software] [--data-set MASTER|B] [--level N [--moves LIST | --autoplay]\n"
-        "            [--check]] [--scene NAME] [--popup NAME[:JSON]]\n"
+        "            [--continues K] [--check]] [--scene NAME] [--popup NAME[:JSON]]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -30,6 +30,7 @@ void Usage() {
         "  --moves LIST       headless moves \"x1,y1-x2,y2 x3,y3-x4,y4 ...\" (x column, y row from the "
         "bottom)\n"
         "  --autoplay         each turn makes the hint move, until the level ends\n"
+        "  --continues K      with --level: take up to K continue offers (while the coins last)\n"
         "  --data-set SET     MASTER or B: the data folder keeps this data set from now on\n"
         "  --check            with --level: report a run of three left on a settled board, a falling\n"
         "                     score or a rising goal in the printed lines (exit code 3)\n"
@@ -88,6 +89,15 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "floe: --moves: %s\n", error.c_str());
                 return 2;
             }
+        } else if (a == "--continues") {
+            const char* value = next();
+            char* end = nullptr;
+            const long count = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || count < 0 || count > 1000) {
+                std::fprintf(stderr, "floe: --continues wants a count 0..1000, not %s\n", value);
+                return 2;
+            }
+            options.continues = static_cast<int>(count);
         } else if (a == "--autoplay") {
             options.autoplay = true;
         } else if (a == "--screenshot") {
@@ -124,8 +134,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             if (colon != std::string::npos && !engine::json::Parse(options.popupParam, &error)) {
-                std::fprintf(stderr, "floe: --popup %s: the parameter is not JSON (%s)\n", options.popup.c_str(),
-                             error.c_str());
+                std::fprintf(stderr, "floe: --popup %s: the parameter is not JSON (%s)\n",
+                             options.popup.c_str(), error.c_str());
                 return 2;
             }
         } else if (a == "--software") {
@@ -167,6 +177,10 @@ int main(int argc, char** argv) {
     const int drivers = !options.moves.empty() + options.autoplay + !options.script.empty();
     if ((!options.moves.empty() || options.autoplay) && options.level < 0) {
         std::fprintf(stderr, "floe: --moves and --autoplay need --level N\n");
+        return 2;
+    }
+    if (options.continues > 0 && options.level < 0) {
+        std::fprintf(stderr, "floe: --continues needs --level N\n");
         return 2;
     }
     if (options.check && options.level < 0) {

@@ -176,6 +176,17 @@ void Director::Start() {
 }
 
 void Director::EnterFirstPage() {
+    if (firstLevelIndex) {
+        auto root = Root::Data();
+        Data::Theme* theme = root ? root->ThemeAt(0) : nullptr;
+        Data::Level* level = theme ? theme->LevelAt(*firstLevelIndex) : nullptr;
+        LarkspireDebugger::Assert(level != nullptr,
+                                  "Director : no level " + std::to_string(*firstLevelIndex));
+        if (level) {
+            PageManager::Change("PlayScene", engine::Value::Array{level->key.value_or(""), engine::Value()});
+            return;
+        }
+    }
     if (!PlatformContext::Instance().isFirstRun) {
         PageManager::Change("LevelScene");
         return;

@@ -6,6 +6,7 @@
 // and records the last visit at every pause and at quit.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Clock.h"
@@ -33,6 +34,10 @@ class Director : public engine::Component {
     // Server UTC minus device UTC; 0 until the time service answers.
     static inline double gapTotalSeconds = 0;
     static constexpr bool IsNotchDevice = false;
+
+    // Set by `--level N`: the first page is "PlayScene" on that level of the first theme (0-based),
+    // with no booster and no life spent.
+    static inline std::optional<int> firstLevelIndex;
 
     // The second analytics service's object: kept across scene loads.
     engine::Ref<engine::GameObject> gameStats;

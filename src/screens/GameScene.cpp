@@ -7,8 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screenfw/OverlayParent.h"
@@ -19,6 +22,7 @@
 #include "screens/Function.h"
 #include "screens/LevelSceneHandler.h"
 #include "screens/PlayOverlayHandler.h"
+#include "screens/PlayScene.h"
 #include "screens/PlaySceneHandler.h"
 #include "screens/play/PlayOverlayView.h"
 #include "screens/popups/GamePopups.h"
@@ -47,6 +51,79 @@ engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2
     label->fontSize = size;
     label->alignment = engine::TextAnchor::MiddleCenter;
     return label;
+}
+
+engine::Image* FullImage(const char* name, engine::Transform* parent, const char* sprite) {
+    auto object = engine::GameObject::Create(name, parent);
+    object->AddComponent<engine::RectTransform>()->Stretch();
+    auto* image = object->AddComponent<engine::Image>();
+    if (sprite) image->SetSprite(engine::Sprites::FindOrPlaceholder(sprite));
+    return image;
+}
+
+// The placeholder map: a backdrop over the board, the title, the verb it was entered with and the
+// next level's button.
+void BuildLevelPage(engine::GameObject* pages) {
+    auto levelPage = engine::GameObject::Create("LevelScene", pages);
+    levelPage->AddComponent<engine::RectTransform>()->Stretch();
+    auto* level = levelPage->AddComponent<LevelSceneHandler>();
+    FullImage("Backdrop", &levelPage->transform(), "play_backdrop");
+    level->title = engine::Ref<engine::Text>(Label("Title", &levelPage->transform(), {0, 300}, 120, "floe"));
+    level->nextLevel = engine::Ref<engine::Text>(Label("Verb", &levelPage->transform(), {0, 150}, 48, ""));
+    auto button = engine::GameObject::Create("Level1", &levelPage->transform());
+    auto* rect = button->AddComponent<engine::RectTransform>();
+    rect->anchoredPosition = {0, -100};
+    rect->sizeDelta = {300, 120};
+    button->AddComponent<engine::Image>()->SetSprite(engine::Sprites::FindOrPlaceholder("play_level_button"));
+    engine::Ref<LevelSceneHandler> page(level);
+    button->AddComponent<engine::Button>()->onClick.AddListener([page] {
+        if (LevelSceneHandler* p = page.get_if()) p->OnClickLevel();
+    });
+    level->levelButton = engine::Ref<engine::GameObject>(button.get());
+    level->levelButtonText =
+        engine::Ref<engine::Text>(Label("Text", &button->transform(), {0, 0}, 56, "Level 1"));
+}
+
+// The play page: its background behind the board, the clear character, the tap-to-skip label
+// under the board and the root of the praise words.
+PlaySceneHandler* BuildPlayPage(engine::GameObject* pages, const BoardScene& board) {
+    auto playPage = engine::GameObject::Create("PlayScene", pages);
+    auto* pageRect = playPage->AddComponent<engine::RectTransform>();
+    pageRect->Stretch();
+    auto background = engine::GameObject::Create("Background", &playPage->transform());
+    background->AddComponent<engine::RectTransform>()->Stretch();
+    auto* backCanvas = background->AddComponent<engine::Canvas>();
+    backCanvas->overrideSorting = true;
+    backCanvas->sortingLayerName = "Default";
+    backCanvas->sortingOrder = -10;
+    engine::Image* bg = FullImage("Image", &background->transform(), "bg_play_1");
+
+    auto character = engine::GameObject::Create("ClearCharacter", &playPage->transform());
+    auto* characterRect = character->AddComponent<engine::RectTransform>();
+    characterRect->anchoredPosition = {0, -420};
+    characterRect->sizeDelta = {240, 240};
+    character->AddComponent<engine::Image>()->SetSprite(
+        engine::Sprites::FindOrPlaceholder("play_clear_character"));
+    character->SetActive(false);
+
+    engine::Text* tap = Label("TapToSkipLabel", &playPage->transform(), {0, -500}, 44, "Tap to skip");
+    tap->gameObject().SetActive(false);
+
+    auto words = engine::GameObject::Create("WordRoot", &playPage->transform());
+    words->AddComponent<engine::RectTransform>()->Stretch();
+
+    auto* play = playPage->AddComponent<PlaySceneHandler>();
+    play->gm = engine::Ref<GameManager>(board.gm);
+    play->overlay = engine::Ref<PlayOverlayHandler>(board.overlay);
+    play->bg = engine::Ref<engine::Image>(bg);
+    play->clearCharacter = engine::Ref<engine::GameObject>(character.get());
+    play->tapToSkip = engine::Ref<engine::GameObject>(&tap->gameObject());
+    play->rtTapToSkip =
+        engine::Ref<engine::RectTransform>(tap->gameObject().GetComponent<engine::RectTransform>());
+    play->rtCanvas = engine::Ref<engine::RectTransform>(pageRect);
+    play->wordTextRoot = engine::Ref<engine::GameObject>(words.get());
+    board.gm->playScenehandler = engine::Ref<PlaySceneHandler>(play);
+    return play;
 }
 
 }  // namespace
@@ -79,26 +156,21 @@ void GameScene::Build(engine::Scene&) {
     Function::InitScale();
     BoardScene board = BoardScene::Create();
     board.gm->LoadTuning();
+    // The camera's place over the board is the one the play page centres the used cells from.
+    PlayScene::FrameBoard(*camera, *board.gm);
     ClearAnimationHandler::CreateParent();
 
-    // Pages: each a hidden child of the page parent, registered as the parent wakes.
+    // Pages: each a hidden child of the page parent, registered as the parent wakes. The page
+    // canvas sits in the board's world space (layer "UI", above the board) so the play page's
+    // background can sort behind the board.
     engine::GameObject* pageCanvas = CanvasObject("PageCanvas", nullptr, 0);
+    pageCanvas->GetComponent<engine::Canvas>()->renderMode = engine::RenderMode::ScreenSpaceCamera;
     auto pages = engine::GameObject::Create("Pages", &pageCanvas->transform());
     pages->SetActive(false);
     pages->AddComponent<engine::RectTransform>()->Stretch();
 
-    auto levelPage = engine::GameObject::Create("LevelScene", pages.get());
-    levelPage->AddComponent<engine::RectTransform>()->Stretch();
-    auto* level = levelPage->AddComponent<LevelSceneHandler>();
-    level->title = engine::Ref<engine::Text>(Label("Title", &levelPage->transform(), {0, 300}, 120, "floe"));
-    level->nextLevel = engine::Ref<engine::Text>(Label("NextLevel", &levelPage->transform(), {0, 0}, 64, ""));
-
-    auto playPage = engine::GameObject::Create("PlayScene", pages.get());
-    playPage->AddComponent<engine::RectTransform>()->Stretch();
-    auto* play = playPage->AddComponent<PlaySceneHandler>();
-    play->gm = engine::Ref<GameManager>(board.gm);
-    play->overlay = engine::Ref<PlayOverlayHandler>(board.overlay);
-    board.gm->playScenehandler = engine::Ref<PlaySceneHandler>(play);
+    BuildLevelPage(pages.get());
+    PlaySceneHandler* play = BuildPlayPage(pages.get(), board);
     pages->AddComponent<PageParent>();
     pages->SetActive(true);
 
@@ -119,4 +191,7 @@ void GameScene::Build(engine::Scene&) {
     GamePopups::BuildAll(popups->transform());
     popups->AddComponent<PopupParent>();
     popups->SetActive(true);
+
+    // A level played from the command line: its driver joins the scene.
+    PlayScene::AttachDriver();
 }

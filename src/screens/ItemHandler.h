@@ -8,6 +8,7 @@
 #include "board/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "modules/tools/Point.h"
 
@@ -25,7 +26,20 @@ class ItemHandler : public engine::Component {
     static inline bool possible2useItem = true;
 
     // A fresh bar allows use again, whatever a bar of an earlier scene left behind.
-    void Awake() override { possible2useItem = true; }
+    void Awake() override {
+        possible2useItem = true;
+        current = engine::Ref<ItemHandler>(this);
+    }
+
+    // The level Index (0-based in its theme) from which the booster is unlocked; -1 for NONE and
+    // anything else.
+    static int GetItemUnlockLevel(GAME_ITEM item);
+    static int GetItemUnlockLevel(int item) { return GetItemUnlockLevel(static_cast<GAME_ITEM>(item)); }
+    // The saved flag of the player's game-data record.
+    static bool IsUnlocked(GAME_ITEM item);
+    static bool IsUnlocked(int item) { return IsUnlocked(static_cast<GAME_ITEM>(item)); }
+    // A booster is armed on the live bar and not yet spent: the back key leaves the level alone.
+    static bool IsUsing();
 
     GAME_ITEM SelectedItem() const { return selectedItem; }
     void SetSelectedItem(GAME_ITEM item) { selectedItem = item; }
@@ -51,6 +65,8 @@ class ItemHandler : public engine::Component {
     engine::Event<bool> OnActiveItem;
 
   private:
+    static inline engine::Ref<ItemHandler> current;
+
     engine::Routine CoSwipe(std::function<void()> callback);
 
     GAME_ITEM selectedItem = GAME_ITEM::NONE;

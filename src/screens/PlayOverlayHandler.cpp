@@ -20,6 +20,7 @@
 #include "modules/pool/LSPool.h"
 #include "modules/sound/LSSoundHelper.h"
 #include "screenfw/PopupManager.h"
+#include "screens/PlaySceneHandler.h"
 
 using OrvModule::LSSound::LSSoundHelper;
 
@@ -81,6 +82,8 @@ void PlayOverlayHandler::OnGameReady() {
 
 void PlayOverlayHandler::OnClickPause() {
     LSSoundHelper::Play("button_click", false, 1);
+    if (GameManager* gm = SLFUtils::GM())
+        if (PlaySceneHandler* page = gm->playScenehandler.get_if()) page->OnClickPause();
 }
 
 void PlayOverlayHandler::OnClickCoin() {
@@ -91,7 +94,11 @@ void PlayOverlayHandler::OnClickCoin() {
     // The level must not stay frozen: it goes on when the shop closes, or now if it cannot open.
     engine::Ref<GameManager> manager(gm);
     auto resume = [manager](const engine::Value&) {
-        if (GameManager* m = manager.get_if(); m && m->State() == SLF_GAMESTATE::PAUSE) m->Resume();
+        GameManager* m = manager.get_if();
+        if (!m) return;
+        if (m->State() == SLF_GAMESTATE::PAUSE) m->Resume();
+        // A clear banner held back while the shop was open shows now.
+        m->CheckClearAnimation();
     };
     if (!PopupManager::Show("ShopPopup", resume)) resume(engine::Value());
 }

@@ -21,15 +21,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlatformEvents.h"
 #include "engine/core/UniformRandom.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "leveldata/Level.h"
+#include "metagame/ItemManager.h"
 #include "modules/LSTool.h"
+#include "screenfw/PageManager.h"
+#include "screenfw/PopupManager.h"
 #include "screens/ClearAnimationHandler.h"
 #include "screens/Function.h"
 #include "screens/PlayOverlayHandler.h"
-#include "screens/play/PlayOverlayView.h"
 #include "screens/PlaySceneHandler.h"
+#include "screens/play/PlayOverlayView.h"
 
 namespace {
 
@@ -174,9 +178,69 @@ void PlayDriver::OnEnable() {
         const std::string key = gm && gm->CurrentLevel && gm->CurrentLevel->key ? *gm->CurrentLevel->key : "";
         engine::Log::Info("Play: " + key + (won ? " cleared" : " failed") + ", score " +
                           std::to_string(score) + ", grade " + std::to_string(grade));
-        // A continue offer is declined: the level stays over.
-        ended = true;
+        gameOverSeen = true;
     });
+}
+
+bool PlayDriver::Playing() const {
+    GameManager* gm = Gm();
+    return reachedPlay || (gm && gm->State() == SLF_GAMESTATE::PLAY);
+}
+
+bool PlayDriver::GameOverPopupOpen() {
+    // Open means its opening has ended, as the screen trace reports it.
+    if (PopupManager::IsChanging()) return false;
+    for (const std::string& name : PopupManager::StackNames())
+        if (name == "FailPopup" || name == "ClearPopup") return true;
+    return false;
+}
+
+void PlayDriver::Click(const char* path) {
+    engine::GameObject* object = engine::InputScript::FindPath(path);
+    auto centre = object ? engine::InputScript::ScreenCentre(*object) : std::nullopt;
+    if (!centre) {
+        engine::Log::Error(std::string("Play: no ") + path + " to click");
+        clickCooldown = 30;
+        return;
+    }
+    engine::PlatformEvent event;
+    event.kind = engine::PlatformEvent::Kind::PointerDown;
+    event.position = *centre;
+    engine::PlatformEvents::Push(std::move(event));
+    pendingUp = centre;
+}
+
+bool PlayDriver::StepPopups() {
+    if (pendingUp) {
+        engine::PlatformEvent event;
+        event.kind = engine::PlatformEvent::Kind::PointerUp;
+        event.position = *pendingUp;
+        engine::PlatformEvents::Push(std::move(event));
+        pendingUp.reset();
+        clickCooldown = 6;
+        return true;
+    }
+    PopupHandler* top = PopupManager::CurrentPopup();
+    if (!top) {
+        closeClicks = 0;
+        return false;
+    }
+    if (clickCooldown > 0) {
+        --clickCooldown;
+        return true;
+    }
+    if (top->GetName() != "ContinuePopup" || PopupManager::IsChanging()) return true;
+    // Taken while the coins last; else Close twice: the warning, then the refusal.
+    const bool paid = closeClicks == 0 && continuesTaken < continues &&
+                      ItemManager::ItemCount(ItemManager::ITEM_TYPE::COIN) >= kContinuePrice;
+    if (paid) {
+        ++continuesTaken;
+        Click("ContinuePopup/Continue");
+    } else {
+        ++closeClicks;
+        Click("ContinuePopup/Close");
+    }
+    return true;
 }
 
 void PlayDriver::OnDisable() {
@@ -250,6 +314,7 @@ void PlayDriver::Perform(const PlayMove& move) {
 void PlayDriver::Update() {
     GameManager* gm = Gm();
     if (!gm || finished) return;
+    reachedPlay = reachedPlay || gm->State() == SLF_GAMESTATE::PLAY;
     if (!queued.empty()) {
         const PlayMove& move = queued.front();
         using Kind = engine::PlatformEvent::Kind;
@@ -258,12 +323,24 @@ void PlayDriver::Update() {
         if (++gestureStep == 3) queued.erase(queued.begin());
         return;
     }
-    if (ended) {
+    if (gameOverSeen) {
+        gameOverSeen = false;
         // The move that ended the level gets its line too, so every move has one.
         if (awaitingSettle) {
             awaitingSettle = false;
             Emit();
         }
+        if (!onPage) ended = true;
+    }
+    if (onPage) {
+        // The game is over once its fail or clear popup is up, or the page is left without one.
+        const PageHandler* current = PageManager::CurrentPage();
+        const bool onPlayPage = current && current->GetName() == "PlayScene";
+        if (GameOverPopupOpen() || (sawPlayPage && !onPlayPage && !PageManager::IsChanging())) ended = true;
+        sawPlayPage = sawPlayPage || onPlayPage;
+    }
+    if (!ended && onPage && StepPopups()) return;
+    if (ended) {
         if (mode != Mode::Free || output) Finish();
         return;
     }
@@ -277,20 +354,42 @@ void PlayDriver::Update() {
     }
     if (!Settled()) return;
     if (awaitingSettle) {
+        const bool refused = mode == Mode::Autoplay && Gm()->Moves() == movesBefore;
+        // A gesture can land while the board still takes in a continue's booster piece or a popup
+        // lets go of the input: the move is asked again a little later, a few times.
+        if (refused && ++refusals < kRefusalRetries) {
+            awaitingSettle = false;
+            settleDelay = 30;
+            return;
+        }
         awaitingSettle = false;
         Emit();
-        if (mode == Mode::Autoplay && Gm()->Moves() == movesBefore) {
+        if (refused) {
             // The same board would suggest the same move again, for ever.
             engine::Log::Error("Play: the suggested move was refused; autoplay stops");
             Finish();
             return;
         }
+        refusals = 0;
     }
     PlayMove move;
     if (NextMove(move))
         Perform(move);
     else if (mode == Mode::Moves)
         Finish();
+}
+
+void PlayScene::AttachDriver() {
+    Setup& setup = PendingSetup();
+    if (!setup.onPage) return;
+    auto driverObject = engine::GameObject::Create("PlayDriver");
+    PlayDriver* driver = driverObject->AddComponent<PlayDriver>();
+    driver->mode = setup.mode;
+    driver->moves = setup.moves;
+    driver->output = setup.output;
+    driver->onPage = true;
+    driver->continues = setup.continues;
+    BuiltDriver() = engine::Ref<PlayDriver>(driver);
 }
 
 void PlayScene::Configure(Setup setup) {

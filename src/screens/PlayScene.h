@@ -1,7 +1,8 @@
 #pragma once
-// The one-level scene of --level until the play page takes it over: one level's board (camera, game manager,
-// views, nothing else) and a driver that plays it with the mouse, a list of moves, the hint move each turn
-// (autoplay) or timed input, printing one JSON line after each move settles and one at the end.
+// The driver of a level played from the command line: with the mouse, a list of moves, the hint move each
+// turn (autoplay) or timed input, printing one JSON line after each move settles and one at the end. It
+// plays the real play page of the "Play" scene; the bare one-level scene "Level" (one level's board,
+// camera and views, nothing else) stays for the benchmarks.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "board/BoardScene.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "modules/tools/Point.h"
 
 namespace Data {
@@ -42,9 +44,17 @@ std::string GameStateName(const GameManager& gm);
 class PlayDriver : public engine::Component {
   public:
     enum class Mode { Free, Moves, Autoplay };
+    static constexpr int kContinuePrice = 100;
+    // Tries of a suggested move the board refuses before autoplay gives up.
+    static constexpr int kRefusalRetries = 3;
 
     Mode mode = Mode::Free;
     std::vector<PlayMove> moves;
+    // On the play page a level ends with its fail or clear popup; a continue offer is taken this
+    // many times ("ContinuePopup/Continue", while the coins last), then declined with Close twice.
+    // On the bare board scene it ends with the game-over event.
+    bool onPage = false;
+    int continues = 0;
     // Receives each JSON line; none prints nothing.
     std::function<void(const std::string&)> output;
 
@@ -58,6 +68,11 @@ class PlayDriver : public engine::Component {
     void Finish();
     // PLAY on the idle step, every cell settled: the board takes a move.
     bool Settled() const;
+    // The level has reached PLAY since the driver began.
+    bool Playing() const;
+    // "FailPopup" or "ClearPopup" has opened (its opening animation is over).
+    static bool GameOverPopupOpen();
+    int ContinuesTaken() const { return continuesTaken; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -73,6 +88,9 @@ class PlayDriver : public engine::Component {
     void Emit();
     // Free play: the line of a move made since the last one.
     void ReportFreeMove();
+    // Answers the continue offer with a click; true while popups hold the board.
+    bool StepPopups();
+    void Click(const char* path);
 
     size_t nextMove = 0;
     int turns = 0;
@@ -84,6 +102,14 @@ class PlayDriver : public engine::Component {
     int reportedMoves = 0;  // free play: the move count of the last line
     bool ended = false;
     bool finished = false;
+    bool gameOverSeen = false;
+    bool sawPlayPage = false;
+    bool reachedPlay = false;
+    int refusals = 0;  // the current suggestion refused this many times in a row
+    int continuesTaken = 0;
+    int closeClicks = 0;
+    std::optional<engine::Vector2> pendingUp;  // the release of a click pressed last frame
+    int clickCooldown = 0;
     engine::Subscription gameOver;
 };
 
@@ -97,10 +123,15 @@ class PlayScene {
         PlayDriver::Mode mode = PlayDriver::Mode::Free;
         std::vector<PlayMove> moves;
         std::function<void(const std::string&)> output;
+        // The driver joins the play page of the "Play" scene (AttachDriver) instead of this scene.
+        bool onPage = false;
+        int continues = 0;
     };
 
     // The setup the next build of the scene uses.
     static void Configure(Setup setup);
+    // On a configured page setup: the driver's object in the scene being built.
+    static void AttachDriver();
     // Registers the builder under "Level".
     static void Register();
     static void Build(engine::Scene& scene);

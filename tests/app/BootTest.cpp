@@ -43,12 +43,13 @@ TEST(Boot, FirstRunPlaysLevelOneAndTheNextRunOpensTheMap) {
     const auto first = Boot(dir, data,
                             "60 screenshot " + (dir / "loading.png").string() + "\n+0 wait PlayOverlay/Pause\n+10 screenshot " +
                                 (dir / "level.png").string() + "\n");
-    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(first.size(), 5u);
     EXPECT_EQ(first[0], "screen: frame 0 scene Loading");
     EXPECT_EQ(first[1].substr(first[1].rfind(' ')), " Play");
     EXPECT_EQ(first[2].substr(first[2].find(" overlay")), " overlay PlayOverlay shown");
     EXPECT_NE(first[3].find(" page PlayScene [\"Level_0001\",[false,false,false]]"), std::string::npos)
         << first[3];
+    EXPECT_NE(first[4].find(" popup StartPopup open"), std::string::npos) << first[4];
     EXPECT_TRUE(fs::exists(dir / "loading.png"));
     EXPECT_TRUE(fs::exists(dir / "level.png"));
     const auto second = Boot(dir, data, "+0 wait Pages\n");

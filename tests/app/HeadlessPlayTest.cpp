@@ -174,6 +174,8 @@ TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
         {"--headless --autoplay", "need --level"},
         {"--headless --level 0 --autoplay --moves '1,1-2,1'", "one of --moves, --autoplay and --script"},
         {"--headless --level 0 --seed x --autoplay", "--seed wants a number"},
+        {"--headless --level 0 --autoplay --continues -1", "--continues wants a count"},
+        {"--headless --frames 5 --continues 2", "--continues needs --level"},
     };
     for (const auto& c : cases) {
         support::TempDir dir("floe-app");
@@ -188,19 +190,19 @@ TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
 
 namespace {
 
-TEST(HeadlessPlay, TheHudShowsOverTheLevelAndTheCoinButtonLeavesItPlaying) {
+TEST(HeadlessPlay, TheHudShowsOverTheLevelAndTheLevelGoesOnWhenTheCoinButtonsShopCloses) {
     support::TempDir dir("floe-app");
     const std::string script = (dir.Path() / "hud.txt").string();
     const std::string shot = (dir.Path() / "hud.png").string();
     std::ofstream(script) << "+0 wait PlayOverlay/Pause\n+0 click PlayOverlay/Coin\n+10 screenshot " << shot
-                          << "\n+0 click PlayOverlay/Pause\n";
-    const FloeRun run = Floe(dir, "--headless --level 19 --seed 3 --frames 120 --script '" + script + "'");
+                          << "\n+0 click ShopPopup/Close\n+0 wait PlayOverlay/Pause\n";
+    const FloeRun run = Floe(dir, "--headless --level 19 --seed 3 --frames 600 --script '" + script + "'");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_EQ(run.err.find("[Exception]"), std::string::npos) << run.err;
     auto lines = Lines(run.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back()["state"], "PLAY");  // the shop cannot open here: the level goes on
+    EXPECT_EQ(lines.back()["state"], "PLAY");  // paused while the shop was open, then going on
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "modules/pool/LSPool.h"
 #include "screenfw/PopupManager.h"
 #include "screenfw/PopupParent.h"
+#include "screens/ClearAnimationHandler.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -244,6 +245,27 @@ TEST_F(PlayOverlayShopTest, AShopThatCannotOpenResumesAtOnce) {
     EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
     EXPECT_TRUE(GM().CanMove());
     EXPECT_EQ(shop->entered, 1);
+
+TEST_F(PlayOverlayControlsTest, AClearBannerHeldBackByTheShopShowsWhenTheShopCloses) {
+    PopupManager::Clear();
+    PopupManager::ClearPopups();
+    ClearAnimationHandler::CreateParent();
+    auto popups = engine::GameObject::Create("Popups");
+    popups->SetActive(false);
+    engine::GameObject::Create("ShopPopup", popups.get())->AddComponent<PopupHandler>();
+    popups->AddComponent<PopupParent>();
+    popups->SetActive(true);
+    Play();
+    overlay->OnClickCoin();
+    ASSERT_EQ(GM().State(), SLF_GAMESTATE::PAUSE);
+    GM().ExecuteBonusTime();  // the level is won while the shop is open
+    EXPECT_TRUE(GM().need2ShowClearAnimation);
+    PopupManager::Close();
+    Frames(1);
+    ASSERT_NE(PopupManager::CurrentPopup(), nullptr);
+    EXPECT_EQ(PopupManager::CurrentPopup()->GetName(), ClearAnimationHandler::NAME);
+    PopupManager::Clear();
+    PopupManager::ClearPopups();
 }
 
 TEST_F(PlayOverlayControlsTest, MaskFormsFollowTheAimedBoosterAndPauseOnlySounds) {

@@ -1,5 +1,6 @@
-// Every shipped level of both data sets can be won: the hint-driven player of the "Play" scene
-// clears it in at least one of a few seeds, and every game it plays ends (no level hangs its turn).
+// Every shipped level of both data sets can be won: the hint-driven player on the play page of the
+// "Play" scene clears it in at least one of a few seeds, and every game it plays ends with its fail
+// or clear popup (no level hangs its turn).
 // The sweep plays each level on a fixed set of seeds and reads every printed line: each game ends,
 // no settled board keeps a run of three, the score never falls and no goal rises.
 #include <gtest/gtest.h>
@@ -15,14 +16,18 @@
 #include "board/SLFUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/core/UniformRandom.h"
 #include "engine/storage/Preferences.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/Level.h"
 #include "leveldata/Theme.h"
 #include "modules/locator/DependencyResolverManager.h"
+#include "modules/network/NetworkChecker.h"
 #include "platform/Debugger.h"
 #include "platform/DebuggerInstance.h"
+#include "screens/Director.h"
 #include "screens/Function.h"
+#include "screens/GameScene.h"
 #include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
 
@@ -77,15 +82,21 @@ class ShippedLevelsFixture {
         OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
         engine = std::make_unique<engine::Engine>(std::make_unique<engine::FixedClock>());
         engine::Screen::SetResolution(540, 960);
-        PlayScene::Register();
+        OrvModule::Network::NetworkChecker::SetProbesAllowed(false);
+        GameScene::Register();
         gameOver = SLFRelay::OnGameOver.Subscribe([this](bool won, int, int) { cleared = cleared || won; });
     }
     ~ShippedLevelsFixture() {
+        Director::firstLevelIndex.reset();
+        PlayScene::Configure({});
         SLFUtils::GM(nullptr);
         Function::ResetScale();
     }
 
     Data::Level* Load(const std::string& set, int index) {
+        // The director chooses the set from the pinned preference.
+        Function::DataSet(set);
+        levelIndex = index;
         Root::SetPostfix(set);
         Root::Reload();
         std::shared_ptr<Data::Root> root = Root::Data();
@@ -95,16 +106,18 @@ class ShippedLevelsFixture {
         return theme ? theme->LevelAt(index) : nullptr;
     }
 
-    // Plays one game with the hint player; every line it prints goes through `check`. False when
-    // it never ended.
-    bool Play(Data::Level& level, uint32_t seed, PlayLineCheck* check) {
+    // Plays one game of the loaded level with the hint player, booted as `floe --level` boots;
+    // every line it prints goes through `check`. False when it never ended.
+    bool Play(Data::Level&, uint32_t seed, PlayLineCheck* check) {
         PlayScene::Setup setup;
-        setup.level = std::make_shared<Data::Level>(level.CopyForPlay());
-        setup.seed = seed;
+        setup.onPage = true;
         setup.mode = PlayDriver::Mode::Autoplay;
         if (check) setup.output = [check](const std::string& line) { check->Line(line); };
         PlayScene::Configure(std::move(setup));
-        engine->LoadScene(PlayScene::kName);
+        Director::firstLevelIndex = levelIndex;
+        // The page draws the level's seed from the engine's source.
+        engine::UniformRandom::Seed(seed);
+        engine->LoadScene(GameScene::kName);
         PlayDriver* driver = PlayScene::Driver();
         if (!driver) return false;
         for (int frames = 0; frames < kFrameCap && !driver->Finished(); ++frames) engine->StepFrames(1);
@@ -121,6 +134,7 @@ class ShippedLevelsFixture {
     }
 
     std::unique_ptr<engine::Engine> engine;
+    int levelIndex = 0;
     engine::Subscription gameOver;
     bool cleared = false;
 };
@@ -145,7 +159,8 @@ TEST_P(ShippedLevelsTest, EveryGameOfTheSweepEndsOnSettledBoards) {
     Data::Level* level = Load(shipped.set, shipped.index);
     ASSERT_NE(level, nullptr);
     for (uint32_t seed = 1; seed <= kSweepSeeds; ++seed)
-        EXPECT_EQ(Sweep(*level, seed), "") << shipped.set << " --level " << shipped.index << " --seed " << seed;
+        EXPECT_EQ(Sweep(*level, seed), "")
+            << shipped.set << " --level " << shipped.index << " --seed " << seed;
 }
 
 // Games that froze their board or left runs on it; each failed before its fix.

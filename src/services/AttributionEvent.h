@@ -1,0 +1,10 @@
+#pragma once
+// The install-attribution service's rich event, first cut: a stand-in line with the event name and
+// its text-to-text map. The attribution manager replaces it.
+#include <map>
+#include <string>
+
+class AttributionEvent {
+  public:
+    static void TrackRichEvent(const std::string& name, const std::map<std::string, std::string>& values);
+};
