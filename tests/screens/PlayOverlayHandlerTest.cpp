@@ -245,6 +245,7 @@ TEST_F(PlayOverlayShopTest, AShopThatCannotOpenResumesAtOnce) {
     EXPECT_EQ(GM().State(), SLF_GAMESTATE::PLAY);
     EXPECT_TRUE(GM().CanMove());
     EXPECT_EQ(shop->entered, 1);
+}
 
 TEST_F(PlayOverlayControlsTest, AClearBannerHeldBackByTheShopShowsWhenTheShopCloses) {
     PopupManager::Clear();
