@@ -34,6 +34,18 @@
 
 namespace {
 
+// Times one engine frame per iteration and prints the figure beside its target.
+void TimeFrames(benchmark::State& state, engine::Engine& engine, double targetMs) {
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine.StepFrames(1);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = targetMs;
+}
+
 // 500 antialiased circles at random places, layers, orders and depths, with alphas between 0.6
 // and 1. fading: every sprite's alpha changes every frame, each to its own value.
 void DrawSprites(benchmark::State& state, bool fading) {
@@ -137,14 +149,7 @@ void BM_Draw500SpritesUnderAStarHole(benchmark::State& state) {
     renderer.SetBackend(engine::SdlRenderBackend::CreateOffscreen(720, 1280));
     engine.StepFrames(2);
 
-    double total = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        engine.StepFrames(1);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
-    state.counters["target_ms"] = 16;
+    TimeFrames(state, engine, 16);
     engine::Screen::SetResolution(1080, 1920);
 }
 
@@ -181,14 +186,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
         return;
     }
 
-    double total = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        engine.StepFrames(1);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
-    state.counters["target_ms"] = 8;
+    TimeFrames(state, engine, 8);
     engine::Screen::SetResolution(1080, 1920);
 }
 
