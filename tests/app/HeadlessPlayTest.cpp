@@ -12,35 +12,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/FloeRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct FloeRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using support::FloeRun;
 
 // The game on a data folder; runs on the same folder play the same data set (the folder keeps it).
 FloeRun Floe(const support::TempDir& dir, const std::string& args) {
-    const std::string out = (dir.Path() / "out").string();
-    const std::string err = (dir.Path() / "err").string();
-    const std::string command = std::string("'") + FLOE_BINARY + "' --data-dir '" + dir.Path().string() +
-                                "' " + args + " >'" + out + "' 2>'" + err + "'";
-    FloeRun run;
-    const int status = std::system(command.c_str());
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
-    return run;
+    return support::RunFloe(dir.Path(), dir.Path(), args);
 }
 
 std::vector<nlohmann::json> Lines(const std::string& out) {

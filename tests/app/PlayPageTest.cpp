@@ -10,34 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "support/FloeRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct FloeRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using support::FloeRun;
 
 FloeRun Floe(const support::TempDir& dir, const std::string& args) {
-    const std::string out = (dir.Path() / "out").string();
-    const std::string err = (dir.Path() / "err").string();
-    const std::string command = "cd '" + dir.Path().string() + "' && '" + FLOE_BINARY + "' --data-dir '" +
-                                dir.Path().string() + "/data' " + args + " >'" + out + "' 2>'" + err + "'";
-    FloeRun run;
-    const int status = std::system(command.c_str());
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
-    return run;
+    return support::RunFloe(dir.Path(), dir.Path() / "data", args, dir.Path());
 }
 
 size_t Count(const std::string& text, const std::string& part) {
