@@ -44,6 +44,7 @@ enum : uint32_t {
     Graphic = 1u << 6,
     Renderer = 1u << 7,
     LayoutElement = 1u << 8,  // reports layout sizes (ui/LayoutHooks.h)
+    Camera = 1u << 9,
 };
 }
 

@@ -8,9 +8,13 @@
 
 namespace engine {
 
+std::vector<Camera*> Camera::All() {
+    return Engine::Get().FindObjectsWithRole<Camera>(ComponentRole::Camera);
+}
+
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : Engine::Get().FindObjectsOfType<Camera>(false)) {
+    for (Camera* c : All()) {
         if (!c->enabled()) continue;
         if (c->isMain) return c;
         if (!first) first = c;
@@ -19,7 +23,7 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::DrawOrder() {
-    std::vector<Camera*> cameras = Engine::Get().FindObjectsOfType<Camera>(false);
+    std::vector<Camera*> cameras = All();
     std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

@@ -24,6 +24,10 @@ enum class CameraClearFlags {
 
 class Camera : public Component {
   public:
+    // Found by role: canvases, input and the renderer ask for the cameras several times a frame.
+    uint32_t roles() const override { return ComponentRole::Camera; }
+    // The cameras of active objects in the loaded scenes, in hierarchy order.
+    static std::vector<Camera*> All();
     // The enabled camera marked main (the first one made, unless another is marked); none without one.
     static Camera* main();
     // Enabled cameras on active objects in the order they draw: depth ascending, equal depths in

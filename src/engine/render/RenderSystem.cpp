@@ -140,7 +140,7 @@ void RenderSystem::Gather() const {
     // Room for the usual few cameras up front, so a list held from drawList() stays where it is
     // when a camera comes or goes.
     if (passes_.capacity() < kReservedPasses) passes_.reserve(kReservedPasses);
-    std::vector<Camera*> cameras = Engine::Get().FindObjectsOfType<Camera>(false);
+    std::vector<Camera*> cameras = Camera::All();
     std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
     if (cameras.empty()) {
         passes_.resize(1);
