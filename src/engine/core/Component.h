@@ -78,6 +78,9 @@ class Component : public Object {
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // Marked for destruction: gone at the end of the frame, skipped by every lookup meanwhile.
+    bool destroyed() const { return destroyed_; }
+    bool hasOwner() const { return owner_ != nullptr; }
 
     template <typename T>
     T* GetComponent() const;

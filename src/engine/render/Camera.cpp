@@ -4,12 +4,70 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 
 namespace engine {
 
+namespace {
+
+std::vector<Camera*>& Living() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+template <typename List>
+size_t IndexIn(const List& list, const GameObject* object) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == object) return i;
+    return list.size();
+}
+
+// Where an object stands in the engine's hierarchy walk: its scene, then the sibling index of
+// each ancestor from the root down. Empty when it is in none of the engine's scenes.
+std::vector<size_t> HierarchyPath(const Engine& engine, const GameObject& object) {
+    std::vector<size_t> path;
+    const GameObject* at = &object;
+    for (; at->parent(); at = at->parent()) path.push_back(IndexIn(at->parent()->children(), at));
+    const Scene* scene = at->scene();
+    if (!scene) return {};
+    path.push_back(IndexIn(scene->roots(), at));
+    const size_t sceneIndex = [&] {
+        const auto& scenes = engine.Scenes();
+        for (size_t i = 0; i < scenes.size(); ++i)
+            if (scenes[i].get() == scene) return i;
+        return scenes.size();
+    }();
+    if (sceneIndex == engine.Scenes().size()) return {};
+    path.push_back(sceneIndex);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace
+
+Camera::Camera() {
+    Living().push_back(this);
+}
+
+Camera::~Camera() {
+    std::erase(Living(), this);
+}
+
 std::vector<Camera*> Camera::All() {
-    return Engine::Get().FindObjectsWithRole<Camera>(ComponentRole::Camera);
+    const Engine& engine = Engine::Get();
+    std::vector<std::pair<std::vector<size_t>, Camera*>> found;
+    for (Camera* c : Living()) {
+        if (c->destroyed() || !c->hasOwner() || !c->gameObject().activeInHierarchy()) continue;
+        std::vector<size_t> path = HierarchyPath(engine, c->gameObject());
+        if (!path.empty()) found.emplace_back(std::move(path), c);
+    }
+    // Two cameras on one object keep the order they were added in.
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Camera*> cameras;
+    cameras.reserve(found.size());
+    for (auto& [path, camera] : found) cameras.push_back(camera);
+    return cameras;
 }
 
 Camera* Camera::main() {

@@ -24,7 +24,10 @@ enum class CameraClearFlags {
 
 class Camera : public Component {
   public:
-    // Found by role: canvases, input and the renderer ask for the cameras several times a frame.
+    // Every camera alive is listed, so canvases, input and the renderer, which ask for the
+    // cameras several times a frame, never walk the hierarchy for them.
+    Camera();
+    ~Camera() override;
     uint32_t roles() const override { return ComponentRole::Camera; }
     // The cameras of active objects in the loaded scenes, in hierarchy order.
     static std::vector<Camera*> All();

@@ -77,6 +77,35 @@ TEST(Cameras, OnePassPerCameraByDepthTiesInHierarchyOrder) {
     EXPECT_FALSE(again[2].clears);
 }
 
+// The cameras are kept in a list of their own, not found by a walk: the list must still answer in
+// hierarchy order, not the order they were made in, and drop what the walk would not see.
+TEST(Cameras, TheListFollowsTheHierarchyNotTheOrderTheCamerasWereMadeIn) {
+    TwoCameras f;  // roots: "Camera", "board", "popup", "Overlay"
+    auto* nested = f.AddCamera("Nested", {0, 0, -10}, 0);
+    nested->gameObject().SetParent(&f.board->gameObject());  // now before "Overlay"
+    auto* doomed = f.AddCamera("Doomed", {0, 0, -10}, 0);
+    auto* hidden = f.AddCamera("Hidden", {0, 0, -10}, 0);
+    hidden->gameObject().SetParent(&f.popup->gameObject());
+    f.popup->gameObject().SetActive(false);
+    engine::GameObject::Destroy(&doomed->gameObject());  // still alive until the frame's end
+
+    auto names = [] {
+        Names out;
+        for (engine::Camera* c : engine::Camera::All()) out.push_back(c->gameObject().name());
+        return out;
+    };
+    EXPECT_EQ(names(), (Names{"Camera", "Nested", "Overlay", "Doomed"}));
+    doomed->SetEnabled(false);
+    f.t.Frames(1);
+    EXPECT_EQ(names(), (Names{"Camera", "Nested", "Overlay"}));
+
+    f.camera->isMain = false;
+    nested->isMain = true;
+    EXPECT_EQ(engine::Camera::main(), nested);
+    f.popup->gameObject().SetActive(true);
+    EXPECT_EQ(names(), (Names{"Camera", "Nested", "Hidden", "Overlay"}));
+}
+
 TEST(Cameras, ASingleCameraIsTheOnlyPassAndNoCameraStillListsTheItems) {
     floe_test::RenderFixture f;
     f.AddSprite("piece", "red", {0, 0, 0});
