@@ -7,8 +7,13 @@
 #include "metagame/Wallet.h"
 #include "platform/StandIn.h"
 
-HeartSystem& HeartSystem::Instance() {
+HeartSystem& HeartSystem::Storage() {
     static HeartSystem instance;
+    return instance;
+}
+
+HeartSystem& HeartSystem::Instance() {
+    HeartSystem& instance = Storage();
     instance.EnsureCountdown();
     return instance;
 }
@@ -55,9 +60,12 @@ void HeartSystem::SetLeftHeartTimeForTest(double seconds) {
 }
 
 void HeartSystem::ResetForTest() {
-    infiniteLeft = 0;
-    leftHeartTime = 0;
-    countdown = {};
+    HeartSystem& s = Storage();
+    s.infiniteLeft = 0;
+    s.leftHeartTime = 0;
+    if (s.countdown.IsRunning() && engine::Engine::Exists())
+        engine::Engine::Get().Routines().Stop(s.countdown);
+    s.countdown = {};
 }
 
 void HeartSystem::Tick(double seconds) {
@@ -65,10 +73,13 @@ void HeartSystem::Tick(double seconds) {
         infiniteLeft = std::max(0.0, infiniteLeft - seconds);
         if (!IsInfinite()) onChangeHeart().Raise(false);
     } else if (leftHeartTime > 0) {
-        leftHeartTime = std::max(0.0, leftHeartTime - seconds);
-        if (leftHeartTime <= 0) AddHeart(1, "charge");
+        if (Larkspire::Wallet::GetItemCount("heart") >= MAX_HEART_COUNT) {
+            leftHeartTime = 0;  // full lives: no life is due
+        } else {
+            leftHeartTime = std::max(0.0, leftHeartTime - seconds);
+            if (leftHeartTime <= 0) AddHeart(1, "charge");
+        }
     }
-    if (Larkspire::Wallet::GetItemCount("heart") >= MAX_HEART_COUNT) leftHeartTime = 0;
     const bool infinite = IsInfinite();
     const int total = static_cast<int>(std::ceil(infinite ? infiniteLeft : leftHeartTime));
     onChangeTime().Raise(infinite, total / 3600, total / 60 % 60, total % 60);

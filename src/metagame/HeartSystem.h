@@ -34,12 +34,13 @@ class HeartSystem {
     // The time to the next life (0 or less: none due).
     void SetLeftHeartTimeForTest(double seconds);
     // Both times back to none, the countdown left to restart with the next engine.
-    void ResetForTest();
+    static void ResetForTest();
 
     // One step of the countdown by that many seconds, then onChangeTime.
     void Tick(double seconds);
 
   private:
+    static HeartSystem& Storage();
     // The countdown runs on the current engine from the first use on.
     void EnsureCountdown();
     engine::Routine CoCountdown();
