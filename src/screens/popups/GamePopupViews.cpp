@@ -532,25 +532,25 @@ PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, co
 
 SettingPopupHandler* GamePopupViews::BuildSetting(engine::Transform& parent) {
     SettingPopupHandler* h = nullptr;
-    Shell s = MakeShell(parent, SettingPopupHandler::NAME, {kCardWidth, 860}, "SETTINGS", &h);
+    Shell s = MakeShell(parent, SettingPopupHandler::NAME, {kCardWidth, 720}, "SETTINGS", &h);
     h->toggleBGM = Ref<engine::Toggle>(
-        MakeToggle("BGM", s.card, {-180, 250}, "Music", CallBool(h, &SettingPopupHandler::OnClickBGM)));
+        MakeToggle("BGM", s.card, {-180, 180}, "Music", CallBool(h, &SettingPopupHandler::OnClickBGM)));
     h->toggleSound = Ref<engine::Toggle>(
-        MakeToggle("Sound", s.card, {0, 250}, "Sound", CallBool(h, &SettingPopupHandler::OnClickSound)));
-    h->toggleHaptic = Ref<engine::Toggle>(MakeToggle("Haptic", s.card, {180, 250}, "Vibrate",
+        MakeToggle("Sound", s.card, {0, 180}, "Sound", CallBool(h, &SettingPopupHandler::OnClickSound)));
+    h->toggleHaptic = Ref<engine::Toggle>(MakeToggle("Haptic", s.card, {180, 180}, "Vibrate",
                                                      CallBool(h, &SettingPopupHandler::OnClickHaptic)));
-    MakeButton("Support", s.card, {-140, 90}, {250, 90}, "Support", "1E88E5",
+    MakeButton("Support", s.card, {-140, 20}, {250, 90}, "Support", "1E88E5",
                Call(h, &SettingPopupHandler::OnClickSupport));
-    MakeButton("Rate", s.card, {140, 90}, {250, 90}, "Rate us", "FB8C00",
+    MakeButton("Rate", s.card, {140, 20}, {250, 90}, "Rate us", "FB8C00",
                Call(h, &SettingPopupHandler::OnClickRate));
-    GameObject* policy = MakeButton("Policy", s.card, {-140, -20}, {250, 90}, "Ad choices", "546E7A",
+    GameObject* policy = MakeButton("Policy", s.card, {-140, -90}, {250, 90}, "Ad choices", "546E7A",
                                     Call(h, &SettingPopupHandler::OnClickPolicy));
     h->policyButton = Ref<GameObject>(policy);
-    MakeButton("Connect", s.card, {140, -20}, {250, 90}, "Connect", "3949AB",
+    MakeButton("Connect", s.card, {140, -90}, {250, 90}, "Connect", "3949AB",
                Call(h, &SettingPopupHandler::OnClickConnect));
-    MakeButton("Quit", s.card, {0, -180}, {320, 100}, "OK", "43A047",
+    MakeButton("Quit", s.card, {0, -230}, {320, 100}, "OK", "43A047",
                Call(h, &SettingPopupHandler::OnClickQuit));
-    MakeButton("Close", s.card, {290, 390}, {84, 84}, "X", "E53935",
+    MakeButton("Close", s.card, {290, 320}, {84, 84}, "X", "E53935",
                Call(h, &SettingPopupHandler::OnClickClose));
     return h;
 }
@@ -590,6 +590,7 @@ AlertPopupHandler* GamePopupViews::BuildAlert(engine::Transform& parent) {
 EpisodeClearPopupHandler* GamePopupViews::BuildEpisodeClear(engine::Transform& parent) {
     EpisodeClearPopupHandler* h = nullptr;
     Shell s = MakeShell(parent, EpisodeClearPopupHandler::NAME, {kCardWidth, 520}, "", &h);
+    s.title->fontSize = 38;  // the typed title fits the ribbon on one line
     auto* typing = s.title->gameObject().AddComponent<TextTypingEffect>();
     typing->text = Ref<GameObject>(&s.title->gameObject());
     h->title = Ref<TextTypingEffect>(typing);
@@ -602,7 +603,7 @@ EpisodeClearPopupHandler* GamePopupViews::BuildEpisodeClear(engine::Transform& p
 ClaimPopupHandler* GamePopupViews::BuildClaim(engine::Transform& parent) {
     ClaimPopupHandler* h = nullptr;
     Shell s = MakeShell(parent, ClaimPopupHandler::NAME, {kCardWidth, 480}, "REWARD", &h);
-    AddImage(Node("Chest", s.card, {0, 90}, {130, 130}), "star_chest");
+    AddImage(Node("Reward", s.card, {0, 90}, {120, 120}), "coin");
     h->desc = Ref<Text>(Label("Text", s.card, {0, -20}, {560, 60}, "", 34, "5D4037"));
     MakeButton("Claim", s.card, {0, -140}, {320, 100}, "Claim", "43A047",
                Call(h, &ClaimPopupHandler::OnClickClaim));
