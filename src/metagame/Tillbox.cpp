@@ -17,6 +17,11 @@ void Tillbox::SetRich(bool value) {
     rich = value;
 }
 
+void Tillbox::OpenStore(const std::optional<std::string>& storeParam, bool reviewPage) {
+    StandIn::Call("Tillbox::OpenStore",
+                  {storeParam ? engine::Value(*storeParam) : engine::Value(), reviewPage});
+}
+
 }  // namespace Larkspire::Store
 
 TillboxContext& TillboxContext::Instance() {

@@ -1,5 +1,6 @@
 #pragma once
 // The store, first cut: nobody is a payer, and the catalogue is empty unless a test adds items.
+#include <optional>
 #include <string>
 
 #include "metagame/Wallet.h"
@@ -11,6 +12,9 @@ class Tillbox {
     // False: there is no purchase history yet. Tests make a payer with SetRich.
     static bool IsRich();
     static void SetRich(bool rich);
+    // The platform store's page of the game (its review page when reviewPage is set): only the
+    // call is recorded until the store is built.
+    static void OpenStore(const std::optional<std::string>& storeParam, bool reviewPage);
 };
 
 }  // namespace Larkspire::Store

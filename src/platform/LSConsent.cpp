@@ -27,6 +27,11 @@ void LSConsent::Begin(std::function<void()> callback) {
     if (callback) callback();
 }
 
+void LSConsent::ShowOptOutAdsSetting(std::function<void()> callback) {
+    StandIn::Call("LSConsent::ShowOptOutAdsSetting");
+    if (callback) callback();
+}
+
 void LSConsent::Hold() {
     S().held = true;
 }

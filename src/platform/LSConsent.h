@@ -6,6 +6,9 @@
 class LSConsent {
   public:
     static void Begin(std::function<void()> callback);
+    // The ad-targeting opt-out panel, first cut: the call is recorded and the callback (may be
+    // none) runs at once, the choice unchanged.
+    static void ShowOptOutAdsSetting(std::function<void()> callback);
 
     // Tests only: while held, Begin keeps its callback; Agree runs the kept one and ends the hold.
     static void Hold();

@@ -12,6 +12,7 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
+#include "metagame/HeartSystem.h"
 #include "metagame/Tillbox.h"
 #include "metagame/Wallet.h"
 #include "modules/locator/DependencyResolverManager.h"
@@ -73,6 +74,7 @@ class ServicesTest : public ::testing::Test {
     static void ResetStandIns() {
         StandIn::Clear();
         Larkspire::Wallet::Reset();
+        HeartSystem::ResetForTest();
         TillboxContext::Instance().Clear();
         Larkspire::Store::Tillbox::SetRich(false);
         AdManager::Instance().Reset();

@@ -20,10 +20,16 @@
 #include "metagame/PiggyBankItem.h"
 #include "screens/play/MissionItemBase.h"
 #include "screens/play/StarHandler.h"
+#include "screens/popups/AddHeartPopupHandler.h"
+#include "screens/popups/AlertPopupHandler.h"
 #include "screens/popups/BundleItemPopupHandler.h"
+#include "screens/popups/ClaimPopupHandler.h"
 #include "screens/popups/ClearMiniPopup.h"
 #include "screens/popups/ClearPopupHandler.h"
 #include "screens/popups/ContinuePopupHandler.h"
+#include "screens/popups/EpisodeClearPopupHandler.h"
+#include "screens/popups/ErrorPopupHandler.h"
+#include "screens/popups/ExitPopupHandler.h"
 #include "screens/popups/FailPopupHandler.h"
 #include "screens/popups/PausePopupHandler.h"
 #include "screens/popups/PiggyBankPopupHandler.h"
@@ -31,9 +37,11 @@
 #include "screens/popups/PopupAnimation.h"
 #include "screens/popups/QuitPopupHandler.h"
 #include "screens/popups/ReadyPopupHandler.h"
+#include "screens/popups/SettingPopupHandler.h"
 #include "screens/popups/StarChestPopupHandler.h"
 #include "screens/popups/StartPopup.h"
 #include "screens/popups/UnlockQuestPopup.h"
+#include "screens/uikit/TextTypingEffect.h"
 
 using engine::GameObject;
 using engine::Image;
@@ -488,7 +496,11 @@ UnlockQuestPopup* GamePopupViews::BuildUnlockQuest(engine::Transform& parent) {
 PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, const std::string& name) {
     PlaceholderPopup* h = nullptr;
     Shell s;
-    if (name == BundleItemPopupHandler::NAME) {
+    AddHeartPopupHandler* hearts = nullptr;
+    if (name == AddHeartPopupHandler::NAME) {
+        s = MakeShell(parent, name, {kCardWidth, 420}, "LIVES", &hearts, "E3F2FD");
+        h = hearts;
+    } else if (name == BundleItemPopupHandler::NAME) {
         BundleItemPopupHandler* b = nullptr;
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &b, "E3F2FD");
         h = b;
@@ -504,8 +516,96 @@ PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, co
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &h, "E3F2FD");
     }
     s.title->fontSize = 40;
+    if (hearts) {
+        AddImage(Node("Heart", s.card, {0, 60}, {110, 110}), "heart");
+        MakeButton("Refill", s.card, {0, -90}, {320, 100}, "Refill", "43A047",
+                   Call(hearts, &AddHeartPopupHandler::OnClickRefill));
+        MakeButton("Close", s.card, {290, 160}, {84, 84}, "X", "E53935",
+                   Call(h, &PlaceholderPopup::OnClickClose));
+        return h;
+    }
     Label("Text", s.card, {0, 40}, {560, 100}, "Coming soon", 36, "5D4037");
     MakeButton("Close", s.card, {0, -110}, {300, 100}, "Close", "E53935",
                Call(h, &PlaceholderPopup::OnClickClose));
+    return h;
+}
+
+SettingPopupHandler* GamePopupViews::BuildSetting(engine::Transform& parent) {
+    SettingPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, SettingPopupHandler::NAME, {kCardWidth, 720}, "SETTINGS", &h);
+    h->toggleBGM = Ref<engine::Toggle>(
+        MakeToggle("BGM", s.card, {-180, 180}, "Music", CallBool(h, &SettingPopupHandler::OnClickBGM)));
+    h->toggleSound = Ref<engine::Toggle>(
+        MakeToggle("Sound", s.card, {0, 180}, "Sound", CallBool(h, &SettingPopupHandler::OnClickSound)));
+    h->toggleHaptic = Ref<engine::Toggle>(MakeToggle("Haptic", s.card, {180, 180}, "Vibrate",
+                                                     CallBool(h, &SettingPopupHandler::OnClickHaptic)));
+    MakeButton("Support", s.card, {-140, 20}, {250, 90}, "Support", "1E88E5",
+               Call(h, &SettingPopupHandler::OnClickSupport));
+    MakeButton("Rate", s.card, {140, 20}, {250, 90}, "Rate us", "FB8C00",
+               Call(h, &SettingPopupHandler::OnClickRate));
+    GameObject* policy = MakeButton("Policy", s.card, {-140, -90}, {250, 90}, "Ad choices", "546E7A",
+                                    Call(h, &SettingPopupHandler::OnClickPolicy));
+    h->policyButton = Ref<GameObject>(policy);
+    MakeButton("Connect", s.card, {140, -90}, {250, 90}, "Connect", "3949AB",
+               Call(h, &SettingPopupHandler::OnClickConnect));
+    MakeButton("Quit", s.card, {0, -230}, {320, 100}, "OK", "43A047",
+               Call(h, &SettingPopupHandler::OnClickQuit));
+    MakeButton("Close", s.card, {290, 320}, {84, 84}, "X", "E53935",
+               Call(h, &SettingPopupHandler::OnClickClose));
+    return h;
+}
+
+ExitPopupHandler* GamePopupViews::BuildExit(engine::Transform& parent) {
+    ExitPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, ExitPopupHandler::NAME, {kCardWidth, 460}, "EXIT GAME?", &h);
+    Label("Text", s.card, {0, 60}, {560, 120}, "Leave the game now?", 38, "5D4037");
+    MakeButton("Exit", s.card, {0, -110}, {320, 100}, "Exit", "E53935",
+               Call(h, &ExitPopupHandler::OnClickExit));
+    MakeButton("Close", s.card, {290, 190}, {84, 84}, "X", "757575",
+               Call(h, &ExitPopupHandler::OnClickClose));
+    return h;
+}
+
+ErrorPopupHandler* GamePopupViews::BuildError(engine::Transform& parent) {
+    ErrorPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, ErrorPopupHandler::NAME, {kCardWidth, 460}, "NO CONNECTION", &h);
+    Label("Text", s.card, {0, 50}, {560, 140},
+          "The store cannot be reached.\nCheck the network and try again.", 34, "5D4037");
+    MakeButton("Close", s.card, {0, -120}, {300, 100}, "Close", "E53935",
+               Call(h, &ErrorPopupHandler::OnClickClose));
+    return h;
+}
+
+AlertPopupHandler* GamePopupViews::BuildAlert(engine::Transform& parent) {
+    AlertPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, AlertPopupHandler::NAME, {kCardWidth, 460}, "Sorry", &h);
+    h->title = Ref<Text>(s.title);
+    h->desc = Ref<Text>(
+        Label("Text", s.card, {0, 50}, {560, 140}, "The purchase\ndid not go through.", 36, "5D4037"));
+    MakeButton("Close", s.card, {0, -120}, {300, 100}, "OK", "43A047",
+               Call(h, &AlertPopupHandler::OnClickClose));
+    return h;
+}
+
+EpisodeClearPopupHandler* GamePopupViews::BuildEpisodeClear(engine::Transform& parent) {
+    EpisodeClearPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, EpisodeClearPopupHandler::NAME, {kCardWidth, 520}, "", &h);
+    s.title->fontSize = 38;  // the typed title fits the ribbon on one line
+    auto* typing = s.title->gameObject().AddComponent<TextTypingEffect>();
+    typing->text = Ref<GameObject>(&s.title->gameObject());
+    h->title = Ref<TextTypingEffect>(typing);
+    AddImage(Node("Stars", s.card, {0, 70}, {300, 120}), "obj_star_clear")->preserveAspect = true;
+    MakeButton("Continue", s.card, {0, -140}, {320, 100}, "Continue", "43A047",
+               Call(h, &EpisodeClearPopupHandler::OnClickContinue));
+    return h;
+}
+
+ClaimPopupHandler* GamePopupViews::BuildClaim(engine::Transform& parent) {
+    ClaimPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, ClaimPopupHandler::NAME, {kCardWidth, 480}, "REWARD", &h);
+    AddImage(Node("Reward", s.card, {0, 90}, {120, 120}), "coin");
+    h->desc = Ref<Text>(Label("Text", s.card, {0, -20}, {560, 60}, "", 34, "5D4037"));
+    MakeButton("Claim", s.card, {0, -140}, {320, 100}, "Claim", "43A047",
+               Call(h, &ClaimPopupHandler::OnClickClaim));
     return h;
 }

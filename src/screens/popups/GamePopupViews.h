@@ -17,6 +17,12 @@ class ClearPopupHandler;
 class QuitPopupHandler;
 class UnlockQuestPopup;
 class PlaceholderPopup;
+class SettingPopupHandler;
+class ExitPopupHandler;
+class ErrorPopupHandler;
+class AlertPopupHandler;
+class EpisodeClearPopupHandler;
+class ClaimPopupHandler;
 
 class GamePopupViews {
   public:
@@ -28,6 +34,13 @@ class GamePopupViews {
     static ClearPopupHandler* BuildClear(engine::Transform& parent);
     static QuitPopupHandler* BuildQuit(engine::Transform& parent);
     static UnlockQuestPopup* BuildUnlockQuest(engine::Transform& parent);
-    // One of PlaceholderPopup::kNames: the card with its name and "Close".
+    static SettingPopupHandler* BuildSetting(engine::Transform& parent);
+    static ExitPopupHandler* BuildExit(engine::Transform& parent);
+    static ErrorPopupHandler* BuildError(engine::Transform& parent);
+    static AlertPopupHandler* BuildAlert(engine::Transform& parent);
+    static EpisodeClearPopupHandler* BuildEpisodeClear(engine::Transform& parent);
+    static ClaimPopupHandler* BuildClaim(engine::Transform& parent);
+    // One of PlaceholderPopup::kNames ("AddHeartPopup" also has "Refill"): the card with its name and
+    // "Close".
     static PlaceholderPopup* BuildPlaceholder(engine::Transform& parent, const std::string& name);
 };

@@ -17,6 +17,12 @@ void GamePopups::BuildAll(engine::Transform& popupParent) {
     GamePopupViews::BuildClear(popupParent);
     GamePopupViews::BuildQuit(popupParent);
     GamePopupViews::BuildUnlockQuest(popupParent);
+    GamePopupViews::BuildSetting(popupParent);
+    GamePopupViews::BuildExit(popupParent);
+    GamePopupViews::BuildError(popupParent);
+    GamePopupViews::BuildAlert(popupParent);
+    GamePopupViews::BuildEpisodeClear(popupParent);
+    GamePopupViews::BuildClaim(popupParent);
     for (int i = 0; i < PlaceholderPopup::kNameCount; ++i)
         GamePopupViews::BuildPlaceholder(popupParent, PlaceholderPopup::kNames[i]);
 }

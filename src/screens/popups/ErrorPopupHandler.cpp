@@ -1,0 +1,11 @@
+#include "screens/popups/ErrorPopupHandler.h"
+
+#include "screenfw/PopupManager.h"
+
+void ErrorPopupHandler::OnClickClose() {
+    PopupManager::Close();
+}
+
+void ErrorPopupHandler::OnEscape() {
+    OnClickClose();
+}
