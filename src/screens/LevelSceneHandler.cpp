@@ -329,8 +329,9 @@ engine::Routine LevelSceneHandler::CoScrollToLevel(int offset, int levelIndex) {
     if (!content) co_return;
     scroll->StopMovement();
     if (y <= 0 && offset > 0) {
-        // The nudge brings the chunk below in first; a frame later the content stands on it.
-        content->anchoredPosition = {content->anchoredPosition.x, -0.01f};
+        // The nudge goes through the view, so the chunk below comes in at once (the content shifts
+        // by its height); a frame later the content stands on the level above it.
+        scroll->SetContentAnchoredPosition({content->anchoredPosition.x, -0.01f});
         co_await engine::NextFrame();
         scroll = levelScroll.get_if();
         content = scroll ? scroll->content() : nullptr;
@@ -382,7 +383,7 @@ engine::Routine LevelSceneHandler::CoMoveToCharacter(engine::Vector2 prev, engin
     }
     const float height = marker->sizeDelta.y;
     marker->gameObject().SetActive(true);
-    marker->gameObject().SetParent(&prevChunk->gameObject(), true);
+    ReparentKeepingPlace(*marker, &prevChunk->gameObject());
     marker->anchoredPosition = {prev.x, prev.y + height};
     // A popup open or on its way (a show during a change is dropped) holds the hop.
     while (PopupBusy()) co_await engine::NextFrame();
@@ -401,7 +402,7 @@ engine::Routine LevelSceneHandler::CoMoveToCharacter(engine::Vector2 prev, engin
         hopping = false;
         co_return;
     }
-    marker->gameObject().SetParent(&chunk->gameObject(), true);
+    ReparentKeepingPlace(*marker, &chunk->gameObject());
     const engine::Vector2 target{cur.x, cur.y + height};
     if (OptimizedScrollRect* scroll = levelScroll.get_if())
         if (engine::RectTransform* content = scroll->content())

@@ -50,7 +50,7 @@ long Find(const std::vector<Event>& events, const std::string& prefix, size_t* f
 TEST(LobbyLoop, AFreshGameClearsLevelOneHopsOnAndOpensTheNextLevelByItself) {
     support::TempDir dir("floe-lobby-loop");
     int code = -1;
-    const auto events = Loop(dir, "--headless --frames 9000 --seed 5 --autoplay", &code);
+    const auto events = Loop(dir, "--headless --frames 2000 --seed 5 --autoplay", &code);
     ASSERT_EQ(code, 0);
     size_t at = 0;
     ASSERT_GE(Find(events, "page PlayScene [\"Level_0001\"", &at), 0);

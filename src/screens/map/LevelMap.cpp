@@ -5,6 +5,13 @@
 #include "screens/map/LevelWidget.h"
 #include "screens/map/MapChunks.h"
 
+void ReparentKeepingPlace(engine::RectTransform& rect, engine::GameObject* parent) {
+    rect.gameObject().SetParent(parent, true);
+    const engine::Vector3 now = rect.transform().localPosition();
+    const engine::Vector3 layout = rect.LayoutPosition();
+    rect.anchoredPosition = rect.anchoredPosition + engine::Vector2{now.x - layout.x, now.y - layout.y};
+}
+
 void LevelMap::Awake() {
     MyRectTransform = engine::Ref<engine::RectTransform>(gameObject().GetComponent<engine::RectTransform>());
     widgets.clear();
@@ -43,7 +50,10 @@ void LevelMap::Release() {
     LSRecycler::Release();
     if (engine::GameObject* marker = goCharacter.get_if()) {
         // Detached, so the marker never travels with a pooled chunk.
-        marker->SetParent(nullptr, true);
+        if (auto* rect = marker->GetComponent<engine::RectTransform>())
+            ReparentKeepingPlace(*rect, nullptr);
+        else
+            marker->SetParent(nullptr, true);
         marker->SetActive(false);
     }
     goCharacter = {};

@@ -15,6 +15,10 @@ class RectTransform;
 }  // namespace engine
 class LevelWidget;
 
+// Moves a UI object under another parent keeping where it stands on screen: its anchored position
+// is rewritten for the new parent, so the next layout pass leaves it in place.
+void ReparentKeepingPlace(engine::RectTransform& rect, engine::GameObject* parent);
+
 class LevelMap : public LSRecycler {
   public:
     // The marker stands this many marker heights above the button of level L.

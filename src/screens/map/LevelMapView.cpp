@@ -194,33 +194,34 @@ LevelOverlayHandler* BuildLevelOverlay(engine::Transform& overlays) {
     auto* overlay = root->AddComponent<LevelOverlayHandler>();
     engine::Ref<LevelOverlayHandler> self(overlay);
 
-    GameObject* bar = Node("Bar", &root->transform(), {0, -kTopBarHeight / 2}, {768, kTopBarHeight}, {0.5f, 1});
+    // The bar leaves the top right corner to the map page's settings button.
+    GameObject* bar = Node("Bar", &root->transform(), {-50, -kTopBarHeight / 2}, {668, kTopBarHeight}, {0.5f, 1});
     AddImage(bar, "map_bar", "4E342E")->type = engine::Image::Type::Sliced;
 
     // Lives: the heart with its count, the time to the next life, the button for more.
-    GameObject* hearts = Node("Hearts", &bar->transform(), {-200, 0}, {330, 90});
+    GameObject* hearts = Node("Hearts", &bar->transform(), {-165, 0}, {310, 90});
     AddImage(hearts, "map_bar", "3E2723")->type = engine::Image::Type::Sliced;
-    AddImage(Node("Heart", &hearts->transform(), {-125, 0}, {76, 76}), "heart");
-    GameObject* infinite = Node("Infinite", &hearts->transform(), {-125, 0}, {76, 76});
+    AddImage(Node("Heart", &hearts->transform(), {-115, 0}, {76, 76}), "heart");
+    GameObject* infinite = Node("Infinite", &hearts->transform(), {-115, 0}, {76, 76});
     AddImage(infinite, "heart_infinite");
     infinite->SetActive(false);
     overlay->infiniteHeartIcon = engine::Ref<GameObject>(infinite);
-    overlay->textHeartCount = engine::Ref<engine::Text>(Label("Count", &hearts->transform(), {-125, 2}, {76, 60}, "5", 38));
-    overlay->textHeartTime = engine::Ref<engine::Text>(Label("Time", &hearts->transform(), {10, 0}, {170, 60}, "", 36));
-    GameObject* add = Node("AddHeart", &hearts->transform(), {125, 0}, {70, 70});
+    overlay->textHeartCount = engine::Ref<engine::Text>(Label("Count", &hearts->transform(), {-115, 2}, {76, 60}, "5", 38));
+    overlay->textHeartTime = engine::Ref<engine::Text>(Label("Time", &hearts->transform(), {0, 0}, {150, 60}, "", 36));
+    GameObject* add = Node("AddHeart", &hearts->transform(), {115, 0}, {70, 70});
     AddButton(add, "button", [self] {
         if (LevelOverlayHandler* o = self.get_if()) o->OnClickAddHeart();
     }, "43A047");
     Label("Plus", &add->transform(), {0, 2}, {70, 70}, "+", 48);
 
     // Coins: the counter and the store button.
-    GameObject* coins = Node("Coins", &bar->transform(), {190, 0}, {300, 90});
+    GameObject* coins = Node("Coins", &bar->transform(), {170, 0}, {290, 90});
     AddImage(coins, "map_bar", "3E2723")->type = engine::Image::Type::Sliced;
-    AddImage(Node("Coin", &coins->transform(), {-110, 0}, {70, 70}), "coin");
+    AddImage(Node("Coin", &coins->transform(), {-105, 0}, {70, 70}), "coin");
     auto* coinInfo = coins->AddComponent<CoinInfo>();
     coinInfo->text = engine::Ref<engine::Text>(Label("Amount", &coins->transform(), {0, 0}, {150, 60}, "0", 38));
     overlay->coinInfo = engine::Ref<CoinInfo>(coinInfo);
-    GameObject* store = Node("StoreButton", &coins->transform(), {110, 0}, {70, 70});
+    GameObject* store = Node("StoreButton", &coins->transform(), {105, 0}, {70, 70});
     AddButton(store, "button", [self] {
         if (LevelOverlayHandler* o = self.get_if()) o->OnClickStore();
     }, "FB8C00");
@@ -228,7 +229,7 @@ LevelOverlayHandler* BuildLevelOverlay(engine::Transform& overlays) {
 
     // The balloons under the lives.
     auto balloon = [&](const char* name, const std::string& text) {
-        GameObject* box = Node(name, &root->transform(), {-200, -kTopBarHeight - 60}, {360, 90}, {0.5f, 1});
+        GameObject* box = Node(name, &root->transform(), {-215, -kTopBarHeight - 60}, {360, 90}, {0.5f, 1});
         engine::Image* back = AddImage(box, "panel", "FFF8E1");
         back->type = engine::Image::Type::Sliced;
         engine::Text* label = Label("Text", &box->transform(), {0, 0}, {340, 80}, text, 32, "5D4037");
@@ -302,13 +303,13 @@ LevelSceneHandler* BuildLevelPage(engine::Transform& pages, LevelOverlayHandler*
     scroll->m_ScrollSensitivity = 60;
     page->levelScroll = engine::Ref<OptimizedScrollRect>(scroll);
 
-    GameObject* marker = Node("Marker", &levelTab->transform(), {0, 0}, {80, 96});
+    GameObject* marker = Node("Marker", &levelTab->transform(), {0, 0}, {96, 56});
     AddImage(marker, "map_marker");
     marker->SetActive(false);
     page->rtCharacter = engine::Ref<RectTransform>(marker->GetComponent<RectTransform>());
 
     GameObject* buttons = Stretched("MapButtons", &levelTab->transform());
-    GameObject* settings = Node("Settings", &buttons->transform(), {320, -kTopBarHeight - 70}, {96, 96}, {0.5f, 1});
+    GameObject* settings = Node("Settings", &buttons->transform(), {334, -kTopBarHeight / 2}, {88, 88}, {0.5f, 1});
     AddButton(settings, "map_button_settings", OnPage(self, [](LevelSceneHandler& p) { p.OnClickSetting(); }));
     auto mapButton = [&](const char* name, const char* sprite, float x, float y) {
         GameObject* b = Node(name, &buttons->transform(), {x, y}, {100, 90}, {0.5f, 0});

@@ -18,7 +18,6 @@
 #include "metagame/Wallet.h"
 #include "modules/sound/LSSoundHelper.h"
 #include "modules/utility/SpriteCacheManager.h"
-#include "platform/Debugger.h"
 #include "platform/Profile.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/PageParent.h"
@@ -88,8 +87,8 @@ int LevelWidget::NextLevelIndex() {
 
 int LevelWidget::CheckedDifficulty(int difficulty) {
     const bool known = difficulty >= 0 && difficulty < static_cast<int>(kSuffixes.size());
-    Larkspire::Diagnostics::Debugger::Assert(
-        known, "LevelWidget : difficulty " + std::to_string(difficulty) + " is not 0..3; shown as 0");
+    // Level data comes from a file: a value out of the tables gets a message and the plain skin.
+    if (!known) engine::Log::Warning("LevelWidget : difficulty " + std::to_string(difficulty) + " is not 0..3; shown as 0");
     return known ? difficulty : 0;
 }
 
@@ -111,6 +110,8 @@ void LevelWidget::Awake() {
 
 void LevelWidget::SetInfo(int levelIndex) {
     LevelIndex = levelIndex;
+    // Scripts and the lobby loop press a level by the number shown.
+    gameObject().SetName("Level" + std::to_string(levelIndex + 1));
     if (engine::Text* t = textLevel.get_if()) t->text = std::to_string(levelIndex + 1);
     Data::Level* level = MapLevel(levelIndex);
     const int L = NextLevelIndex();

@@ -60,7 +60,7 @@ TEST_F(LevelWidgetTest, OnlyLevelsUpToTheNextOneOpenAndTheNextOnePlaysOn) {
     // Every level cleared: the first button past the list opens, onto the last level.
     Button(89)->OnClickWidget();
     Frames(2);
-    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(88)+"));
+    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(88)"));
 }
 
 TEST_F(LevelWidgetTest, CheatsOpenEveryButtonAndLiftTheNextOne) {
@@ -132,7 +132,7 @@ TEST_F(LevelWidgetTest, ATapOpensTheReadyPopupOnlyWithALife) {
     EXPECT_EQ(Top(), "");
     Button(2)->OnClickWidget();
     Frames(2);
-    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(2)+"));
+    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(2)"));
     CloseTop(engine::Value::Array{"close", engine::Value()});
 
     Wallet::Use("heart", Wallet::GetItemCount("heart"));
@@ -140,7 +140,7 @@ TEST_F(LevelWidgetTest, ATapOpensTheReadyPopupOnlyWithALife) {
     screen_test::journal.clear();
     Button(3)->OnClickWidget();
     Frames(2);
-    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(3)+")) << "infinite lives play without a heart";
+    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(3)")) << "infinite lives play without a heart";
     CloseTop();
 
     HeartSystem::Instance().SetInfiniteForTest(0);
@@ -154,7 +154,7 @@ TEST_F(LevelWidgetTest, ATapOpensTheReadyPopupOnlyWithALife) {
     Frames(2);
     Wallet::Gain("heart", 1);
     CloseTop(engine::Value(), 4);
-    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(3)+")) << "a life came: the ready popup follows";
+    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(3)")) << "a life came: the ready popup follows";
 }
 
 TEST_F(LevelWidgetTest, PlaySpendsOneLifeFadesTheMusicAndEntersTheLevelWhileCloseDoesNothing) {

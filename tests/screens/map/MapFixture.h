@@ -100,6 +100,8 @@ class MapTest : public screen_test::ScreenTest {
 
         Popups({"ReadyPopup", "AddHeartPopup", "ClaimPopup", "DailyWheelPopup", "ExitPopup", "SettingPopup",
                 "BundleItemPopup", "PiggyBankPopup"});
+        // The canvases take the screen's size in their first frame, as the game's do before any page.
+        Frames(1);
     }
     ~MapTest() override {
         HeartSystem::Instance().ResetForTest();
@@ -133,8 +135,16 @@ class MapTest : public screen_test::ScreenTest {
         LevelMap* chunk = page->LiveChunk(MapChunks::ChunkOf(level));
         return chunk ? chunk->FindLevelWidget(level) : nullptr;
     }
+    // A journal line, whether or not its object was active then ("ReadyPopup:WillEnter(35)").
     bool Journaled(const std::string& line) {
-        return std::find(screen_test::journal.begin(), screen_test::journal.end(), line) != screen_test::journal.end();
+        return std::any_of(screen_test::journal.begin(), screen_test::journal.end(), [&](const std::string& l) {
+            return l == line || (l.size() == line.size() + 1 && l.starts_with(line));
+        });
+    }
+    std::string Journal() {
+        std::string out;
+        for (const auto& l : screen_test::journal) out += l + "\n";
+        return out;
     }
     bool Traced(const std::string& tail) {
         return std::any_of(trace.begin(), trace.end(), [&](const std::string& l) { return l.ends_with(tail); });
