@@ -303,8 +303,9 @@ LevelSceneHandler* BuildLevelPage(engine::Transform& pages, LevelOverlayHandler*
     scroll->m_ScrollSensitivity = 60;
     page->levelScroll = engine::Ref<OptimizedScrollRect>(scroll);
 
-    GameObject* marker = Node("Marker", &levelTab->transform(), {0, 0}, {96, 56});
-    AddImage(marker, "map_marker");
+    // The sign sits in the top of the marker's rect: the rect's height lifts it clear of the ball.
+    GameObject* marker = Node("Marker", &levelTab->transform(), {0, 0}, {96, 84});
+    AddImage(Node("Sign", &marker->transform(), {0, 14}, {96, 56}), "map_marker");
     marker->SetActive(false);
     page->rtCharacter = engine::Ref<RectTransform>(marker->GetComponent<RectTransform>());
 

@@ -63,6 +63,26 @@ TEST_F(LevelWidgetTest, OnlyLevelsUpToTheNextOneOpenAndTheNextOnePlaysOn) {
     EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(88)"));
 }
 
+TEST_F(LevelWidgetTest, OnAThousandLevelsTheLastChunkShowsTheLastRecordPastTheList) {
+    data.Write(1000);
+    Root::Data()->ThemeAt(0)->LevelAt(999)->record().Grade = 2;
+    Show(996);
+    EXPECT_EQ(Scroll().totalCount, 68);
+    Scroll().RefillCells(67);
+    LevelMap* last = page->LiveChunk(67);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->widgets.size(), 15u);
+    EXPECT_EQ(last->widgets.front()->LevelIndex, 995);
+    for (int level : {999, 1000, 1009}) {
+        LevelWidget* w = last->FindLevelWidget(level);
+        ASSERT_NE(w, nullptr) << level;
+        EXPECT_EQ(w->textLevel->text, std::to_string(level + 1));
+        EXPECT_EQ(SpriteOf(w->stars[1]), "bg_star_level") << "level 999's grade " << level;
+        EXPECT_EQ(SpriteOf(w->stars[2]), "bg_star_empty_level") << level;
+        EXPECT_TRUE(Locked(*w)) << level;
+    }
+}
+
 TEST_F(LevelWidgetTest, CheatsOpenEveryButtonAndLiftTheNextOne) {
     Larkspire::Profile::SetEnableCheat(true);
     Show(35);
