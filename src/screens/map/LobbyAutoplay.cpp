@@ -55,13 +55,15 @@ LobbyAutoplay* LobbyAutoplay::Current() {
     return Live().get_if();
 }
 
-std::optional<std::string> LobbyAutoplay::ButtonFor(const std::string& popup) {
-    if (popup == "StartPopup" || popup == "ClearAnimationPopup") return std::nullopt;
-    if (popup == "ReadyPopup" || popup == "ClearPopup") return popup + "/Play";
-    if (popup == "AddHeartPopup") return popup + "/Refill";
-    if (popup == "ClaimPopup") return popup + "/Claim";
-    if (popup == "EpisodeClearPopup") return popup + "/Continue";
-    return popup + "/Close";
+std::vector<std::string> LobbyAutoplay::ButtonsFor(const std::string& popup) {
+    if (popup == "StartPopup" || popup == "ClearAnimationPopup") return {};
+    // The ready popup's booster lesson covers Play until its OK is pressed.
+    if (popup == "ReadyPopup") return {"ReadyPopup/Tutorial/Desc/OK", "ReadyPopup/Play"};
+    if (popup == "ClearPopup") return {"ClearPopup/Play"};
+    if (popup == "AddHeartPopup") return {"AddHeartPopup/Refill", "AddHeartPopup/Close"};
+    if (popup == "ClaimPopup") return {"ClaimPopup/Claim"};
+    if (popup == "EpisodeClearPopup") return {"EpisodeClearPopup/Continue"};
+    return {popup + "/Close", popup + "/OK", popup + "/Continue"};
 }
 
 bool LobbyAutoplay::Press(const std::string& path) {
@@ -125,7 +127,18 @@ bool LobbyAutoplay::StepPopup() {
     // The level's driver answers its continue offers; the loop takes over once the level has ended.
     PlayDriver* level = driver.get_if();
     if (level && !level->Finished() && (name == "ContinuePopup" || !PlayDriver::GameOverPopupOpen())) return true;
-    if (auto button = ButtonFor(name)) Press(*button);
+    const std::vector<std::string> buttons = ButtonsFor(name);
+    for (const std::string& path : buttons) {
+        engine::GameObject* object = engine::InputScript::FindPath(path);
+        if (object && object->activeInHierarchy()) {
+            Press(path);
+            return true;
+        }
+    }
+    if (!buttons.empty()) {
+        engine::Log::Warning("Autoplay: nothing to press on " + name);
+        cooldown = 60;
+    }
     return true;
 }
 

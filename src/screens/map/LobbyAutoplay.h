@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -41,8 +42,9 @@ class LobbyAutoplay : public engine::Component {
     std::string TypeName() const override { return "LobbyAutoplay"; }
 
   private:
-    // The button a player presses on this popup; none to wait (it closes by itself).
-    static std::optional<std::string> ButtonFor(const std::string& popup);
+    // The buttons a player presses on this popup, the first one on screen wins (a lesson's OK
+    // before what it covers); none to wait (the popup closes by itself).
+    static std::vector<std::string> ButtonsFor(const std::string& popup);
     bool Press(const std::string& path);
     void StepLevel();
     bool StepPopup();
