@@ -84,6 +84,12 @@ TEST_F(LevelSceneHandlerTest, TheVerbDecidesWhatEnteringDoes) {
     EXPECT_FLOAT_EQ(page->eventScroll->content->anchoredPosition.y, LevelSceneHandler::kQuestListY);
     Reenter("quest_claim");
     EXPECT_EQ(StandIn::CallsOf("QuestHandler::OnClickClaim").size(), 1u);
+    CloseTop();
+    // Below 20 cleared levels the wheel is not due: no verb opens nothing.
+    MapData::Cleared(5);
+    Reenter();
+    EXPECT_EQ(Top(), "");
+    EXPECT_NE(page->LiveChunk(0), nullptr);
 }
 
 TEST_F(LevelSceneHandlerTest, AfterAClearTheMarkerHopsOnceThePopupsCloseAndTheNextReadyPopupOpens) {
