@@ -53,6 +53,7 @@
 #include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
 #include "screens/demo/ScrollDemo.h"
+#include "screens/map/LobbyAutoplay.h"
 
 namespace floe {
 namespace {
@@ -313,6 +314,18 @@ int RunGame(const AppOptions& options) {
         Director::firstLevelIndex = options.level;
         engine.LoadScene("Loading");
     } else {
+        if (options.autoplay) {
+            // The whole loop plays itself; each level prints its lines as --level N --autoplay does.
+            LobbyAutoplay::Setup lobby;
+            lobby.enabled = true;
+            lobby.continues = options.continues;
+            lobby.output = [](const std::string& line) {
+                std::fputs(line.c_str(), stdout);
+                std::fputc('\n', stdout);
+                std::fflush(stdout);
+            };
+            LobbyAutoplay::Configure(std::move(lobby));
+        }
         engine.LoadScene(options.scene.empty() ? "Loading" : options.scene);
     }
     engine::StartupHooks::Run(engine::StartupPhase::AfterSceneLoad);

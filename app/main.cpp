@@ -16,7 +16,7 @@ void Usage() {
         "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE] [--script "
         "FILE]\n"
         "            [--size WxH] [--software] [--data-set MASTER|B] [--level N [--moves LIST | --autoplay]\n"
-        "            [--continues K] [--check]] [--scene NAME] [--popup NAME[:JSON]]\n"
+        "            [--continues K] [--check]] [--autoplay [--continues K]] [--scene NAME] [--popup NAME[:JSON]]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -29,8 +29,11 @@ void Usage() {
         "                     move and at the end (headless: runs until the level ends)\n"
         "  --moves LIST       headless moves \"x1,y1-x2,y2 x3,y3-x4,y4 ...\" (x column, y row from the "
         "bottom)\n"
-        "  --autoplay         each turn makes the hint move, until the level ends\n"
-        "  --continues K      with --level: take up to K continue offers (while the coins last)\n"
+        "  --autoplay         each turn makes the hint move, until the level ends; without --level\n"
+        "                     the whole loop plays itself: the map's next level, its ready popup,\n"
+        "                     the level, the clear or fail popup, back to the map (headless: --frames N)\n"
+        "  --continues K      with --level or --autoplay: take up to K continue offers a level\n"
+        "                     (while the coins last)\n"
         "  --data-set SET     MASTER or B: the data folder keeps this data set from now on\n"
         "  --check            with --level: report a run of three left on a settled board, a falling\n"
         "                     score or a rising goal in the printed lines (exit code 3)\n"
@@ -175,12 +178,16 @@ int main(int argc, char** argv) {
         }
     }
     const int drivers = !options.moves.empty() + options.autoplay + !options.script.empty();
-    if ((!options.moves.empty() || options.autoplay) && options.level < 0) {
-        std::fprintf(stderr, "floe: --moves and --autoplay need --level N\n");
+    if (!options.moves.empty() && options.level < 0) {
+        std::fprintf(stderr, "floe: --moves needs --level N\n");
         return 2;
     }
-    if (options.continues > 0 && options.level < 0) {
-        std::fprintf(stderr, "floe: --continues needs --level N\n");
+    if (options.continues > 0 && options.level < 0 && !options.autoplay) {
+        std::fprintf(stderr, "floe: --continues needs --level N or --autoplay\n");
+        return 2;
+    }
+    if (options.autoplay && options.level < 0 && !options.scene.empty()) {
+        std::fprintf(stderr, "floe: --autoplay without --level plays the game from its start; no --scene\n");
         return 2;
     }
     if (options.check && options.level < 0) {

@@ -36,6 +36,10 @@ void ScreenTrace::Overlay(const std::string& name, bool shown) {
     Write("overlay " + name + (shown ? " shown" : " closed"));
 }
 
+void ScreenTrace::Marker(int fromLevel, int toLevel) {
+    Write("marker " + std::to_string(fromLevel) + " " + std::to_string(toLevel));
+}
+
 void ScreenTrace::SetSink(Sink s) {
     sink = std::move(s);
 }

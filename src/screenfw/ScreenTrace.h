@@ -5,6 +5,7 @@
 //   screen: frame N popup NAME open
 //   screen: frame N popup NAME closed RESULT (RESULT as JSON)
 //   screen: frame N overlay NAME shown|closed
+//   screen: frame N marker FROM TO           (the map's marker hop has ended; level indexes)
 // N is the engine's frame count; none is written null.
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@ class ScreenTrace {
     static void PopupOpen(const std::string& name);
     static void PopupClosed(const std::string& name, const engine::Value& result);
     static void Overlay(const std::string& name, bool shown);
+    static void Marker(int fromLevel, int toLevel);
 
     // Lines go to the sink instead of standard error (tests); none puts standard error back.
     static void SetSink(Sink sink);

@@ -24,6 +24,9 @@
 #include "screens/PlayOverlayHandler.h"
 #include "screens/PlayScene.h"
 #include "screens/PlaySceneHandler.h"
+#include "screens/map/LevelMapView.h"
+#include "screens/map/LobbyAutoplay.h"
+#include "screens/map/LevelOverlayHandler.h"
 #include "screens/play/PlayOverlayView.h"
 #include "screens/popups/GamePopups.h"
 
@@ -59,29 +62,6 @@ engine::Image* FullImage(const char* name, engine::Transform* parent, const char
     auto* image = object->AddComponent<engine::Image>();
     if (sprite) image->SetSprite(engine::Sprites::FindOrPlaceholder(sprite));
     return image;
-}
-
-// The placeholder map: a backdrop over the board, the title, the verb it was entered with and the
-// next level's button.
-void BuildLevelPage(engine::GameObject* pages) {
-    auto levelPage = engine::GameObject::Create("LevelScene", pages);
-    levelPage->AddComponent<engine::RectTransform>()->Stretch();
-    auto* level = levelPage->AddComponent<LevelSceneHandler>();
-    FullImage("Backdrop", &levelPage->transform(), "play_backdrop");
-    level->title = engine::Ref<engine::Text>(Label("Title", &levelPage->transform(), {0, 300}, 120, "floe"));
-    level->nextLevel = engine::Ref<engine::Text>(Label("Verb", &levelPage->transform(), {0, 150}, 48, ""));
-    auto button = engine::GameObject::Create("Level1", &levelPage->transform());
-    auto* rect = button->AddComponent<engine::RectTransform>();
-    rect->anchoredPosition = {0, -100};
-    rect->sizeDelta = {300, 120};
-    button->AddComponent<engine::Image>()->SetSprite(engine::Sprites::FindOrPlaceholder("play_level_button"));
-    engine::Ref<LevelSceneHandler> page(level);
-    button->AddComponent<engine::Button>()->onClick.AddListener([page] {
-        if (LevelSceneHandler* p = page.get_if()) p->OnClickLevel();
-    });
-    level->levelButton = engine::Ref<engine::GameObject>(button.get());
-    level->levelButtonText =
-        engine::Ref<engine::Text>(Label("Text", &button->transform(), {0, 0}, 56, "Level 1"));
 }
 
 // The play page: its background behind the board, the clear character, the tap-to-skip label
@@ -169,7 +149,8 @@ void GameScene::Build(engine::Scene&) {
     pages->SetActive(false);
     pages->AddComponent<engine::RectTransform>()->Stretch();
 
-    BuildLevelPage(pages.get());
+    // The lobby: the map page, wired to its overlay once the overlay parent exists.
+    LevelSceneHandler* lobby = LevelMapView::BuildLevelPage(pages->transform(), nullptr);
     PlaySceneHandler* play = BuildPlayPage(pages.get(), board);
     pages->AddComponent<PageParent>();
     pages->SetActive(true);
@@ -181,6 +162,8 @@ void GameScene::Build(engine::Scene&) {
     // The HUD of the play page, in place of the board's bare goal list.
     if (PlayOverlayHandler* hud = PlayOverlayView::Create(*board.gm, board.items, &overlays->transform()))
         play->overlay = engine::Ref<PlayOverlayHandler>(hud);
+    if (LevelOverlayHandler* bar = LevelMapView::BuildLevelOverlay(overlays->transform()))
+        lobby->levelOverlay = engine::Ref<LevelOverlayHandler>(bar);
     overlays->AddComponent<OverlayParent>();
     overlays->SetActive(true);
 
@@ -194,4 +177,6 @@ void GameScene::Build(engine::Scene&) {
 
     // A level played from the command line: its driver joins the scene.
     PlayScene::AttachDriver();
+    // The lobby loop played by itself, when asked for.
+    LobbyAutoplay::Attach();
 }

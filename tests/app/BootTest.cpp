@@ -53,8 +53,10 @@ TEST(Boot, FirstRunPlaysLevelOneAndTheNextRunOpensTheMap) {
     EXPECT_TRUE(fs::exists(dir / "loading.png"));
     EXPECT_TRUE(fs::exists(dir / "level.png"));
     const auto second = Boot(dir, data, "+0 wait Pages\n");
-    ASSERT_EQ(second.size(), 3u);
-    EXPECT_NE(second[2].find(" page LevelScene null"), std::string::npos) << second[2];
+    // The map shows its bar as it enters.
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_NE(second[2].find(" overlay LevelOverlay shown"), std::string::npos) << second[2];
+    EXPECT_NE(second[3].find(" page LevelScene null"), std::string::npos) << second[3];
 }
 
 }  // namespace

@@ -2,110 +2,304 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-
-#include "engine/core/Resources.h"
-#include "leveldata/ContextPool.h"
-#include "leveldata/DataContainer.h"
-#include "leveldata/JsonFileSystem.h"
-#include "leveldata/LevelWriter.h"
-#include "leveldata/ResourceFileSystem.h"
-#include "metagame/Wallet.h"
-#include "screenfw/ScreenFixture.h"
-#include "support/LevelData.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "metagame/PiggyBankItem.h"
+#include "metagame/QuestItem.h"
+#include "metagame/ShopItem.h"
+#include "metagame/StarChestHandler.h"
+#include "platform/StandIn.h"
+#include "screens/Function.h"
+#include "screens/map/LevelBgHandler.h"
+#include "screens/map/MapFixture.h"
+#include "screens/popups/ClaimPopupHandler.h"
 
 namespace {
 
-using Wallet = Larkspire::Wallet;
+using map_test::MapData;
 
-class LevelSceneHandlerTest : public screen_test::ScreenTest {
+class LevelSceneHandlerTest : public map_test::MapTest {
   protected:
-    LevelSceneHandlerTest() {
-        std::filesystem::create_directories(assets.Path() / "settings");
-        std::filesystem::copy_file(std::filesystem::path(FLOE_ASSETS_DIR) / "settings" / "WalletStandIn.json",
-                                   assets.Path() / "settings" / "WalletStandIn.json");
-        engine::Resources::SetRoot(assets.Path());
-        JsonFileSystem::SetFileSystem(std::make_shared<ResourceFileSystem>());
-        ContextPool::Reset();
-        support::WriteFile(assets.Path() / "Data.Root.bin", LevelWriter::Write(*support::MakeRoot({4, 3})));
-        Root::SetPostfix("");
-        Root::Reload();
-        Root::Data()->Initialize();
-        auto pages = engine::GameObject::Create("Pages");
-        pages->SetActive(false);
-        auto object = engine::GameObject::Create("LevelScene", pages.get());
-        map = object->AddComponent<LevelSceneHandler>();
-        button = engine::GameObject::Create("Level1", object.get()).get();
-        map->levelButton = engine::Ref<engine::GameObject>(button);
-        engine::GameObject::Create("PlayScene", pages.get())->AddComponent<screen_test::JournalPage>();
-        pages->AddComponent<PageParent>();
-        pages->SetActive(true);
-        Popups({"ReadyPopup", "AddHeartPopup"});
+    float ContentY() { return Content().anchoredPosition.y; }
+    float RootX() { return page->rtRoot->anchoredPosition.x; }
+    int Bg() { return page->levelBgHandler->currentBgIndex; }
+    engine::GameObject* MarkerParent() { return page->rtCharacter->gameObject().parent(); }
+    // The map left for the play page and entered again.
+    void Reenter(const engine::Value& verb = engine::Value(), int frames = 3) {
+        PageManager::Change("PlayScene");
+        Frames(2);
+        Enter(verb, frames);
     }
-    ~LevelSceneHandlerTest() override {
-        JsonFileSystem::SetFileSystem(nullptr);
-        engine::Resources::ResetRoot();
-    }
-    void Cleared(int count) { Root::Data()->gameData->record().TotalClearedLevelCount = count; }
-
-    support::TempDir assets{"floe-levelscene-assets"};
-    LevelSceneHandler* map = nullptr;
-    engine::GameObject* button = nullptr;
 };
 
-TEST_F(LevelSceneHandlerTest, TheButtonIsNamedAfterTheNextLevelOfTheFirstTheme) {
-    for (auto [cleared, name] : {std::pair{0, "Level1"}, std::pair{2, "Level3"}, std::pair{9, "Level4"}}) {
-        Cleared(cleared);
-        PageManager::Change("LevelScene", "nextlevel");
-        Frames(1);
-        EXPECT_EQ(button->name(), name) << cleared;
-        EXPECT_EQ(map->EnteredVerb(), "nextlevel");
+TEST_F(LevelSceneHandlerTest, EnteringLaysOutTheTabsAndEveryEntryAddsItsCallbacksOnce) {
+    Enter();
+    EXPECT_EQ(Page(), "LevelScene");
+    EXPECT_TRUE(Traced(" overlay LevelOverlay shown"));
+    EXPECT_EQ(page->currentSceneType, LevelSceneHandler::SCENE_TYPE::LEVEL);
+    EXPECT_FLOAT_EQ(page->rtStore->anchoredPosition.x, -768);
+    EXPECT_FLOAT_EQ(page->rtEvent->anchoredPosition.x, 768);
+    EXPECT_FLOAT_EQ(RootX(), 0);
+    EXPECT_EQ(Scroll().totalCount, 7);
+    EXPECT_EQ(ClaimPopupHandler::levelCoinInfo.get_if(), overlay->coinInfo.get_if());
+    ShopItem* shop = page->shopItems.front().get_if();
+    EXPECT_EQ(shop->OnPurchased.ListenerCount(), 1u);
+
+    Reenter();
+    EXPECT_TRUE(page->ScrollCallbacksInstalled());
+    EXPECT_EQ(shop->OnPurchased.ListenerCount(), 1u) << "never piled up";
+
+    PageManager::Change("PlayScene");
+    Frames(2);
+    EXPECT_FALSE(page->ScrollCallbacksInstalled());
+    EXPECT_FALSE(Scroll().OnRelease);
+    EXPECT_FALSE(Scroll().onBeginDrag);
+    EXPECT_TRUE(Content().gameObject().children().empty()) << "the cells are cleared";
+    EXPECT_EQ(shop->OnPurchased.ListenerCount(), 0u);
+    EXPECT_FALSE(overlay->onClickStore);
+    EXPECT_TRUE(Traced(" overlay LevelOverlay closed"));
+}
+
+TEST_F(LevelSceneHandlerTest, TheVerbDecidesWhatEnteringDoes) {
+    MapData::Cleared(35);  // the daily wheel is due from 20 cleared levels
+    struct Case {
+        engine::Value verb;
+        const char* popup;  // opened on entering; "" for none
+    };
+    for (const Case& c : {Case{engine::Value(), "DailyWheelPopup"}, Case{engine::Value(42), "DailyWheelPopup"},
+                          Case{engine::Value("other"), "DailyWheelPopup"}, Case{engine::Value("quest_claim"), "ClaimPopup"},
+                          Case{engine::Value("quest"), ""}}) {
+        StandIn::Clear();
+        Reenter(c.verb);
+        EXPECT_EQ(Top(), c.popup) << engine::ValueJsonText(c.verb);
+        ASSERT_NE(page->LiveChunk(3), nullptr) << "the map stands on the chunk of L";
+        EXPECT_EQ(Bg(), 3);
+        if (!Top().empty()) CloseTop();
     }
+    // "quest" left the page on the quest tab, its list at the top.
+    EXPECT_EQ(page->currentSceneType, LevelSceneHandler::SCENE_TYPE::QUEST);
+    EXPECT_FLOAT_EQ(RootX(), -768);
+    page->eventScroll->content->anchoredPosition = {0, 500};
+    page->OnClickEvent();
+    EXPECT_FLOAT_EQ(page->eventScroll->content->anchoredPosition.y, LevelSceneHandler::kQuestListY);
+    Reenter("quest_claim");
+    EXPECT_EQ(StandIn::CallsOf("QuestHandler::OnClickClaim").size(), 1u);
+    CloseTop();
+    // Below 20 cleared levels the wheel is not due: no verb opens nothing.
+    MapData::Cleared(5);
+    Reenter();
+    EXPECT_EQ(Top(), "");
+    EXPECT_NE(page->LiveChunk(0), nullptr);
 }
 
-TEST_F(LevelSceneHandlerTest, PlayFromTheReadyPopupSpendsALifeAndEntersTheLevel) {
-    Cleared(1);
-    PageManager::Change("LevelScene");
+TEST_F(LevelSceneHandlerTest, AfterAClearTheMarkerHopsOnceThePopupsCloseAndTheNextReadyPopupOpens) {
+    MapData::Cleared(35);
+    // A popup still open as the map enters holds the hop.
+    PopupManager::Show("SettingPopup");
+    Frames(2);
+    Enter("nextlevel");
+    ASSERT_NE(page->LiveChunk(2), nullptr) << "refilled at the chunk of level 34";
+    EXPECT_EQ(Bg(), 3) << "the background of the chunk of level 35";
+    EXPECT_EQ(MarkerParent(), &page->LiveChunk(2)->gameObject());
+    EXPECT_TRUE(page->Hopping());
+    Frames(30);
+    EXPECT_FALSE(Traced(" marker 34 35"));
+    CloseTop();
+    Frames(40);
+    EXPECT_TRUE(Traced(" marker 34 35"));
+    EXPECT_EQ(MarkerParent(), &page->LiveChunk(3)->gameObject());
+    EXPECT_FALSE(page->Hopping());
+    EXPECT_EQ(Top(), "ReadyPopup");
+    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(35)"));
+}
+
+TEST_F(LevelSceneHandlerTest, AStarChestClaimOpensItsPopupAndTheHopWaitsForIt) {
+    MapData::Cleared(35);
+    Enter("starchestcomplete", 30);
+    EXPECT_TRUE(Journaled("ClaimPopup:WillEnter([0,0])"));
+    EXPECT_FALSE(Traced(" marker 34 35"));
+    CloseTop();
+    Frames(40);
+    EXPECT_TRUE(Traced(" marker 34 35"));
+    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(35)"));
+}
+
+TEST_F(LevelSceneHandlerTest, AHopWhoseChunksWentMeanwhileStandsOnTheLevelAndTapsIt) {
+    MapData::Cleared(35);
+    PopupManager::Show("SettingPopup");
+    Frames(2);
+    Enter("nextlevel");
+    Scroll().RefillCells(5);  // scrolled far away while the popup was up
+    CloseTop();
+    Frames(10);
+    EXPECT_TRUE(Log().ContainsSubstring("went while the hop waited"));
+    EXPECT_NE(page->LiveChunk(3), nullptr);
+    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(35)"));
+}
+
+TEST_F(LevelSceneHandlerTest, TheContentStandsOnTheLevelAtOnceOrAFrameAfterANudge) {
+    // Chunk 0: straight to the button's y, even below the chunk's middle.
+    MapData::Cleared(0);
+    Enter();
+    page->RefreshScroll();
+    const float y0 = page->LiveChunk(0)->GetLevelAnchroedPosition(0).y;
+    ASSERT_LE(y0, 0);
+    EXPECT_FLOAT_EQ(ContentY(), y0);
+    // A later chunk with the button in its upper half: at once.
+    MapData::Cleared(49);
+    page->RefreshScroll();
+    const float y49 = page->LiveChunk(3)->GetLevelAnchroedPosition(49).y;
+    ASSERT_GT(y49, 0);
+    EXPECT_FLOAT_EQ(ContentY(), y49);
+    // Lower half: the nudge, then y + 940 a frame later.
+    MapData::Cleared(35);
+    page->RefreshScroll();
+    const float y35 = page->LiveChunk(3)->GetLevelAnchroedPosition(35).y;
+    ASSERT_LE(y35, 0);
+    ASSERT_NE(page->LiveChunk(2), nullptr) << "the nudge to -0.01 brought the chunk below in";
+    EXPECT_NEAR(ContentY(), -0.01f + LevelSceneHandler::kSecondChunkOffset, 0.001);
     Frames(1);
-    const int hearts = Wallet::GetItemCount("heart");
-    map->OnClickLevel();
+    EXPECT_NEAR(ContentY(), y35 + LevelSceneHandler::kSecondChunkOffset, 1);
+    // A chunk that is not live: nothing moves.
+    const float before = ContentY();
+    page->ScrollToLevel(6, 80);
+    EXPECT_FLOAT_EQ(ContentY(), before);
+}
+
+TEST_F(LevelSceneHandlerTest, AReleasedChunkHandsTheMarkerBackDetachedAndHidden) {
+    MapData::Cleared(5);
+    Enter();
+    LevelMap* chunk = page->LiveChunk(0);
+    ASSERT_TRUE(chunk && chunk->HasCharacter());
+    EXPECT_EQ(MarkerParent(), &chunk->gameObject());
+    EXPECT_FLOAT_EQ(page->rtCharacter->anchoredPosition.y,
+                    chunk->GetLevelAnchroedPosition(5).y + page->rtCharacter->sizeDelta.y * LevelMap::kMarkerLift);
+    Scroll().RefillCells(4);
+    EXPECT_EQ(MarkerParent(), nullptr);
+    EXPECT_FALSE(page->rtCharacter->gameObject().activeSelf());
+    EXPECT_FALSE(chunk->HasCharacter());
+    // Back on the chunk of L, it stands there again.
+    Scroll().RefillCells(0);
+    EXPECT_EQ(MarkerParent(), &page->LiveChunk(0)->gameObject());
+    EXPECT_TRUE(page->rtCharacter->gameObject().activeSelf());
+}
+
+TEST_F(LevelSceneHandlerTest, ADownwardDragIsUpAndTheBackgroundOnlyFollowsTheDragsDirection) {
+    MapData::Cleared(35);
+    Enter();
+    engine::PlatformEvent e;
+    e.kind = engine::PlatformEvent::Kind::PointerDown;
+    e.position = {360, 900};
+    engine::PlatformEvents::Push(e);
     Frames(1);
-    ASSERT_EQ(Top(), "ReadyPopup");
-    EXPECT_NE(std::find_if(screen_test::journal.begin(), screen_test::journal.end(),
-                           [](const std::string& l) { return l.starts_with("ReadyPopup:WillEnter(1)"); }),
-              screen_test::journal.end());
-    PopupManager::Close(engine::Value::Array{"close", engine::Value()});
+    for (int i = 1; i <= 10; ++i) {
+        e.kind = engine::PlatformEvent::Kind::PointerMove;
+        e.position = {360, 900.f - 40 * static_cast<float>(i)};
+        engine::PlatformEvents::Push(e);
+        Frames(1);
+    }
+    e.kind = engine::PlatformEvent::Kind::PointerUp;
+    engine::PlatformEvents::Push(e);
     Frames(1);
-    EXPECT_EQ(Wallet::GetItemCount("heart"), hearts) << "closed: nothing spent";
-    map->OnClickLevel();
+    EXPECT_EQ(page->dragDir, LevelSceneHandler::DRAG_DIR::UP);
+
+    // Chunk 2 (named 2) in the middle of the view: only a downward scroll takes its background.
+    Scroll().RefillCells(2);
     Frames(1);
-    PopupManager::Close(engine::Value::Array{"play", engine::Value::Array{true, false, false}});
-    Frames(1);
+    page->currentBgIndex = 3;
+    page->dragDir = LevelSceneHandler::DRAG_DIR::UP;
+    page->OnChangedScoll({});
+    EXPECT_EQ(page->currentBgIndex, 3);
+    page->dragDir = LevelSceneHandler::DRAG_DIR::DOWN;
+    page->OnChangedScoll({});
+    EXPECT_EQ(page->currentBgIndex, 2);
+}
+
+TEST_F(LevelSceneHandlerTest, TabsMoveTheStripAndShowTheMapsWidgetsOnlyOnTheMap) {
+    MapData::Cleared(20);
+    Enter();
+    engine::GameObject& bg = page->levelBgHandler->gameObject();
+    page->OnClickStore();
+    EXPECT_FLOAT_EQ(RootX(), 768);
+    EXPECT_EQ(page->currentSceneType, LevelSceneHandler::SCENE_TYPE::STORE);
+    EXPECT_FALSE(bg.activeSelf());
+    EXPECT_FALSE(page->starchestHandler->activeSelf());
+    page->OnClickEvent();
+    EXPECT_FLOAT_EQ(RootX(), -768);
+    EXPECT_EQ(page->currentSceneType, LevelSceneHandler::SCENE_TYPE::QUEST);
+    page->OnClickLevel();
+    EXPECT_FLOAT_EQ(RootX(), 0);
+    EXPECT_TRUE(bg.activeSelf());
+    EXPECT_EQ(page->starchestHandler->activeSelf(), StarChestHandler::CanShowIcon());
+    EXPECT_TRUE(page->dailySpinButton->activeSelf()) << "the wheel is due";
+    // The overlay's store button switches the store tab on.
+    overlay->OnClickStore();
+    EXPECT_EQ(page->currentSceneType, LevelSceneHandler::SCENE_TYPE::STORE);
+}
+
+TEST_F(LevelSceneHandlerTest, MapButtonsBackKeyAndSettingsOpenTheirPopups) {
+    MapData::Cleared(35);
+    Enter();
+    CloseTop();  // the daily wheel
+    struct Case {
+        engine::GameObject* button;
+        const char* popup;
+    };
+    for (const Case& c : {Case{page->starterBundleItemButton.get_if(), "BundleItemPopup:WillEnter(0)"},
+                          Case{page->dailySpinButton.get_if(), "DailyWheelPopup:WillEnter(null)"},
+                          Case{&page->piggyBank->gameObject(), "PiggyBankPopup:WillEnter(null)"}}) {
+        page->OnClickButton(c.button);
+        Frames(2);
+        EXPECT_TRUE(Journaled(c.popup)) << c.popup;
+        CloseTop();
+    }
+    page->OnClickButton(&page->rtCharacter->gameObject());
+    Frames(2);
+    EXPECT_EQ(Top(), "") << "any other button does nothing";
+    page->OnEscape();
+    Frames(2);
+    EXPECT_EQ(Top(), "ExitPopup");
+    CloseTop();
+    page->OnClickSetting();
+    Frames(2);
+    EXPECT_EQ(Top(), "SettingPopup");
+}
+
+TEST_F(LevelSceneHandlerTest, TheQuestPlayRequestTapsTheNextLevelOnlyWhileTheMapIsShown) {
+    MapData::Cleared(35);
+    Enter("quest_claim");
+    CloseTop();  // the claim
+    page->OnClickEvent();
+    QuestItem::OnReady().Raise();
+    Frames(2);
+    EXPECT_FLOAT_EQ(RootX(), 0);
+    EXPECT_EQ(page->currentSceneType, LevelSceneHandler::SCENE_TYPE::LEVEL);
+    EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(35)"));
+    CloseTop();
+
+    PageManager::Change("PlayScene");
+    Frames(2);
+    screen_test::journal.clear();
+    QuestItem::OnReady().Raise();
+    Frames(2);
+    EXPECT_EQ(Top(), "");
     EXPECT_EQ(Page(), "PlayScene");
-    EXPECT_EQ(Wallet::GetItemCount("heart"), hearts - 1);
-    EXPECT_NE(std::find_if(trace.begin(), trace.end(),
-                           [](const std::string& line) {
-                               return line.ends_with(" page PlayScene [\"Level_0_1\",[true,false,false]]");
-                           }),
-              trace.end());
+    EXPECT_TRUE(Log().ContainsSubstring("quest play request while the map is not shown"));
 }
 
-TEST_F(LevelSceneHandlerTest, WithoutALifeTheRefillPopupOpensAndADroppedChangeCostsNothing) {
-    PageManager::Change("LevelScene");
-    Frames(1);
-    Wallet::Use("heart", Wallet::GetItemCount("heart"));
-    map->OnClickLevel();
-    Frames(1);
-    EXPECT_EQ(Top(), "AddHeartPopup");
-    PopupManager::Close();
-    Frames(1);
-    Wallet::Gain("heart", 1);
-    // A page change already running drops the play page's: the life stays.
-    PageManager::Transition(std::make_shared<screen_test::FramesTransition>());
-    PageManager::Change("LevelScene");
-    map->OnCloseReadyPopup(0, engine::Value::Array{"play", engine::Value()});
-    EXPECT_EQ(Wallet::GetItemCount("heart"), 1);
+TEST_F(LevelSceneHandlerTest, TheDataSetButtonSwitchesTheLevelData) {
+    for (const char* set : {"MASTER", "B"})
+        std::filesystem::copy_file(assets.Path() / "Data.Root.bin", assets.Path() / ("Data.Root." + std::string(set) + ".bin"));
+    Root::SetPostfix("MASTER");
+    page->datasetButton->gameObject().SetActive(true);
+    page->OnClickDataset();
+    EXPECT_EQ(Root::GetPostfix(), "B");
+    EXPECT_EQ(Function::DataSet(), "B");
+    EXPECT_EQ(page->datasetButton->text, "Data set :\nB");
+    ASSERT_TRUE(Root::Data());
+    EXPECT_EQ(Root::Data()->TotalLevelCount(), 89);
+    page->OnClickDataset();
+    EXPECT_EQ(Root::GetPostfix(), "MASTER");
 }
 
 }  // namespace
