@@ -35,6 +35,7 @@
 #include "modules/security/PlayerSecurePrefs.h"
 #include "modules/time/ServerTime.h"
 #include "platform/DebuggerInstance.h"
+#include "platform/PlatformStartup.h"
 #include "screenfw/EscapeButtonHandler.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/PopupManager.h"
@@ -294,6 +295,7 @@ int RunGame(const AppOptions& options) {
     OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
     Larkspire::Diagnostics::DebuggerInstance::RegisterStartupHooks();
     OrvModule::Security::PlayerSecurePrefs::RegisterStartupHooks();
+    Larkspire::PlatformStartup::RegisterStartupHooks();
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
     if (!options.dataSet.empty()) Function::DataSet(options.dataSet);
     std::shared_ptr<PlayLineCheck> check;
