@@ -24,6 +24,11 @@ std::string& StoredRecoverPoint() {
     return name;
 }
 
+bool& PausedSinceMark() {
+    static bool paused = false;
+    return paused;
+}
+
 }  // namespace
 
 const char* ConsentKey(Platform::CONSENT type) {
@@ -65,6 +70,16 @@ void Platform::StoreLastPlayed() {
 
 void Platform::SetRecoverPoint(const std::string& name) {
     StoredRecoverPoint() = name;
+    PausedSinceMark() = false;
+}
+
+void Platform::ReleaseRecoverPoint(const std::string& name) {
+    if (StoredRecoverPoint().empty() || StoredRecoverPoint() != name || PausedSinceMark()) return;
+    StoredRecoverPoint().clear();
+}
+
+void Platform::NoteApplicationPaused() {
+    if (!StoredRecoverPoint().empty()) PausedSinceMark() = true;
 }
 
 const std::string& Platform::RecoverPoint() {

@@ -35,8 +35,16 @@ class Platform {
     // Stores "lastPlayed" (the device's UTC now); the director calls it on pause and on quit.
     static void StoreLastPlayed();
 
+    // A module about to send the player out of the app marks it; the next return to the
+    // foreground then raises no resume event and no pause broadcast, and clears the mark.
     static void SetRecoverPoint(const std::string& name);
     static const std::string& RecoverPoint();
+    // The operation that set the mark has answered without the app leaving (an overlay alert, a
+    // store answer): the mark goes when it is still that name and no pause came since it was set,
+    // so it cannot swallow a later genuine resume.
+    static void ReleaseRecoverPoint(const std::string& name);
+    // The app context's view of the mark: a pause came (the mark is now the pending trip's).
+    static void NoteApplicationPaused();
     static void SystemAlert(const std::string& title, const std::string& message,
                             const std::string& positiveButton,
                             const std::optional<std::string>& negativeButton,
