@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/storage/DataFolder.h"
 #include "platform/Debugger.h"
+#include "platform/Platform.h"
 #include "platform/TaskManager.h"
 
 namespace Larkspire::Native {
@@ -21,7 +22,9 @@ std::shared_ptr<sdk::DevicePlugin> Plugin() {
 }
 
 // An answered operation has ended: its recover point must not outlive it.
-void ReleaseMark(const char*) {}
+void ReleaseMark(const char* name) {
+    Platform::ReleaseRecoverPoint(name);
+}
 
 bool WritePng(const engine::Texture& texture, const std::filesystem::path& path) {
     const auto& pixels = texture.pixels();

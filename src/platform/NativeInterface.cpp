@@ -226,6 +226,8 @@ float NativeInterface::ScreenDPI() {
 }
 
 float NativeInterface::GetScreenDPI() {
+    // The density of the figures read once; without figures, the bridge's answer.
+    if (auto metrics = DisplayMetrics()) return metrics->ydpi;
     return Ext().GetScreenDPI();
 }
 
