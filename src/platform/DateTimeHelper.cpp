@@ -37,7 +37,8 @@ std::string DateTimeHelper::GetFriendlyRelativeTime(engine::SystemTime dateTime)
         return "in " + (secondsPart == 1 ? std::string("one second") : Num(secondsPart) + " seconds");
     }
     if (s < 2 * MINUTE) return past ? "A Minute Ago" : "In A Minute";
-    if (s < 45 * MINUTE) return past ? Num(minutesPart) + " Minutes Ago" : "In " + Num(minutesPart) + " Minutes";
+    if (s < 45 * MINUTE)
+        return past ? Num(minutesPart) + " Minutes Ago" : "In " + Num(minutesPart) + " Minutes";
     if (s < 90 * MINUTE) return past ? "An Hour Ago" : "In An Hour";
     if (s < 24 * HOUR) return past ? Num(hoursPart) + " Hours Ago" : "In " + Num(hoursPart) + " Hours";
     if (s < 48 * HOUR) return past ? "Yesterday" : "Tomorrow";

@@ -9,6 +9,6 @@ class EventLogFile {
   public:
     static constexpr const char* kFileName = "eventlog.log";
 
-    static void Append(const std::string& logger, const std::string& name, const std::vector<std::string>& values,
-                       const std::string& query);
+    static void Append(const std::string& logger, const std::string& name,
+                       const std::vector<std::string>& values, const std::string& query);
 };

@@ -29,8 +29,8 @@ MemoryReporter* MemoryReporter::mr() {
 }
 
 void MemoryReporter::onTrimMemory(int level, int64_t pss) {
-    const std::string line = "MemoryReporter.OnTrimMemory(" + std::to_string(level) + ") : " + std::to_string(pss) +
-                             "/" + std::to_string(SDL_GetSystemRAM()) + "mb";
+    const std::string line = "MemoryReporter.OnTrimMemory(" + std::to_string(level) +
+                             ") : " + std::to_string(pss) + "/" + std::to_string(SDL_GetSystemRAM()) + "mb";
     ::TaskManager::ExecuteOnMainThread([line] { engine::Log::Info(line); });
 }
 

@@ -34,7 +34,8 @@ void Module::Init() {
 }
 
 engine::Ref<engine::GameObject> Module::Holder() {
-    Diagnostics::Debugger::Assert(static_cast<bool>(HolderRef()), "Module.Holder : the holder does not exist");
+    Diagnostics::Debugger::Assert(static_cast<bool>(HolderRef()),
+                                  "Module.Holder : the holder does not exist");
     return HolderRef();
 }
 

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
-#include "platform/Debugger.h"
 #include "platform/Module.h"
 #include "platform/NativeInterface.h"
 #include "platform/Profile.h"
@@ -95,7 +94,8 @@ void Platform::Init() {
 }
 
 bool Platform::IsTOSAgreed() {
-    if (engine::Preferences::GetInt("GDPR_Agreed", 0) == 1 || engine::Preferences::GetInt("LS_TermsAgree", 0) == 1) {
+    if (engine::Preferences::GetInt("GDPR_Agreed", 0) == 1 ||
+        engine::Preferences::GetInt("LS_TermsAgree", 0) == 1) {
         engine::Preferences::SetString(ConsentKey(CONSENT::TOS_Agreed), "yes");
         engine::Preferences::SetInt("GDPR_Agreed", 1);
         engine::Preferences::SetInt("LS_TermsAgree", 1);
@@ -180,7 +180,6 @@ void Platform::SystemAlert(const std::string& title, const std::string& message,
 }
 
 void Platform::SetRecoverPoint(const std::string& name) {
-    Diagnostics::Debugger::Log("Platform.SetRecoverPoint : " + name);
     Mark() = RecoverMark{name, false};
 }
 
@@ -191,7 +190,6 @@ const std::string& Platform::RecoverPoint() {
 void Platform::ReleaseRecoverPoint(const std::string& name) {
     RecoverMark& mark = Mark();
     if (mark.name.empty() || mark.name != name || mark.pausedSinceSet) return;
-    Diagnostics::Debugger::Log("Platform.ReleaseRecoverPoint : " + name);
     mark = RecoverMark{};
 }
 

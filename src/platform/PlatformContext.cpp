@@ -33,7 +33,8 @@ std::optional<engine::SystemTime> ReadTime(const char* key) {
     if (!engine::Preferences::HasKey(key)) return std::nullopt;
     const std::string text = engine::Preferences::GetString(key);
     auto parsed = engine::Culture::ParseDateTime(text);
-    if (!parsed) engine::Log::Warning(std::string("PlatformContext : \"") + key + "\" is unreadable, taken as absent");
+    if (!parsed)
+        engine::Log::Warning(std::string("PlatformContext : \"") + key + "\" is unreadable, taken as absent");
     return parsed;
 }
 
@@ -50,16 +51,26 @@ void ReadText(const engine::json::Json& settings, const char* member, std::strin
 
 const char* PlatformContext::StoreTypeName(StoreType type) {
     switch (type) {
-        case StoreType::AppleStore: return "AppleStore";
-        case StoreType::GoogleStore: return "GoogleStore";
-        case StoreType::Tstore: return "Tstore";
-        case StoreType::OllehStore: return "OllehStore";
-        case StoreType::AmazonStore: return "AmazonStore";
-        case StoreType::BlackBerryStore: return "BlackBerryStore";
-        case StoreType::MacAppStore: return "MacAppStore";
-        case StoreType::MetroStore: return "MetroStore";
-        case StoreType::WP8Store: return "WP8Store";
-        case StoreType::FacebookStore: return "FacebookStore";
+        case StoreType::AppleStore:
+            return "AppleStore";
+        case StoreType::GoogleStore:
+            return "GoogleStore";
+        case StoreType::Tstore:
+            return "Tstore";
+        case StoreType::OllehStore:
+            return "OllehStore";
+        case StoreType::AmazonStore:
+            return "AmazonStore";
+        case StoreType::BlackBerryStore:
+            return "BlackBerryStore";
+        case StoreType::MacAppStore:
+            return "MacAppStore";
+        case StoreType::MetroStore:
+            return "MetroStore";
+        case StoreType::WP8Store:
+            return "WP8Store";
+        case StoreType::FacebookStore:
+            return "FacebookStore";
     }
     return "GoogleStore";
 }
@@ -116,12 +127,13 @@ void PlatformContext::Awake() {
     }
     // 4.
     engine::Log::Info("Initialize Debugger");
-    engine::Log::Info(std::string("Debugger.EnableLocalLog:") + TrueFalse(LarkspireDebugger::EnableLocalLog()));
+    engine::Log::Info(std::string("Debugger.EnableLocalLog:") +
+                      TrueFalse(LarkspireDebugger::EnableLocalLog()));
     // 5.
     std::string banner = "============================================================\n\t" + appID + " (" +
                          Larkspire::NativeInterface::GetBundleIdentifier() +
-                         ") Version: " + Larkspire::NativeInterface::GetBundleVersion() + "[r" + revision + "/" +
-                         sharedRevision + "]";
+                         ") Version: " + Larkspire::NativeInterface::GetBundleVersion() + "[r" + revision +
+                         "/" + sharedRevision + "]";
     if (LarkspireDebugger::EnableLocalLog()) banner += "\n\tADID: " + Larkspire::Profile::ADID();
     banner += "\n\tScreen - Width: " + std::to_string(engine::Screen::width()) +
               ", Height: " + std::to_string(engine::Screen::height()) +
@@ -183,7 +195,7 @@ engine::Routine PlatformContext::CoSampleFrameRate() {
         co_await engine::WaitRealSeconds(kFpsSamplePeriod);
         const double seconds = engine::Time::realtimeSinceStartup() - since;
         if (seconds <= 0) continue;
-        Larkspire::Profile::UpdateFPSHistory(
-            static_cast<float>(std::lround(static_cast<double>(engine::Time::frameCount() - frames) / seconds)));
+        Larkspire::Profile::UpdateFPSHistory(static_cast<float>(
+            std::lround(static_cast<double>(engine::Time::frameCount() - frames) / seconds)));
     }
 }

@@ -220,13 +220,15 @@ const std::string& Profile::CurrentVersion() {
 void Profile::CheckCurrentVersion() {
     auto& s = S();
     // 1.
-    s.oldVersion = engine::Preferences::HasKey("CurrentVersion") ? engine::Preferences::GetString("CurrentVersion")
-                                                                 : InstallVersion();
+    s.oldVersion = engine::Preferences::HasKey("CurrentVersion")
+                       ? engine::Preferences::GetString("CurrentVersion")
+                       : InstallVersion();
     s.currentVersion = NativeInterface::GetBundleVersion();
     // 2.
     if (s.oldVersion != s.currentVersion) {
         LarkspireDebugger::Log("Profile.OnAppVersionChanged " + s.oldVersion + " => " + s.currentVersion);
-        Platform::BroadcastMessage("OnAppVersionChanged", engine::Value::Array{s.oldVersion, s.currentVersion});
+        Platform::BroadcastMessage("OnAppVersionChanged",
+                                   engine::Value::Array{s.oldVersion, s.currentVersion});
         s.isVersionChanged = true;
     }
     // 3. Saved with the next writer, or at pause and quit.
@@ -255,7 +257,8 @@ engine::SystemTime Profile::InstallTime() {
 
 void Profile::InstallTime(engine::SystemTime utc) {
     S().installTime = utc;
-    LarkspireDebugger::Log("Profile.InstallTime is set to " + engine::DateFormat::FormatUtc(utc, kInstallTimeForm));
+    LarkspireDebugger::Log("Profile.InstallTime is set to " +
+                           engine::DateFormat::FormatUtc(utc, kInstallTimeForm));
     engine::Preferences::SetString("InstallTime", Text(utc));
     engine::Preferences::Save();
 }
@@ -287,10 +290,12 @@ float Profile::ElapseTime() {
 float Profile::DailySessionTime() {
     auto& s = S();
     const std::string today = Today();
-    if (engine::Preferences::HasKey(kDailyDateKey) && engine::Preferences::GetString(kDailyDateKey) == today) {
-        const float total = engine::Preferences::HasKey(kDailyTimeKey)
-                                ? engine::Preferences::GetFloat(kDailyTimeKey) + PlaySince(s.extraDailySessionTime)
-                                : ElapseTime();
+    if (engine::Preferences::HasKey(kDailyDateKey) &&
+        engine::Preferences::GetString(kDailyDateKey) == today) {
+        const float total =
+            engine::Preferences::HasKey(kDailyTimeKey)
+                ? engine::Preferences::GetFloat(kDailyTimeKey) + PlaySince(s.extraDailySessionTime)
+                : ElapseTime();
         engine::Preferences::SetFloat(kDailyTimeKey, total);
         engine::Preferences::Save();
         s.extraDailySessionTime = Now();

@@ -88,7 +88,8 @@ std::string ZeltHelper::Prefix() {
 }
 
 void ZeltHelper::Awake() {
-    LarkspireDebugger::Assert(static_cast<bool>(S().factory), "ZeltHelper's CreateloggerInstance event is null");
+    LarkspireDebugger::Assert(static_cast<bool>(S().factory),
+                              "ZeltHelper's CreateloggerInstance event is null");
     if (ILogger* logger = Logger()) logger->Init();
     S().instance = this;
 }

@@ -33,7 +33,8 @@ std::string Query(const std::string& eventName, const std::vector<std::string>& 
     return query;
 }
 
-std::string Debug(const std::string& head, const std::string& eventName, const std::vector<std::string>& values) {
+std::string Debug(const std::string& head, const std::string& eventName,
+                  const std::vector<std::string>& values) {
     std::string text = head + eventName;
     for (size_t i = 0; i < values.size(); ++i) text += " v" + std::to_string(i + 1) + ":" + values[i];
     return text;
@@ -59,13 +60,15 @@ void ZeltHelperInstance::Init() {
     version = Larkspire::NativeInterface::GetBundleVersion();
     OS = engine::UrlEncoding::Escape(engine::SystemInfo::platformName());
     deviceModel = engine::UrlEncoding::Escape(engine::SystemInfo::DeviceModel());
-    storeType = PlatformContext::StoreTypeName(context ? context->storeType : PlatformContext::StoreType::GoogleStore);
+    storeType = PlatformContext::StoreTypeName(context ? context->storeType
+                                                       : PlatformContext::StoreType::GoogleStore);
 }
 
 void ZeltHelperInstance::OnApplicationPause(bool pause) {
     if (pause) {
         if (loggingStageEvent)
-            engine::Preferences::SetFloat(kInterruptedStageKey, static_cast<float>(engine::Time::time() - startTime));
+            engine::Preferences::SetFloat(kInterruptedStageKey,
+                                          static_cast<float>(engine::Time::time() - startTime));
         OnEndSession();
     } else {
         OnStartSession();
@@ -103,8 +106,8 @@ void ZeltHelperInstance::LogEvent(const std::string& eventName, const std::vecto
 
 void ZeltHelperInstance::LogItem(const char* eventName, const std::string& item, int count, int total,
                                  const std::string& where, float unitPrice) {
-    LogEvent(eventName, {item, std::to_string(count), std::to_string(total), Larkspire::Profile::LastStageName(),
-                         where, unitPrice});
+    LogEvent(eventName, {item, std::to_string(count), std::to_string(total),
+                         Larkspire::Profile::LastStageName(), where, unitPrice});
 }
 
 void ZeltHelperInstance::LogItemUse(const std::string& item, int count, int total, const std::string& where,
@@ -131,9 +134,11 @@ void ZeltHelperInstance::StartStageEvent(const std::string& stage) {
         engine::Preferences::Save();
     }
     // 2.
-    LarkspireDebugger::Log("ZeltHelperInstance.StartStageEvent: " + stage + " T:" + Seconds(engine::Time::time()));
+    LarkspireDebugger::Log("ZeltHelperInstance.StartStageEvent: " + stage +
+                           " T:" + Seconds(engine::Time::time()));
     // 3. A running stage is simply replaced.
-    LarkspireDebugger::Assert(!loggingStageEvent, "stageEvent can only one at a time! : " + stageName + ":" + stage);
+    LarkspireDebugger::Assert(!loggingStageEvent,
+                              "stageEvent can only one at a time! : " + stageName + ":" + stage);
     // 4.
     stageName = stage;
     loggingStageEvent = true;

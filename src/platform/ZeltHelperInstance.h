@@ -13,7 +13,8 @@ namespace EventLogText {
 // "&e=NAME&v1=A&v2=B": the name and each value's text escaped for a URL query.
 std::string Query(const std::string& eventName, const std::vector<std::string>& values);
 // HEAD + NAME + " v1:A v2:B".
-std::string Debug(const std::string& head, const std::string& eventName, const std::vector<std::string>& values);
+std::string Debug(const std::string& head, const std::string& eventName,
+                  const std::vector<std::string>& values);
 std::vector<std::string> Texts(const std::vector<engine::Value>& ps);
 }  // namespace EventLogText
 
@@ -50,8 +51,8 @@ class ZeltHelperInstance : public ILogger {
     bool loggingStageEvent = false;
 
   private:
-    void LogItem(const char* eventName, const std::string& item, int count, int total, const std::string& where,
-                 float unitPrice);
+    void LogItem(const char* eventName, const std::string& item, int count, int total,
+                 const std::string& where, float unitPrice);
 };
 
 class ZeltLightInstance : public ILoggerLight {

@@ -23,7 +23,8 @@ ZeltLight::Factory& ZeltLight::CreateInstance() {
 ILoggerLight* ZeltLight::Logger() {
     auto& s = S();
     if (!s.logger) {
-        Larkspire::Diagnostics::Debugger::Assert(static_cast<bool>(s.factory), "ZeltLight's CreateInstance event is null");
+        Larkspire::Diagnostics::Debugger::Assert(static_cast<bool>(s.factory),
+                                                 "ZeltLight's CreateInstance event is null");
         if (s.factory) s.logger = s.factory();
     }
     return s.logger.get();

@@ -45,7 +45,8 @@ TEST_F(DateTimeHelperTest, FriendlyTimesAroundNow) {
         {days(800), "2 Years Ago"},
         {days(-800), "In 2 Years"},
     };
-    for (const auto& [ago, text] : cases) EXPECT_EQ(DateTimeHelper::GetFriendlyRelativeTime(now - ago), text) << text;
+    for (const auto& [ago, text] : cases)
+        EXPECT_EQ(DateTimeHelper::GetFriendlyRelativeTime(now - ago), text) << text;
 }
 
 TEST_F(DateTimeHelperTest, ShortSpans) {

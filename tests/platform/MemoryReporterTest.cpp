@@ -35,7 +35,8 @@ TEST_F(MemoryReporterTest, OneReporterWritesEachTrimNoticeOnTheMainThread) {
     EXPECT_EQ(MemoryReporter::mr(), reporter);
 
     plugin->RaiseTrimMemory(15, 212);  // from a thread of the plug-in's own
-    const std::string line = "MemoryReporter.OnTrimMemory(15) : 212/" + std::to_string(SDL_GetSystemRAM()) + "mb";
+    const std::string line =
+        "MemoryReporter.OnTrimMemory(15) : 212/" + std::to_string(SDL_GetSystemRAM()) + "mb";
     EXPECT_FALSE(Log().Contains(LogType::Log, line)) << "not on the plug-in's thread";
     Frames(2);
     EXPECT_TRUE(Log().Contains(LogType::Log, line));

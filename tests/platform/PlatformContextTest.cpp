@@ -25,7 +25,8 @@ class PauseListener : public engine::Component {
   public:
     explicit PauseListener(std::vector<std::string>* journal) : journal_(journal) {}
     void Awake() override {
-        RegisterMessage("OnGamePause", [this](const engine::Value& v) { journal_->push_back("OnGamePause " + v.ToText()); });
+        RegisterMessage("OnGamePause",
+                        [this](const engine::Value& v) { journal_->push_back("OnGamePause " + v.ToText()); });
     }
 
   private:
@@ -74,16 +75,18 @@ TEST_F(PlatformContextTest, UnreadableStoredTimesCountAsAbsentWithAWarning) {
     EXPECT_EQ(context.lastPlayed, engine::Time::UtcNow());
     EXPECT_EQ(context.installed, engine::Time::UtcNow());
     EXPECT_EQ(Preferences::GetString("installed"), engine::Culture::FormatDateTime(engine::Time::UtcNow()));
-    EXPECT_TRUE(Log().Contains(LogType::Warning, "PlatformContext : \"lastPlayed\" is unreadable, taken as absent"));
-    EXPECT_TRUE(Log().Contains(LogType::Warning, "PlatformContext : \"installed\" is unreadable, taken as absent"));
+    EXPECT_TRUE(
+        Log().Contains(LogType::Warning, "PlatformContext : \"lastPlayed\" is unreadable, taken as absent"));
+    EXPECT_TRUE(
+        Log().Contains(LogType::Warning, "PlatformContext : \"installed\" is unreadable, taken as absent"));
 }
 
 TEST_F(PlatformContextTest, PauseAndResumeWithAndWithoutARecoverPoint) {
     struct Case {
         const char* name;
-        const char* mark;      // set before the pause ("" none)
-        bool pause;            // whether the app went to the background first
-        bool released;         // the marking operation answered in the app before the pause
+        const char* mark;  // set before the pause ("" none)
+        bool pause;        // whether the app went to the background first
+        bool released;     // the marking operation answered in the app before the pause
         std::vector<std::string> journal;
     };
     const std::vector<Case> cases = {

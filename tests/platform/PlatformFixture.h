@@ -55,9 +55,7 @@ class PlatformTest : public support::ServicesTest {
     engine::FixedClock& Clock() { return *env.clock; }
 
   private:
-    static void Open() {
-        engine::Preferences::Install(engine::SqlitePreferences::OpenInDataFolder());
-    }
+    static void Open() { engine::Preferences::Install(engine::SqlitePreferences::OpenInDataFolder()); }
 };
 
 }  // namespace platform_test

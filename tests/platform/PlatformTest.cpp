@@ -37,7 +37,8 @@ class PlatformTest : public platform_test::PlatformTest {
         });
         // The profile's step raises its own event; by then the holder's components exist.
         auto profile = Larkspire::Profile::OnCompleteSetUserLv().Subscribe([&] {
-            journal.push_back(PlatformContext::Instance() && ZeltHelper::Instance() ? "profile" : "profile, no holder");
+            journal.push_back(PlatformContext::Instance() && ZeltHelper::Instance() ? "profile"
+                                                                                    : "profile, no holder");
         });
         if (!pluginOverridden)
             Platform::SetPluginInit([&] {
@@ -53,9 +54,10 @@ class PlatformTest : public platform_test::PlatformTest {
 
 TEST_F(PlatformTest, FirstRunStartsUpInOrderAndAsksTargetingOnlyInConsentCountries) {
     SetCountry("DE");
-    EXPECT_EQ(InitJournal(), (std::vector<std::string>{"TOS_Agreed false", "Targeting_Ads_Agreed false", "InitBAAS",
-                                                       "profile", "plugin", "complete"}));
-    EXPECT_TRUE(Log().Contains(LogType::Log, "Larkspire.GDPR.Promotion.GDPRAgreeAdvertisement::GDPRAgree : False"));
+    EXPECT_EQ(InitJournal(), (std::vector<std::string>{"TOS_Agreed false", "Targeting_Ads_Agreed false",
+                                                       "InitBAAS", "profile", "plugin", "complete"}));
+    EXPECT_TRUE(
+        Log().Contains(LogType::Log, "Larkspire.GDPR.Promotion.GDPRAgreeAdvertisement::GDPRAgree : False"));
     engine::GameObject* holder = Larkspire::Module::Holder().get_if();
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->name(), "__LarkspirePlatform__");
@@ -66,7 +68,8 @@ TEST_F(PlatformTest, FirstRunStartsUpInOrderAndAsksTargetingOnlyInConsentCountri
     // A second run in the United States: only the terms.
     Reopen();
     SetCountry("US");
-    EXPECT_EQ(InitJournal(), (std::vector<std::string>{"TOS_Agreed false", "InitBAAS", "profile", "plugin", "complete"}));
+    EXPECT_EQ(InitJournal(),
+              (std::vector<std::string>{"TOS_Agreed false", "InitBAAS", "profile", "plugin", "complete"}));
 }
 
 TEST_F(PlatformTest, APluginThatRefusesOrThrowsIsLoggedAndStartUpCompletes) {
@@ -87,8 +90,8 @@ TEST_F(PlatformTest, APluginThatRefusesOrThrowsIsLoggedAndStartUpCompletes) {
         const auto journal = InitJournal();
         EXPECT_EQ(journal.back(), "complete") << c.name;
         const auto analytics = Analytics();
-        const bool logged =
-            std::find(analytics.begin(), analytics.end(), "[\"TS_AsycTaskNotExist\",[\"\",\"\"]]") != analytics.end();
+        const bool logged = std::find(analytics.begin(), analytics.end(),
+                                      "[\"TS_AsycTaskNotExist\",[\"\",\"\"]]") != analytics.end();
         EXPECT_EQ(logged, c.logged) << c.name;
     }
     EXPECT_TRUE(Log().ContainsSubstring("no plug-in class"));
@@ -99,8 +102,8 @@ TEST_F(PlatformTest, APluginThatRefusesOrThrowsIsLoggedAndStartUpCompletes) {
 TEST_F(PlatformTest, ASecondInitRepeatsEverythingButTheHolder) {
     InitJournal();
     engine::GameObject* first = Larkspire::Module::Holder().get_if();
-    EXPECT_EQ(InitJournal(), (std::vector<std::string>{"TOS_Agreed false", "InitBAAS after the holder", "profile",
-                                                       "plugin", "complete"}));
+    EXPECT_EQ(InitJournal(), (std::vector<std::string>{"TOS_Agreed false", "InitBAAS after the holder",
+                                                       "profile", "plugin", "complete"}));
     EXPECT_TRUE(Log().Contains(LogType::Warning, "Multiple Module cctor() called"));
     EXPECT_EQ(Larkspire::Module::Holder().get_if(), first);
     EXPECT_EQ(Engine().FindObjectsOfType<PlatformContext>().size(), 1u);
@@ -108,8 +111,8 @@ TEST_F(PlatformTest, ASecondInitRepeatsEverythingButTheHolder) {
 
 TEST_F(PlatformTest, WithoutTheHolderTemplateStartUpGoesOnAndHolderAsserts) {
     engine::Templates::Unregister(Larkspire::Module::ModuleCntx);
-    EXPECT_EQ(InitJournal(), (std::vector<std::string>{"TOS_Agreed false", "InitBAAS", "profile, no holder", "plugin",
-                                                       "complete"}));
+    EXPECT_EQ(InitJournal(), (std::vector<std::string>{"TOS_Agreed false", "InitBAAS", "profile, no holder",
+                                                       "plugin", "complete"}));
     EXPECT_TRUE(Log().ContainsSubstring("no object template named ModuleContext"));
     EXPECT_FALSE(Larkspire::Module::Holder());
     EXPECT_TRUE(Log().ContainsSubstring("[ASSERT]_Module.Holder"));
@@ -117,7 +120,7 @@ TEST_F(PlatformTest, WithoutTheHolderTemplateStartUpGoesOnAndHolderAsserts) {
 
 TEST_F(PlatformTest, OldConsentKeysMigrateOnEveryRead) {
     struct Case {
-        int gdpr, ls;  // -1: absent
+        int gdpr, ls;        // -1: absent
         const char* stored;  // nullptr: absent
         bool agreed;
         const char* after;
@@ -131,7 +134,8 @@ TEST_F(PlatformTest, OldConsentKeysMigrateOnEveryRead) {
         if (c.gdpr >= 0) Preferences::SetInt("GDPR_Agreed", c.gdpr);
         if (c.ls >= 0) Preferences::SetInt("LS_TermsAgree", c.ls);
         if (c.stored) Preferences::SetString("TOS_Agreed", c.stored);
-        const std::string label = std::to_string(c.gdpr) + "/" + std::to_string(c.ls) + "/" + (c.stored ? c.stored : "-");
+        const std::string label =
+            std::to_string(c.gdpr) + "/" + std::to_string(c.ls) + "/" + (c.stored ? c.stored : "-");
         EXPECT_EQ(Platform::IsTOSAgreed(), c.agreed) << label;
         EXPECT_EQ(Preferences::HasKey("TOS_Agreed"), c.after != nullptr) << label;
         if (c.after) {
@@ -167,11 +171,13 @@ TEST_F(PlatformTest, TargetingConsentStoresLogsStampsAndAnnouncesEveryTime) {
     EXPECT_EQ(Platform::GetTargetingAdsAgreedTime(), stamped) << "a refusal keeps the time of the agreement";
     EXPECT_TRUE(Platform::IsShownTargetingAdsAgreed());
 
-    EXPECT_EQ(events, (std::vector<std::pair<Platform::CONSENT, bool>>{{Platform::CONSENT::Targeting_Ads_Agreed, true},
-                                                                       {Platform::CONSENT::Targeting_Ads_Agreed, false},
-                                                                       {Platform::CONSENT::Targeting_Ads_Agreed, false}}));
-    EXPECT_EQ(Analytics(), (std::vector<std::string>{"[\"Targeting_Ads_Agreed\",[1]]", "[\"Targeting_Ads_Agreed\",[0]]",
-                                                     "[\"Targeting_Ads_Agreed\",[0]]"}));
+    EXPECT_EQ(events, (std::vector<std::pair<Platform::CONSENT, bool>>{
+                          {Platform::CONSENT::Targeting_Ads_Agreed, true},
+                          {Platform::CONSENT::Targeting_Ads_Agreed, false},
+                          {Platform::CONSENT::Targeting_Ads_Agreed, false}}));
+    EXPECT_EQ(Analytics(),
+              (std::vector<std::string>{"[\"Targeting_Ads_Agreed\",[1]]", "[\"Targeting_Ads_Agreed\",[0]]",
+                                        "[\"Targeting_Ads_Agreed\",[0]]"}));
     const auto lines = EventLog("Targeting_Ads_Agreed");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["logger"], "ZeltLight");
@@ -248,9 +254,11 @@ TEST_F(PlatformTest, BroadcastReachesActiveRootsOfEveryLoadedScene) {
     std::vector<std::string> heard;
     class Listener : public engine::Component {
       public:
-        Listener(std::vector<std::string>* heard, std::string label) : heard_(heard), label_(std::move(label)) {}
+        Listener(std::vector<std::string>* heard, std::string label)
+            : heard_(heard), label_(std::move(label)) {}
         void Awake() override {
-            RegisterMessage("OnAppVersionChanged", [this](const engine::Value& v) { heard_->push_back(label_ + v.ToText()); });
+            RegisterMessage("OnAppVersionChanged",
+                            [this](const engine::Value& v) { heard_->push_back(label_ + v.ToText()); });
         }
 
       private:
@@ -276,7 +284,9 @@ TEST_F(PlatformTest, BroadcastReachesActiveRootsOfEveryLoadedScene) {
 TEST_F(PlatformTest, SafeCallbackCallsOnlyASetCallback) {
     int calls = 0;
     std::function<void()> none;
-    std::function<void(int, const std::string&)> two = [&](int n, const std::string& s) { calls += n + static_cast<int>(s.size()); };
+    std::function<void(int, const std::string&)> two = [&](int n, const std::string& s) {
+        calls += n + static_cast<int>(s.size());
+    };
     Platform::SafeCallback(none);
     Platform::SafeCallback(two, 2, std::string("abc"));
     EXPECT_EQ(calls, 5);

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/DateFormat.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/UrlEncoding.h"
 #include "engine/storage/Preferences.h"
-#include "sdk/device/Device.h"
-#include "engine/core/GameObject.h"
 #include "platform/Debugger.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFixture.h"
+#include "sdk/device/Device.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ class VersionListener : public engine::Component {
   public:
     explicit VersionListener(std::vector<std::string>* heard) : heard_(heard) {}
     void Awake() override {
-        RegisterMessage("OnAppVersionChanged", [this](const engine::Value& v) { heard_->push_back(v.ToText()); });
+        RegisterMessage("OnAppVersionChanged",
+                        [this](const engine::Value& v) { heard_->push_back(v.ToText()); });
     }
 
   private:
@@ -121,8 +122,9 @@ TEST_F(ProfileTest, UserLevelBitsDriveTheLocalLogAndTheSummary) {
     auto sub = Profile::OnCompleteSetUserLv().Subscribe([&] { ++raised; });
     Profile::SetUserLv(536871936);  // bit 29 over the default
     EXPECT_TRUE(Larkspire::Diagnostics::Debugger::EnableLocalLog());
-    EXPECT_TRUE(Log().Contains(LogType::Log, "Profile.SetUserLv: 536871936  SU(False) LL(True) LR(False) EC(False) "
-                                             "AT(False) DA(False) EI(False) IW(False) FQ(1)"));
+    EXPECT_TRUE(Log().Contains(LogType::Log,
+                               "Profile.SetUserLv: 536871936  SU(False) LL(True) LR(False) EC(False) "
+                               "AT(False) DA(False) EI(False) IW(False) FQ(1)"));
     Profile::SetUserLv(1024);
     EXPECT_FALSE(Larkspire::Diagnostics::Debugger::EnableLocalLog());
     Profile::SetUserLv(0);
@@ -131,9 +133,11 @@ TEST_F(ProfileTest, UserLevelBitsDriveTheLocalLogAndTheSummary) {
     EXPECT_EQ(engine::Preferences::GetInt("Profile.userLv"), 1024);
     EXPECT_EQ(raised, 3);
 
-    const std::vector<std::pair<int, float>> frequencies = {
-        {Profile::F_QUARTER, 0.25f}, {Profile::F_HALF, 0.5f}, {Profile::F_ONE, 1.f}, {Profile::F_TWO, 2.f},
-        {Profile::F_THREE, 3.f}};
+    const std::vector<std::pair<int, float>> frequencies = {{Profile::F_QUARTER, 0.25f},
+                                                            {Profile::F_HALF, 0.5f},
+                                                            {Profile::F_ONE, 1.f},
+                                                            {Profile::F_TWO, 2.f},
+                                                            {Profile::F_THREE, 3.f}};
     for (auto [field, expected] : frequencies) {
         Profile::SetUserLv(Profile::ENABLE_CHEAT | (field << 8));
         EXPECT_FLOAT_EQ(Profile::AdFrequency(), expected) << field;
@@ -157,7 +161,8 @@ TEST_F(ProfileTest, ADayChangeBetweenReadsRestartsTheDaysTotal) {
     EXPECT_NEAR(Profile::DailySessionTime(), 15.f, 0.05f);
     Clock().ShiftUtc(std::chrono::hours(24));
     Frames(300);
-    EXPECT_NEAR(Profile::DailySessionTime(), 20.f, 0.05f) << "the new day's first read answers the session's time";
+    EXPECT_NEAR(Profile::DailySessionTime(), 20.f, 0.05f)
+        << "the new day's first read answers the session's time";
     Frames(120);
     EXPECT_NEAR(Profile::DailySessionTime(), 22.f, 0.05f) << "then only later play is added";
     EXPECT_EQ(Profile::DailySessionCount(), 0);

@@ -23,8 +23,8 @@ TEST_F(StandInTest, EachCallIsOneLogLineAndOneRecord) {
                                "stand-in: FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]"));
     EXPECT_FALSE(Larkspire::Store::Tillbox::IsRich());
     EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: Tillbox::IsRich [] -> false"));
-    const std::vector<std::string> expected = {"FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]",
-                                               "Tillbox::IsRich [] -> false"};
+    const std::vector<std::string> expected = {
+        "FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]", "Tillbox::IsRich [] -> false"};
     EXPECT_EQ(StandIn::Calls(), expected);
     StandIn::Clear();
     EXPECT_TRUE(StandIn::Calls().empty());

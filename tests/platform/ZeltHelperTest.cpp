@@ -38,7 +38,9 @@ TEST_F(ZeltHelperTest, EventsReachTheGatewayTheDebugLineAndTheFile) {
     };
     const std::vector<Case> cases = {
         {"values as given",
-         [] { ZeltHelper::logEvent("Buy", {"coin", 3}); },
+         [] {
+             ZeltHelper::logEvent("Buy", {"coin", 3});
+         },
          {"[\"Buy\",[\"coin\",3]]"},
          {json::array({"coin", "3"})}},
         {"a cleared stage",
@@ -66,7 +68,8 @@ TEST_F(ZeltHelperTest, EventsReachTheGatewayTheDebugLineAndTheFile) {
          },
          {"[\"Tillbox.Buy\",[\"coin\",\"3\",\"10\",\"7\",\"shop\",0.5]]",
           "[\"Tillbox.Use\",[\"heart\",\"1\",\"4\",\"7\",\"play\",0]]"},
-         {json::array({"coin", "3", "10", "7", "shop", "0.5"}), json::array({"heart", "1", "4", "7", "play", "0"})}},
+         {json::array({"coin", "3", "10", "7", "shop", "0.5"}),
+          json::array({"heart", "1", "4", "7", "play", "0"})}},
         {"the light logger",
          [] { ZeltLight::logEvent("devicetoken", {"t"}); },
          {"[\"devicetoken\",[\"t\"]]"},

@@ -37,7 +37,8 @@ TEST_F(LoadingHandlerTest, AgreedConsentLogsOnceAndBeginsTheLoadInTheStartFrame)
     EXPECT_EQ(loadsBegun, 1);
     const auto logged = StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent");
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].rfind("FirebaseAnalyticsHelper::logEvent [\"LoadCompleteTime\",[\"", 0), 0u) << logged[0];
+    EXPECT_EQ(logged[0].rfind("FirebaseAnalyticsHelper::logEvent [\"LoadCompleteTime\",[\"", 0), 0u)
+        << logged[0];
     EXPECT_NE(logged[0].find("\",\"IN\"]]"), std::string::npos) << logged[0];
     EXPECT_FALSE(load->allowSceneActivation) << "held until the bar is full";
     Frames(10);

@@ -237,8 +237,10 @@ TEST_F(PlaySceneEnterTest, QuittingEndsTheStageAsFailedAndGoesToTheMapWithoutAFa
     // A failed stage: "0", and -1 stars whatever was passed.
     const auto ended = Events("clearinfo");
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0].rfind("FirebaseAnalyticsHelper::logEvent [\"clearinfo\",[\"0\",\"", 0), 0u) << ended[0];
-    EXPECT_NE(ended[0].find("\"000_NORMAL/000_theme0/3@unknown\",\"-1\",\"0\"]]"), std::string::npos) << ended[0];
+    EXPECT_EQ(ended[0].rfind("FirebaseAnalyticsHelper::logEvent [\"clearinfo\",[\"0\",\"", 0), 0u)
+        << ended[0];
+    EXPECT_NE(ended[0].find("\"000_NORMAL/000_theme0/3@unknown\",\"-1\",\"0\"]]"), std::string::npos)
+        << ended[0];
     EXPECT_EQ(PageName(), "LevelScene");
     EXPECT_EQ(LevelAt(0, 2).StraightFailCount(), 0);
     EXPECT_TRUE(Events("Clearinfo").empty());
