@@ -34,7 +34,9 @@
 #include "modules/network/NetworkChecker.h"
 #include "modules/security/PlayerSecurePrefs.h"
 #include "modules/time/ServerTime.h"
+#include "platform/Alarm.h"
 #include "platform/DebuggerInstance.h"
+#include "platform/PlatformStartup.h"
 #include "screenfw/EscapeButtonHandler.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/PopupManager.h"
@@ -294,7 +296,9 @@ int RunGame(const AppOptions& options) {
     // The start-up hooks reach the locator before any scene runs; the loading screen fills it again.
     OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
     Larkspire::Diagnostics::DebuggerInstance::RegisterStartupHooks();
+    Larkspire::AlarmAndroid::RegisterStartupHooks();  // due local notifications: now, then each minute
     OrvModule::Security::PlayerSecurePrefs::RegisterStartupHooks();
+    Larkspire::PlatformStartup::RegisterStartupHooks();
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
     if (!options.dataSet.empty()) Function::DataSet(options.dataSet);
     std::shared_ptr<PlayLineCheck> check;

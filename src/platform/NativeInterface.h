@@ -1,43 +1,86 @@
 #pragma once
-// The device facade, desktop first cut: what the game asks of the device that this machine can
-// answer. Country, bundle identifier and version come from assets/settings/NativeInterface.json,
-// defaulting to the values the device bridge answers off Android ("KR", "com.larkspire.unknown",
-// "1.0"), the system language from "systemLanguage" or LANG; alerts and shares do nothing and never call
-// back.
+// The device facade: what the game asks of the device. Everything goes to the device bridge
+// (AndroidExt over the installed plug-in, or DummyExt with the setting "bridge": "dummy"); the
+// facade keeps the country code and the display figures once read, makes the persistent device
+// id, and sets a recover point before each operation that puts another screen in front of the
+// game (the answer releases it again).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/NativeExt.h"
+#include "sdk/device/LinuxDevicePlugin.h"
 
 namespace Larkspire {
 
 class NativeInterface {
   public:
-    struct Settings {
-        std::string countryCode = "KR";
-        std::string bundleIdentifier = "com.larkspire.unknown";
-        std::string bundleVersion = "1.0";
-        // The device's language as the system names it ("Norwegian") or as a code ("nb"); empty:
-        // taken from LANG.
-        std::string systemLanguage;
-    };
+    using Settings = sdk::LinuxDevicePlugin::Settings;
+    static constexpr const char* kDeviceUniqueIdKey = "DeviceUniqueId";
 
-    static bool IsMusicPlaying() { return false; }
-    // Cached once it is not empty.
+    // The plug-in's start, which the platform's start-up runs: its answer; its errors pass on.
+    static bool Init();
+
+    static bool IsMusicPlaying();
+    // Asked from the bridge while the cached value is empty.
     static std::string GetCurrentLocaleID();
     static std::string GetBundleVersion();
     static std::string GetBundleIdentifier();
-    static bool IsTablet() { return false; }
+    static engine::Vector2 GetContentSize();
+    static engine::Vector2 GetDeviceSize();
+    static bool CanOpenURL(const std::string& url);
+    static void OpenURL(const std::string& url);
+    static void OpenReviewPage(const std::string& appid);
+    static bool IsCloudAvailable() { return false; }
+    static void OpenStore(const std::string& appid);
+    // The stored "DeviceUniqueId"; the first time, the advertising id (a new GUID + "_GUID" when
+    // the device has none), stored and saved at once. It never changes after.
+    static std::string StaticAdvertiserIdentifier();
+    // The device's advertising id; the profile's UUID when the device answers "empty".
+    static std::string AdvertiserIdentifier();
+    static std::string VendorIdentifier() { return "empty"; }
+    // One button when negativeButton is none.
+    static void SystemAlert(const std::string& title, const std::string& message, const std::string& positiveButton,
+                            const std::optional<std::string>& negativeButton, std::function<void(bool)> callback);
+    static void ShowAlert(const std::string& title, const std::string& message, const std::string& positiveButton,
+                          std::function<void(bool)> callback);
+    static void ShowAlert(const std::string& title, const std::string& message, const std::string& positiveButton,
+                          const std::string& negativeButton, std::function<void(bool)> callback);
+    static void ShowWebPage(const std::string& url);
+    static void ChoosePhotoAlbum(Native::ImageCallback callback);
+    static bool HasCamera();
+    static void ShowShare(const std::string& title, const std::string& message);
+    // The callback gets whether the share was cancelled.
+    static void ShowShare(const std::string& title, const std::string& message, std::function<void(bool)> callback);
+    static void ShowShare(const std::string& title, const std::string& message, engine::TexturePtr texture,
+                          std::function<void(bool)> callback);
+    static void TakePhoto(int width, int height, const std::string& fileName, Native::TextCallback callback);
+    static void SelectAlbum(int width, int height, const std::string& fileName, Native::TextCallback callback);
+    static void GrantPermission(const std::string& permission, Native::IntCallback callback);
+    // 2 granted, 1 must be asked.
+    static int HasPermission(const std::string& permission);
+    static float GetUsedMemoryByMegabytes();
+    // The display figures, read once; none when the device gives none.
+    static std::optional<sdk::DisplayMetrics> DisplayMetrics();
+    // A diagonal of at least 6 inches; false without display figures.
+    static bool IsTablet();
+    // Read once it is not 0.
+    static float ScreenDPI();
+    static float GetScreenDPI();
+
     // The system language's English name ("English", "Swedish", "Norwegian"...): "systemLanguage"
     // of the settings, else the language part of LANG ("nb_NO.UTF-8" -> "Norwegian"), else
     // "English"; a language not in our table answers "Unknown".
     static std::string GetSystemLanguage();
-    static void SystemAlert(const std::string& title, const std::string& message,
-                            const std::string& positiveButton,
-                            const std::optional<std::string>& negativeButton,
-                            std::function<void(bool)> callback);
 
-    // Replaces the settings (tests and the game's command line); none reads the asset again.
+    // The bridge in use (tests reach the handlers through it).
+    static std::shared_ptr<Native::NativeExt> Bridge();
+    // Replaces the settings and installs a desktop plug-in made from them (none: from the
+    // settings file again); the cached values and the bridge start over.
     static void Configure(std::optional<Settings> settings);
+    // The cached values and the bridge start over; the plug-in stays (tests install their own).
+    static void Reset();
 };
 
 }  // namespace Larkspire

@@ -71,6 +71,12 @@ std::optional<engine::SystemTime> ReadServiceTime(const std::string& body) {
     return t;
 }
 
+// The app context says; without one (a scene built without the platform) the run counts as played.
+bool IsFirstRun() {
+    const PlatformContext* context = PlatformContext::Instance();
+    return context && context->isFirstRun;
+}
+
 }  // namespace
 
 const std::array<const char*, 17> Director::PUSHABLE_BUNDLE_ITEMS = {
@@ -157,7 +163,7 @@ void Director::Start() {
         AdManager::Instance().Stop();
     } else {
         AdManager::Instance().Run(AdManager::kRewardedVideo);
-        if (PlatformContext::Instance().isFirstRun) AdManager::Instance().SkipInterstitial(300);
+        if (IsFirstRun()) AdManager::Instance().SkipInterstitial(300);
     }
     BannerAnchor::BannerActive(false);
 
@@ -187,7 +193,7 @@ void Director::EnterFirstPage() {
             return;
         }
     }
-    if (!PlatformContext::Instance().isFirstRun) {
+    if (!IsFirstRun()) {
         PageManager::Change("LevelScene");
         return;
     }
@@ -210,7 +216,6 @@ void Director::OnApplicationPause(bool paused) {
     if (paused) {
         SLMAlarm::RegisterAlarm();
         StoreLastVisitDate();
-        Larkspire::Platform::StoreLastPlayed();
         LarkspireDebugger::Log("Director.OnApplicationPause : LAST_VISIT_DATE " +
                                engine::Preferences::GetString(Define::LAST_VISIT_DATE));
     } else {
@@ -221,7 +226,6 @@ void Director::OnApplicationPause(bool paused) {
 void Director::OnApplicationQuit() {
     SLMAlarm::RegisterAlarm();
     StoreLastVisitDate();
-    Larkspire::Platform::StoreLastPlayed();
 }
 
 void Director::StoreLastVisitDate() {

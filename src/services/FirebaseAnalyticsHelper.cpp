@@ -22,3 +22,7 @@ const std::string& FirebaseAnalyticsHelper::Prefix() {
 void FirebaseAnalyticsHelper::LogEvent(const std::string& name) {
     StandIn::Call("FirebaseAnalyticsHelper::LogEvent", {name});
 }
+
+void FirebaseAnalyticsHelper::logEvent(const std::string& name, const std::vector<engine::Value>& ps) {
+    StandIn::Call("FirebaseAnalyticsHelper::logEvent", {name, engine::Value(ps)});
+}

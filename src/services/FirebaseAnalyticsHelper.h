@@ -1,7 +1,11 @@
 #pragma once
-// The analytics helper. It keeps the data-set suffix ("." and the set's name) that it will append
-// to its version user properties; its events are a first cut, recorded and logged.
+// The analytics helper, first cut until the analytics gateway: it keeps the data-set suffix ("."
+// and the set's name) that it will append to its version user properties; its events are
+// recorded and logged as stand-in calls.
 #include <string>
+#include <vector>
+
+#include "engine/core/Value.h"
 
 class FirebaseAnalyticsHelper {
   public:
@@ -9,4 +13,6 @@ class FirebaseAnalyticsHelper {
     static const std::string& Prefix();
     // An event without parameters.
     static void LogEvent(const std::string& name);
+    // An event with its values in order, as the event log hands it over.
+    static void logEvent(const std::string& name, const std::vector<engine::Value>& ps);
 };

@@ -1,5 +1,8 @@
 #include "services/FirebaseInitializer.h"
 
+#include "platform/Platform.h"
+#include "platform/StandIn.h"
+
 namespace {
 
 struct Flags {
@@ -25,4 +28,14 @@ void FirebaseInitializer::SetFinishedCheckFirebase(bool finished) {
 }
 void FirebaseInitializer::SetCheckAndFixedFirebase(bool usable) {
     State().usable = usable;
+}
+
+void FirebaseInitializer::Subscribe() {
+    static engine::Subscription subscription;
+    if (!subscription.Active()) subscription = Larkspire::Platform::InitBAAS().Subscribe(OnInitBAAS);
+}
+
+void FirebaseInitializer::OnInitBAAS() {
+    StandIn::Call("FirebaseInitializer::InitBAAS");
+    State().finished = true;
 }

@@ -38,7 +38,8 @@ TEST(PlayPage, FromTheMapsButtonThroughTheReadyPopupToPauseAndQuit) {
                              "popup StartPopup closed", "popup PausePopup open", "popup PausePopup closed 1",
                              "popup QuitPopup closed 1", "page LevelScene null"})
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
-    EXPECT_EQ(Count(run.err, "stand-in: ZeltHelper::endStageEvent [false,0,0]"), 1u) << run.err;
+    EXPECT_EQ(Count(run.err, "stand-in: FirebaseAnalyticsHelper::logEvent [\"clearinfo\",[\"0\","), 1u)
+        << run.err;
     for (const char* shot : {"ready.png", "start.png", "pause.png", "quit.png", "map.png"})
         EXPECT_TRUE(std::filesystem::exists(dir.Path() / shot)) << shot;
 }

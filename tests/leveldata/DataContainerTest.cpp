@@ -4,6 +4,7 @@
 
 #include "leveldata/LevelWriter.h"
 #include "platform/ZeltHelper.h"
+#include "platform/ZeltHelperInstance.h"
 #include "services/FirebaseAnalyticsHelper.h"
 #include "support/LevelData.h"
 
@@ -15,6 +16,7 @@ class DataContainerTest : public support::LevelDataTest {
   protected:
     void SetUp() override {
         LevelDataTest::SetUp();
+        ZeltHelperInstance::RegisterFactory();  // the event log keeps the prefix in its logger
         // Set names no shipped asset carries, so only this test's folder can answer.
         Root::SetPostfix("TEST");
         Root::Reload();
@@ -23,6 +25,7 @@ class DataContainerTest : public support::LevelDataTest {
     }
     void TearDown() override {
         Root::SetPostfix("");
+        ZeltHelper::Reset();
         LevelDataTest::TearDown();
     }
     void WriteRoot(const std::string& name, const std::vector<int>& themes) {

@@ -6,12 +6,9 @@
 #include "engine/storage/Preferences.h"
 #include "metagame/Tillbox.h"
 #include "platform/LSConsent.h"
-#include "platform/Platform.h"
-#include "platform/PlatformContext.h"
-#include "platform/Profile.h"
-#include "platform/ZeltHelper.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsEvent.h"
+#include "services/FirebaseAnalyticsHelper.h"
 #include "support/Services.h"
 
 namespace {
@@ -21,13 +18,13 @@ using engine::LogType;
 class StandInTest : public support::ServicesTest {};
 
 TEST_F(StandInTest, EachCallIsOneLogLineAndOneRecord) {
-    ZeltHelper::logEvent("Clearinfo", {-1, "a", 2.5f});
-    EXPECT_TRUE(
-        Log().Contains(LogType::Log, "stand-in: ZeltHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]"));
-    EXPECT_FALSE(Larkspire::Profile::IsEnableCheat());
-    EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: Profile::IsEnableCheat [] -> false"));
-    const std::vector<std::string> expected = {"ZeltHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]",
-                                               "Profile::IsEnableCheat [] -> false"};
+    FirebaseAnalyticsHelper::logEvent("Clearinfo", {-1, "a", 2.5f});
+    EXPECT_TRUE(Log().Contains(LogType::Log,
+                               "stand-in: FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]"));
+    EXPECT_FALSE(Larkspire::Store::Tillbox::IsRich());
+    EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: Tillbox::IsRich [] -> false"));
+    const std::vector<std::string> expected = {
+        "FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]", "Tillbox::IsRich [] -> false"};
     EXPECT_EQ(StandIn::Calls(), expected);
     StandIn::Clear();
     EXPECT_TRUE(StandIn::Calls().empty());
@@ -44,15 +41,6 @@ TEST_F(StandInTest, ConsentCallsBackInsideUnlessHeld) {
     LSConsent::Agree();
     EXPECT_EQ(called, 2);
     EXPECT_FALSE(LSConsent::Waiting());
-}
-
-TEST_F(StandInTest, FirstRunIsARunWithoutLastPlayed) {
-    Larkspire::Platform::Init();
-    EXPECT_TRUE(PlatformContext::Instance().isFirstRun);
-    EXPECT_FALSE(engine::Preferences::HasKey("lastPlayed")) << "only stored at pause and quit";
-    Larkspire::Platform::StoreLastPlayed();
-    Larkspire::Platform::Init();
-    EXPECT_FALSE(PlatformContext::Instance().isFirstRun);
 }
 
 TEST_F(StandInTest, AdvertisingKeepsItsStateAndRefusesASecondRun) {

@@ -106,7 +106,7 @@ TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
     EXPECT_EQ(StandIn::CallsOf("SLMAlarm::UnregisterAll").size(), 1u);
     EXPECT_EQ(Engine().TargetFrameRate(), 60);
     EXPECT_EQ(engine::TweenManager::Capacity(), (std::pair<int, int>{3000, 1000}));
-    EXPECT_EQ(StandIn::CallsOf("Platform::Init").size(), 1u);
+    EXPECT_EQ(StandIn::CallsOf("FirebaseInitializer::InitBAAS").size(), 1u) << "the platform starts once";
     EXPECT_FALSE(Root::GetPostfix().empty());
     ASSERT_TRUE(Root::Data());
     EXPECT_EQ(StandIn::CallsOf("SocialSdk::ActivateApp").size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(DirectorTest, CreationCancelsEveryNotificationAndSchedulesNone) {
             if (calls[i].rfind(op, 0) == 0) return i;
         return calls.size();
     };
-    EXPECT_LT(at("SLMAlarm::UnregisterAll"), at("Platform::Init"));
+    EXPECT_LT(at("SLMAlarm::UnregisterAll"), at("FirebaseInitializer::InitBAAS"));
     Frames(40);  // started and on its first page: still nothing scheduled until a pause
     EXPECT_EQ(StandIn::CallsOf("SLMAlarm::UnregisterAll").size(), 1u);
     EXPECT_TRUE(StandIn::CallsOf("SLMAlarm::RegisterAlarm").empty());
@@ -226,10 +226,10 @@ TEST_F(DirectorTest, LeftOverClearInfoIsLoggedOnceAsAnAppQuitAndForgotten) {
     Preferences::SetString(Director::kClearInfoLogKey,
                            "61000#000_NORMAL/001_t/1@me#0#20_0_5_15#Jewel_1_12_7#0#1500");
     Boot();
-    const auto logged = StandIn::CallsOf("ZeltHelper::logEvent");
+    const auto logged = StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent");
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0],
-              "ZeltHelper::logEvent [\"Clearinfo\",[-1,\"61000\",\"000_NORMAL/001_t/1@me\",\"0\",5,"
+              "FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"61000\",\"000_NORMAL/001_t/1@me\",\"0\",5,"
               "\"20_0_5_15\",\"Jewel_1_12_7\",\"0\",\"application quit\",\"1500\"]]");
     EXPECT_FALSE(Preferences::HasKey(Director::kClearInfoLogKey));
 }
@@ -238,7 +238,7 @@ TEST_F(DirectorTest, ClearInfoReasonsAndShortRecords) {
     Director::ClearInfoLog(0, "1#s#0#m#g#0#9");
     Director::ClearInfoLog(1, "1#s#3#m#g#0#9");
     Director::ClearInfoLog(1, "1#s#3#m#g#0");
-    const auto logged = StandIn::CallsOf("ZeltHelper::logEvent");
+    const auto logged = StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent");
     ASSERT_EQ(logged.size(), 2u) << "six fields: nothing";
     EXPECT_NE(logged[0].find("\"use all moves\",\"9\"]]"), std::string::npos) << logged[0];
     EXPECT_NE(logged[1].find("\"0\",\"\",\"9\"]]"), std::string::npos) << logged[1];

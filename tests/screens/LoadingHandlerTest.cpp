@@ -35,13 +35,14 @@ TEST_F(LoadingHandlerTest, AgreedConsentLogsOnceAndBeginsTheLoadInTheStartFrame)
     Make();
     Frames();  // Start
     EXPECT_EQ(loadsBegun, 1);
-    const auto logged = StandIn::CallsOf("ZeltLight::logEvent");
+    const auto logged = StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent");
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].rfind("ZeltLight::logEvent [\"LoadCompleteTime\",[\"", 0), 0u) << logged[0];
+    EXPECT_EQ(logged[0].rfind("FirebaseAnalyticsHelper::logEvent [\"LoadCompleteTime\",[\"", 0), 0u)
+        << logged[0];
     EXPECT_NE(logged[0].find("\",\"IN\"]]"), std::string::npos) << logged[0];
     EXPECT_FALSE(load->allowSceneActivation) << "held until the bar is full";
     Frames(10);
-    EXPECT_EQ(StandIn::CallsOf("ZeltLight::logEvent").size(), 1u);
+    EXPECT_EQ(StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent").size(), 1u);
 }
 
 TEST_F(LoadingHandlerTest, ConsentGivenLaterStartsNothingBeforeIt) {
@@ -49,10 +50,10 @@ TEST_F(LoadingHandlerTest, ConsentGivenLaterStartsNothingBeforeIt) {
     Make();
     Frames(30);
     EXPECT_EQ(loadsBegun, 0);
-    EXPECT_TRUE(StandIn::CallsOf("ZeltLight::logEvent").empty());
+    EXPECT_TRUE(StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent").empty());
     LSConsent::Agree();
     EXPECT_EQ(loadsBegun, 1);
-    EXPECT_EQ(StandIn::CallsOf("ZeltLight::logEvent").size(), 1u);
+    EXPECT_EQ(StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent").size(), 1u);
 }
 
 TEST_F(LoadingHandlerTest, BarStuckBelowTheHoldSweepsAndNeverPassesTheProgress) {

@@ -170,7 +170,7 @@ class PlayPageTest : public support::BoardTest {
     // Every recorded event-log call of that name, its values as text.
     std::vector<std::string> Events(const std::string& name) {
         std::vector<std::string> out;
-        for (const std::string& call : StandIn::CallsOf("ZeltHelper::logEvent"))
+        for (const std::string& call : StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent"))
             if (call.find("[\"" + name + "\"") != std::string::npos) out.push_back(call);
         return out;
     }

@@ -15,6 +15,7 @@
 #include "metagame/Wallet.h"
 #include "modules/LSTool.h"
 #include "platform/Profile.h"
+#include "platform/ZeltHelper.h"
 #include "screenfw/PageManager.h"
 #include "screens/ItemHandler.h"
 #include "screens/PlayPageFixture.h"
@@ -105,8 +106,8 @@ TEST_F(PlaySceneEnterTest, ChosenBoostersAreSpentSavedAndPlayedAndOneTheWalletLa
 TEST_F(PlaySceneEnterTest, StartingNamesTheStageWithoutBlanksAndReadiesTheRecords) {
     Enter("Level_0_0");
     EXPECT_EQ(page->authorString, "000_NORMAL/000_theme0/1@fl oe");
-    EXPECT_EQ(StandIn::CallsOf("ZeltHelper::startStageEvent"),
-              (std::vector<std::string>{"ZeltHelper::startStageEvent [\"000_NORMAL/000_theme0/1@floe\"]"}));
+    EXPECT_EQ(ZeltHelper::StageName(), "000_NORMAL/000_theme0/1@floe");
+    EXPECT_EQ(Larkspire::Profile::LastStageName(), "000_NORMAL/000_theme0/1@floe");
     EXPECT_EQ(StandIn::CallsOf("GameStatsEventHandler::SendClearInfoEvent").size(), 1u);
     EXPECT_EQ(Root::Data()->gameData->record().RecentPlayedLevel, 1);
     EXPECT_EQ(Root::Data()->currentTheme, Root::Data()->ThemeAt(0));
@@ -233,8 +234,13 @@ TEST_F(PlaySceneEnterTest, QuittingEndsTheStageAsFailedAndGoesToTheMapWithoutAFa
     Answer("PausePopup", 1);
     Answer("QuitPopup", 1);
     Frames(2);
-    EXPECT_EQ(StandIn::CallsOf("ZeltHelper::endStageEvent"),
-              (std::vector<std::string>{"ZeltHelper::endStageEvent [false,0,0]"}));
+    // A failed stage: "0", and -1 stars whatever was passed.
+    const auto ended = Events("clearinfo");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].rfind("FirebaseAnalyticsHelper::logEvent [\"clearinfo\",[\"0\",\"", 0), 0u)
+        << ended[0];
+    EXPECT_NE(ended[0].find("\"000_NORMAL/000_theme0/3@unknown\",\"-1\",\"0\"]]"), std::string::npos)
+        << ended[0];
     EXPECT_EQ(PageName(), "LevelScene");
     EXPECT_EQ(LevelAt(0, 2).StraightFailCount(), 0);
     EXPECT_TRUE(Events("Clearinfo").empty());

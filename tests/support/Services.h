@@ -1,8 +1,8 @@
 #pragma once
 // A fixture for the game's core services: a test engine on a fixed clock with the log captured, a
 // temp data folder, an in-memory preferences store, the service locator filled, a recording crash
-// reporter, the consent gate open (device country "KR") and every process-wide service state
-// back at its start.
+// reporter, the consent gate open (device country "KR"), the platform's start-up registrations
+// made and every process-wide service state back at its start.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,11 +19,15 @@
 #include "platform/Debugger.h"
 #include "platform/DebuggerInstance.h"
 #include "platform/LSConsent.h"
+#include "platform/Module.h"
 #include "platform/NativeInterface.h"
-#include "platform/PlatformContext.h"
+#include "platform/Platform.h"
+#include "platform/PlatformStartup.h"
 #include "platform/Profile.h"
 #include "platform/StandIn.h"
 #include "platform/TraceListener.h"
+#include "platform/ZeltHelper.h"
+#include "platform/ZeltLight.h"
 #include "sdk/crash/CrashReports.h"
 #include "services/AdManager.h"
 #include "services/FirebaseInitializer.h"
@@ -50,9 +54,14 @@ class ServicesTest : public ::testing::Test {
         sdk::CrashReports::Install(crash);
         OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
         ResetStandIns();
+        ResetPlatform();
+        // What the game registers before its first scene: the event-log factories, the holder
+        // template, the analytics start-up listener.
+        Larkspire::PlatformStartup::BeforeSceneLoad();
     }
     ~ServicesTest() override {
         ResetStandIns();
+        ResetPlatform();
         Larkspire::Diagnostics::TraceListener::Reset();
         sdk::CrashReports::Install(nullptr);
         Larkspire::NativeInterface::Configure(std::nullopt);
@@ -80,7 +89,14 @@ class ServicesTest : public ::testing::Test {
         AdManager::Instance().Reset();
         LSConsent::Reset();
         SocialSdk::Reset();
-        PlatformContext::Instance() = PlatformContext{};
+    }
+
+    // The platform's process-wide state: no holder, no loggers, no recover point.
+    static void ResetPlatform() {
+        Larkspire::Platform::Reset();
+        Larkspire::Module::Reset();
+        ZeltHelper::Reset();
+        ZeltLight::Reset();
     }
 
     engine::Engine& Engine() { return env.engine; }

@@ -108,10 +108,15 @@ void InputSystem::OnInput() {
                 PointerUp(e.position, e.button);
                 break;
             case PlatformEvent::Kind::KeyDown:
+                if (ModalBlocker()) break;
                 if (keysHeld_.insert(e.key).second) keysDown_.insert(e.key);
                 break;
             case PlatformEvent::Kind::KeyUp:
                 keysHeld_.erase(e.key);
+                if (InputBlocker* modal = ModalBlocker()) {
+                    if (modal->onKeyUp) modal->onKeyUp(e.key);
+                    break;
+                }
                 keysUp_.insert(e.key);
                 break;
             case PlatformEvent::Kind::Wheel:
@@ -306,10 +311,16 @@ void InputSystem::RemoveBlocker(InputBlocker* blocker) {
 }
 
 InputBlocker* InputSystem::activeBlocker() const {
+    InputBlocker* best = nullptr;
     for (auto it = blockers_.rbegin(); it != blockers_.rend(); ++it)
         if (InputBlocker* b = it->get_if())
-            if (b->isActiveAndEnabled()) return b;
-    return nullptr;
+            if (b->isActiveAndEnabled() && (!best || b->priority > best->priority)) best = b;
+    return best;
+}
+
+InputBlocker* InputSystem::ModalBlocker() const {
+    InputBlocker* b = activeBlocker();
+    return b && b->modal ? b : nullptr;
 }
 
 // ---- hit testing ----
@@ -349,9 +360,16 @@ GameObject* InputSystem::NearestHit(const Camera& camera, Vector2 screen, const 
 }
 
 InputSystem::Hit InputSystem::Target(Vector2 screen) const {
-    if (InputBlocker* b = activeBlocker()) return {&b->gameObject(), false};
+    InputBlocker* blocker = activeBlocker();
+    if (blocker && !blocker->modal) return {&blocker->gameObject(), false};
     std::vector<UiSystem::Hit> ui;
     if (auto* system = Engine::Get().FindSystem<UiSystem>()) ui = system->RaycastAll(screen);
+    if (blocker) {
+        for (const auto& hit : ui)
+            for (Transform* t = &hit.graphic->transform(); t; t = t->parent())
+                if (&t->gameObject() == &blocker->gameObject()) return {&hit.graphic->gameObject(), true};
+        return {&blocker->gameObject(), false};
+    }
     // UI over the board first, then the colliders as one unit, then UI behind the board.
     if (!ui.empty() && ui.front().overBoard) return {&ui.front().graphic->gameObject(), true};
     if (GameObject* collider = HitTest(screen)) return {collider, false};
@@ -365,13 +383,22 @@ void InputSystem::AbandonIfBlocked() {
     InputBlocker* b = activeBlocker();
     if (!b) return;
     GameObject* blocker = &b->gameObject();
-    if (gesture_.press.get_if() != blocker) {
+    // A modal blocker's own UI keeps its gestures.
+    auto inside = [&](const Ref<GameObject>& object) {
+        GameObject* o = object.get_if();
+        if (o == blocker) return true;
+        if (!b->modal || !o) return false;
+        for (Transform* t = &o->transform(); t; t = t->parent())
+            if (&t->gameObject() == blocker) return true;
+        return false;
+    };
+    if (!inside(gesture_.press)) {
         gesture_.press = nullptr;
         gesture_.pressUi = false;
         gesture_.pressHandler = nullptr;
         gesture_.dragHandler = nullptr;
     }
-    if (gesture_.hover.get_if() != blocker) {
+    if (!inside(gesture_.hover)) {
         gesture_.hover = nullptr;
         gesture_.hoverUi = false;
     }

@@ -81,10 +81,12 @@ class InputSystem : public EngineSystem {
     GameObject* pressedObject() const { return gesture_.press.get_if(); }
     bool dragging() const { return gesture_.active && gesture_.dragging; }
 
-    // Blockers register themselves while enabled; the newest one wins.
+    // Blockers register themselves while enabled; the highest priority wins, then the newest.
     void AddBlocker(InputBlocker* blocker);
     void RemoveBlocker(InputBlocker* blocker);
     InputBlocker* activeBlocker() const;
+    // The active blocker when it is modal.
+    InputBlocker* ModalBlocker() const;
 
     // A script's entries are pushed into the platform queue as they come due.
     void PlayScript(InputScript script);

@@ -2,9 +2,18 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 #include "engine/core/Screen.h"
 
 namespace engine {
+namespace {
+std::atomic<int> openOnDisplay{0};
+}  // namespace
+
+bool GameWindow::IsOpen() {
+    return openOnDisplay.load() > 0;
+}
 
 std::string PlatformKeyName(int sdlKeycode) {
     std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode));
@@ -40,11 +49,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w->window_, &ww, &wh);
     Screen::SetResolution(ww, wh);
+    w->onDisplay_ = driver != "offscreen" && driver != "dummy";
+    if (w->onDisplay_) ++openOnDisplay;
     return w;
 }
 
 GameWindow::~GameWindow() {
     if (!window_) return;
+    if (onDisplay_) --openOnDisplay;
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

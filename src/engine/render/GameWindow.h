@@ -18,6 +18,9 @@ class GameWindow {
     static std::unique_ptr<GameWindow> Open(const std::string& title, int width, int height,
                                             std::string* error);
     ~GameWindow();
+    // Whether a window is open on a real display (SDL's dummy and offscreen drivers are not one):
+    // what may hand things to the desktop, such as links, asks this.
+    static bool IsOpen();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
@@ -33,6 +36,7 @@ class GameWindow {
     GameWindow() = default;
     SDL_Window* window_ = nullptr;
     bool paused_ = false;
+    bool onDisplay_ = false;
 };
 
 // SDL's key name without spaces: "Escape", "Backspace", "LeftShift", "A".

@@ -11,6 +11,7 @@
 #include "platform/Debugger.h"
 #include "platform/NativeInterface.h"
 #include "platform/Platform.h"
+#include "platform/PlatformContext.h"
 #include "platform/Profile.h"
 #include "platform/TaskManager.h"
 #include "platform/ZeltHelper.h"
@@ -37,6 +38,8 @@ void AotSafeDependencyResolver::ForEach(const std::vector<engine::Value>& enumer
 }
 
 std::string LSPlatformDependencyResolver::appID() {
+    if (const PlatformContext* context = PlatformContext::Instance()) return context->appID;
+    // Before the platform's holder exists (the loading screen): the file the context reads.
     static const std::string id = [] {
         auto json = engine::Resources::LoadSettings("PlatformContext");
         auto it = json.find("appID");

@@ -21,7 +21,7 @@ class AotSafeDependencyResolver : public IAotSafe {
                  const std::function<void(const engine::Value&)>& action) override;
 };
 
-// appID from assets/settings/PlatformContext.json.
+// The app context's appID (assets/settings/PlatformContext.json before the context exists).
 class LSPlatformDependencyResolver : public ILSPlatform {
   public:
     std::string appID() override;

@@ -7,7 +7,6 @@
 
 #include "engine/core/GameObject.h"
 #include "platform/Profile.h"
-#include "platform/StandIn.h"
 #include "screens/uikit/EventDispatcher.h"
 #include "screens/uikit/ToogleHandler.h"
 #include "support/Services.h"
@@ -17,7 +16,8 @@ namespace {
 class ActiveWhenTest : public support::ServicesTest {
   protected:
     bool Shown(bool isCheat, bool cheatsOn, bool isDevelop = false) {
-        Larkspire::Profile::SetEnableCheat(cheatsOn);
+        using Larkspire::Profile;
+        Profile::SetUserLv(cheatsOn ? Profile::DEFAULT_USER_LV | Profile::ENABLE_CHEAT : Profile::DEFAULT_USER_LV);
         // Fields are set before the object wakes, as a scene sets them.
         auto object = engine::GameObject::Create("Cheat");
         object->SetActive(false);
@@ -36,10 +36,9 @@ TEST_F(ActiveWhenTest, OnlyACheatObjectForACheatUserStaysShown) {
     EXPECT_FALSE(Shown(true, false));
     EXPECT_TRUE(Shown(true, true));
     EXPECT_FALSE(Shown(false, true, true));  // develop and editor builds never count
-    // The profile is asked each time: a fresh profile says no.
-    Larkspire::Profile::Reset();
+    // The profile is asked each time: a later user level without the bit says no.
+    Larkspire::Profile::SetUserLv(Larkspire::Profile::DEFAULT_USER_LV);
     EXPECT_FALSE(ActiveWhen::IsCheat());
-    EXPECT_FALSE(StandIn::CallsOf("Profile::IsEnableCheat").empty());
 }
 
 TEST_F(ActiveWhenTest, DispatcherRelaysNamesAndToggleHandlerShowsOneOfTwo) {
