@@ -69,15 +69,6 @@ bool OnBoard(Point pt) {
     return pt.x >= 0 && pt.x < GameManager::WIDTH && pt.y >= 0 && pt.y < GameManager::HEIGHT;
 }
 
-// The lesson's tap gate, once the lessons answer it; until then every tap passes.
-template <typename T>
-bool TutorialAllowsTap(T* tutorial, Point pt) {
-    if constexpr (requires { tutorial->CanClickBlocks(pt); })
-        return !tutorial || tutorial->CanClickBlocks(pt);
-    else
-        return true;
-}
-
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get_if()) o->SetActive(shown);
 }
@@ -148,9 +139,10 @@ void ItemHandler::Start() {
         a->gameObject().SetActive(false);
     }
     Show(pointImage, false);
-    // Through the setter, so the panel hides and the masks hear of it.
-    selectedItem = GAME_ITEM::BOMB;
-    SetSelectedItem(GAME_ITEM::NONE);
+    // Put away as the setter would, so the panel hides and the masks hear of it; the board's
+    // hints are not the bar's business yet.
+    selectedItem = GAME_ITEM::NONE;
+    ShowSelection();
 }
 
 void ItemHandler::OnDestroy() {
@@ -186,6 +178,12 @@ void ItemHandler::SetSelectedItem(GAME_ITEM item) {
         gm->StopSuggestPiece();
         gm->StopSuggestSpecialToSpecialPiece();
     }
+    ShowSelection();
+}
+
+void ItemHandler::ShowSelection() {
+    const GAME_ITEM item = selectedItem;
+    GameManager* gm = SLFUtils::GM();
     const bool active = item != GAME_ITEM::NONE;
     if (active) {
         if (engine::Image* icon = itemIcon.get_if()) {
@@ -215,7 +213,7 @@ void ItemHandler::SetSelectedItem(GAME_ITEM item) {
             if (button->IsTutorial()) button->SetInfinitAnimationActive(false);
         } else {
             button->SetSelect(false);
-            button->transform().SetParent(&transform());
+            if (button->transform().parent() != &transform()) button->transform().SetParent(&transform());
             if (button->IsTutorial()) button->SetInfinitAnimationActive(item == GAME_ITEM::NONE);
         }
     }
@@ -269,7 +267,9 @@ void ItemHandler::OnClickPanel(Point pt) {
     }
     GameManager* gm = SLFUtils::GM();
     if (!gm) return;
-    if (IsTutorialStep() && !TutorialAllowsTap(gm->tutorialHandler.get_if(), pt)) return;
+    if (TutorialHandler* tutorial = gm->tutorialHandler.get_if();
+        tutorial && tutorial->IsTutorial() && !tutorial->CanClickBlocks(pt))
+        return;
     Board* bd = gm->Item(pt);
     if (!bd) return;
     if (const PanelDefinition* pnd = bd->PND()) {
@@ -495,6 +495,9 @@ engine::Routine ItemHandler::CoSwipe(std::function<void()> callback) {
 }
 
 void ItemHandler::InitItems() {
+    // A booster still armed (or cut short) when the last level was left would keep the masks up
+    // and the back key dead on this one.
+    if (selectedItem != GAME_ITEM::NONE) SetSelectedItem(GAME_ITEM::NONE);
     for (auto& ref : itemButtons)
         if (ItemButton* button = ref.get_if()) {
             button->SetTutorialActive(false);

@@ -117,7 +117,8 @@ class ItemHandler : public engine::Component {
     // Boosters of the kind spent on this bar, charged or free.
     int UsedCount(GAME_ITEM item) const;
 
-    // Every button refreshes and leaves tutorial mode (the overlay's opening).
+    // Every button refreshes and leaves tutorial mode (the overlay's opening); a booster left
+    // armed is put away.
     void InitItems();
     // Every button refreshes (after a spend and every wallet change).
     void UpdateItems();
@@ -140,6 +141,8 @@ class ItemHandler : public engine::Component {
     static inline engine::Ref<ItemHandler> current;
 
     ItemButton* Button(GAME_ITEM item) const;
+    // The selection's panel, wait, flag, event and buttons.
+    void ShowSelection();
     bool IsTutorialStep() const;
     bool IsUnlockItem(GAME_ITEM item) const;
     void ShowMarker(const Board& bd);

@@ -36,6 +36,7 @@
 #include "screens/PlayOverlayHandler.h"
 #include "screens/PlaySceneHandler.h"
 #include "screens/play/PlayOverlayView.h"
+#include "screens/tutorial/TutorialDriver.h"
 
 namespace {
 
@@ -323,7 +324,7 @@ std::string PlayDriver::StateLine() const {
     for (const auto& [word, type] : kBoosterCounts) items[word] = ItemManager::ItemCount(type);
     line["items"] = std::move(items);
     line["selected"] = ItemName(gm->SelectedItem());
-    line["tutorial"] = nullptr;
+    line["tutorial"] = TutorialDriver::LineState();
     return line.dump();
 }
 
@@ -350,6 +351,28 @@ bool PlayDriver::NextMove(PlayMove& move) {
     if (mode == Mode::Moves) {
         if (nextMove >= moves.size()) return false;
         move = moves[nextMove++];
+        return true;
+    }
+    lessonMove = false;
+    if (const TutorialMove lesson = TutorialDriver::AutoplayMove(); lesson.kind != TutorialMove::Kind::None) {
+        move = PlayMove{};
+        move.from = lesson.from;
+        move.to = lesson.to;
+        move.press = lesson.press;
+        move.kind = lesson.kind == TutorialMove::Kind::Swap  ? PlayMove::Kind::Swap
+                    : lesson.kind == TutorialMove::Kind::Tap ? PlayMove::Kind::Tap
+                                                             : PlayMove::Kind::Press;
+        // The same step asking for the same move again and again is a lesson the board cannot
+        // follow: autoplay stops rather than loop.
+        const std::string key = TutorialDriver::LineState().dump() + " " + std::to_string(static_cast<int>(move.kind)) +
+                                " " + move.from.ToString() + " " + move.to.ToString() + " " + move.press;
+        lessonRepeats = key == lastLessonMove ? lessonRepeats + 1 : 0;
+        lastLessonMove = key;
+        if (lessonRepeats >= kLessonRepeats) {
+            engine::Log::Error("Play: the lesson's move " + key + " did not take; autoplay stops");
+            return false;
+        }
+        lessonMove = true;
         return true;
     }
     Board* from = nullptr;
@@ -448,7 +471,8 @@ void PlayDriver::Update() {
     }
     if (!Settled()) return;
     if (awaitingSettle) {
-        const bool refused = mode == Mode::Autoplay && Gm()->Moves() == movesBefore;
+        // A lesson's press or tap counts no move; only a hint's swap can be refused.
+        const bool refused = mode == Mode::Autoplay && !lessonMove && Gm()->Moves() == movesBefore;
         // A gesture can land while the board still takes in a continue's booster piece or a popup
         // lets go of the input: the move is asked again a little later, a few times.
         if (refused && ++refusals < kRefusalRetries) {
@@ -469,7 +493,7 @@ void PlayDriver::Update() {
     PlayMove move;
     if (NextMove(move))
         Perform(move);
-    else if (mode == Mode::Moves)
+    else if (mode == Mode::Moves || lessonRepeats >= kLessonRepeats)
         Finish();
 }
 

@@ -58,6 +58,8 @@ class PlayDriver : public engine::Component {
     static constexpr int kContinuePrice = 100;
     // Tries of a suggested move the board refuses before autoplay gives up.
     static constexpr int kRefusalRetries = 3;
+    // Times the same lesson step may ask for the same move before autoplay gives up on it.
+    static constexpr int kLessonRepeats = 4;
 
     Mode mode = Mode::Free;
     std::vector<PlayMove> moves;
@@ -123,6 +125,7 @@ class PlayDriver : public engine::Component {
     int refusals = 0;  // the current suggestion refused this many times in a row
     int lessonRepeats = 0;  // the lesson asked for the same move this many times in a row
     std::string lastLessonMove;
+    bool lessonMove = false;  // the move being made is the lesson's
     int continuesTaken = 0;
     int closeClicks = 0;
     std::optional<engine::Vector2> pendingUp;  // the release of a click pressed last frame

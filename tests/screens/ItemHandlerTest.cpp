@@ -454,12 +454,38 @@ TEST_F(ItemBarTest, ASpendCostsOneSavedUnitButTheLessonsBoosterIsFree) {
     EXPECT_EQ(quests.size(), 5u);
     bar->ShowTutorial(static_cast<int>(GAME_ITEM::SWIPE));
     EXPECT_EQ(bar->SelectedItem(), GAME_ITEM::NONE) << "the other lessons wait for the player";
+    bar->SetSelectedItem(GAME_ITEM::VERTICAL);
     bar->InitItems();
     EXPECT_FALSE(ButtonOf(GAME_ITEM::HAMMER).IsTutorial());
+    EXPECT_EQ(bar->SelectedItem(), GAME_ITEM::NONE) << "the bar opens with none armed";
+    EXPECT_FALSE(ItemHandler::IsUsing());
     bar->SetSelectedItem(GAME_ITEM::HAMMER);
     bar->OnClickPanel({4, 4});
     EXPECT_EQ(Count("hammer"), 4) << "charged again after the bar reopens";
     ASSERT_TRUE(RunUntilPutAway());
+}
+
+// The hammer's lesson (level Index 8): two units granted, the hammer armed at once and free, the
+// buttons dead while the step runs, and only cell 31 taken.
+TEST_F(ItemBarTest, TheHammerLessonArmsAFreeHammerForItsCellOnly) {
+    Settle(kPlain);
+    tutorial->SetTutorialLevel(8);
+    tutorial->NextTutorial();
+    ASSERT_TRUE(tutorial->IsTutorial());
+    EXPECT_EQ(bar->SelectedItem(), GAME_ITEM::HAMMER);
+    EXPECT_TRUE(ButtonOf(GAME_ITEM::HAMMER).IsTutorial());
+    EXPECT_EQ(Count("hammer"), 5);
+    EXPECT_FALSE(bar->OnClickItem(GAME_ITEM::HAMMER)) << "a click during the step is ignored";
+    EXPECT_EQ(bar->SelectedItem(), GAME_ITEM::HAMMER);
+    bar->OnClickPanel({4, 4});
+    Frames(60);
+    EXPECT_TRUE(ItemHandler::IsUsing()) << "cell 40 is not the lesson's";
+    EXPECT_EQ(bar->UsedCount(GAME_ITEM::HAMMER), 0);
+    bar->OnClickPanel({4, 3});
+    EXPECT_EQ(bar->UsedCount(GAME_ITEM::HAMMER), 1);
+    ASSERT_TRUE(RunUntilPutAway());
+    EXPECT_EQ(Count("hammer"), 5) << "the lesson's hammer is free";
+    EXPECT_EQ(quests, (std::vector<GAME_ITEM>{GAME_ITEM::HAMMER}));
 }
 
 }  // namespace
