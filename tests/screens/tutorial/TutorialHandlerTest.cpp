@@ -136,6 +136,7 @@ TEST_F(TutorialHandlerTest, EachStepShowsItsViews) {
         EXPECT_EQ(Shown(tutorial->btnNext), c.next) << what;
         EXPECT_EQ(Shown(tutorial->btnSkip), c.skip) << what;
         EXPECT_EQ(Text(), c.text) << what;
+        EXPECT_EQ(Shown(tutorial->textBox), !c.text.empty()) << what;
         tutorial->OnClickSkip();
     }
 }
