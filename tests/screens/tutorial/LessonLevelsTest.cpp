@@ -1,7 +1,8 @@
 // The lessons of the shipped levels, both data sets, played as they ask on the real play page:
 // each step's pair is accepted and makes its run within the step's cells (or, on a two-cell step,
 // sets off the special standing there), a step without a pair waits for Next, and every step of
-// the lesson is reached, whatever the refill (eight seeds).
+// the lesson is reached, whatever the refill (eight seeds). The booster lessons arm the hammer on
+// its one cell or end with their panel's OK.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/UniformRandom.h"
+#include "engine/input/InputScript.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Button.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/Level.h"
 #include "leveldata/Theme.h"
@@ -32,6 +35,7 @@
 #include "screens/Director.h"
 #include "screens/Function.h"
 #include "screens/GameScene.h"
+#include "screens/ItemHandler.h"
 #include "screens/PlayScene.h"
 #include "screens/TutorialHandler.h"
 
@@ -102,6 +106,31 @@ class LessonLevelsTest : public ::testing::TestWithParam<Lesson> {
         return cells;
     }
 
+    // The hammer lesson arms the hammer and takes only its cell; the other booster lessons end with
+    // their panel's OK.
+    std::string PlayItemStep(GameManager& gm, TutorialHandler& tutorial,
+                             const TutorialHandler::TutorialData& step) {
+        std::string faults;
+        if (step.tutorialItem == GAME_ITEM::HAMMER) {
+            ItemHandler* items = ItemHandler::Current();
+            if (!items) return "no booster bar; ";
+            if (gm.SelectedItem() != GAME_ITEM::HAMMER) faults += "the hammer is not armed; ";
+            items->OnClickPanel(Cell(step.arrowBlock == 31 ? 30 : 31));
+            if (items->UsedCount(GAME_ITEM::HAMMER) != 0) faults += "the hammer struck another cell; ";
+            items->OnClickPanel(Cell(step.arrowBlock));
+            for (int i = 0; i < 600 && tutorial.IsTutorial(); ++i) engine->StepFrames(1);
+            if (items->UsedCount(GAME_ITEM::HAMMER) != 1) faults += "the hammer did not strike its cell; ";
+            if (tutorial.IsTutorial()) faults += "the hammer lesson did not end; ";
+            return faults;
+        }
+        engine::GameObject* ok = engine::InputScript::FindPath("Tutorial/OK");
+        engine::Button* button = ok && ok->activeInHierarchy() ? ok->GetComponent<engine::Button>() : nullptr;
+        if (!button) return "no OK on the booster panel; ";
+        button->onClick.Invoke();
+        if (tutorial.IsTutorial()) faults += "OK did not end the booster lesson; ";
+        return faults;
+    }
+
     // Plays the lesson of the level on one seed; the faults found, "" when each step did as asked.
     std::string PlayLesson(uint32_t seed) {
         engine::Preferences::Install(nullptr);
@@ -148,7 +177,11 @@ class LessonLevelsTest : public ::testing::TestWithParam<Lesson> {
             }
             waiting = 0;
             ++nextStep;
-            if (step.tutorialType != TutorialHandler::TYPE::BOARD || !step.moveableBlocks) {
+            if (step.tutorialType == TutorialHandler::TYPE::ITEMS) {
+                faults += PlayItemStep(*gm, *tutorial, step);
+                continue;
+            }
+            if (!step.moveableBlocks) {
                 tutorial->OnClickNext();
                 continue;
             }
@@ -187,7 +220,7 @@ class LessonLevelsTest : public ::testing::TestWithParam<Lesson> {
 std::vector<Lesson> ShippedLessons() {
     std::vector<Lesson> out;
     for (const char* set : {"MASTER", "B"})
-        for (int index : {0, 1, 2, 3, 4, 12, 39}) out.push_back({set, index});
+        for (int index : {0, 1, 2, 3, 4, 8, 11, 12, 14, 18, 39}) out.push_back({set, index});
     return out;
 }
 
