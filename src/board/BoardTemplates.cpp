@@ -47,6 +47,8 @@
 #include "obstacles/CookieCutterPanel.h"
 #include "obstacles/JamJarPanel.h"
 // ---- end of jam jar and cutters ----
+#include "screens/ItemHandler.h"
+#include "screens/uikit/EventDispatcher.h"
 #include "specials/BlockEffect.h"
 #include "specials/BombEffect.h"
 #include "specials/Candy.h"
@@ -160,6 +162,8 @@ const std::map<std::string, Adder, std::less<>>& Adders() {
         // ---- jam jar and cutters ----
         {"JamJar", Plain<JamJar>()},
         {"Fragments", Plain<Fragments>()},
+        {"EventDispatcher", Plain<EventDispatcher>()},
+        {"ItemEquiqHandler", Plain<ItemEquiqHandler>()},
         {"CookieCutter", Plain<CookieCutter>()},
         // ---- end of jam jar and cutters ----
         // A pooled object with no behaviour of its own, such as a flying goal icon.

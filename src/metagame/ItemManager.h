@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "board/BoardTypes.h"
+
 class ItemManager {
   public:
     enum class ITEM_TYPE {
@@ -36,6 +38,12 @@ class ItemManager {
     static int ItemCount(ITEM_TYPE type);
     // Adds and saves the wallet.
     static void Gain(ITEM_TYPE type, int count, LogType source);
+    // The in-level booster's item kind; nothing for a value without one.
+    static void Gain(GAME_ITEM item, int count, LogType source);
+    static ITEM_TYPE ItemType(GAME_ITEM item);
+    // The display name and the fixed help text of a kind; empty for NONE.
+    static std::string GetItemTitle(ITEM_TYPE type);
+    static std::string GetDesc(ITEM_TYPE type);
     // Spends and saves the wallet; false when not enough is held.
     static bool Use(ITEM_TYPE type, int count, LogType source);
     // The wallet holds "starter_pkg".

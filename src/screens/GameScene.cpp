@@ -29,6 +29,7 @@
 #include "screens/map/LevelOverlayHandler.h"
 #include "screens/play/PlayOverlayView.h"
 #include "screens/popups/GamePopups.h"
+#include "screens/tutorial/TutorialView.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ PlaySceneHandler* BuildPlayPage(engine::GameObject* pages, const BoardScene& boa
     play->rtCanvas = engine::Ref<engine::RectTransform>(pageRect);
     play->wordTextRoot = engine::Ref<engine::GameObject>(words.get());
     board.gm->playScenehandler = engine::Ref<PlaySceneHandler>(play);
+    TutorialView::Create(*board.gm, playPage.get());
     return play;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "leveldata/Level.h"
+#include "metagame/Wallet.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -37,6 +38,9 @@ void PlayOverlayHandler::OnEnable() {
     });
     if (::ItemHandler* items = itemHandler.get_if())
         activeItemSubscription = items->OnActiveItem.Subscribe([this](bool active) { OnActiveItemHandler(active); });
+    walletSubscription = Larkspire::Wallet::itemChangedCallback().Subscribe([this](const Larkspire::InventoryItem*, int) {
+        if (::ItemHandler* items = itemHandler.get_if()) items->UpdateItems();
+    });
 }
 
 void PlayOverlayHandler::OnDisable() {
@@ -45,6 +49,7 @@ void PlayOverlayHandler::OnDisable() {
     clickSubscription.Reset();
     moveSubscription.Reset();
     activeItemSubscription.Reset();
+    walletSubscription.Reset();
 }
 
 void PlayOverlayHandler::OnDidEnter(const engine::Value&) {

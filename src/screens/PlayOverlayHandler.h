@@ -121,4 +121,5 @@ class PlayOverlayHandler : public OverlayHandler {
     engine::Subscription clickSubscription;
     engine::Subscription moveSubscription;
     engine::Subscription activeItemSubscription;
+    engine::Subscription walletSubscription;
 };

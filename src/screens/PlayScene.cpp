@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -31,9 +32,11 @@
 #include "screenfw/PopupManager.h"
 #include "screens/ClearAnimationHandler.h"
 #include "screens/Function.h"
+#include "screens/ItemHandler.h"
 #include "screens/PlayOverlayHandler.h"
 #include "screens/PlaySceneHandler.h"
 #include "screens/play/PlayOverlayView.h"
+#include "screens/tutorial/TutorialDriver.h"
 
 namespace {
 
@@ -54,6 +57,19 @@ bool ReadChar(std::string_view& text, char c) {
 
 bool ReadPoint(std::string_view& text, Point& pt) {
     return ReadInt(text, pt.x) && ReadChar(text, ',') && ReadInt(text, pt.y);
+}
+
+// The boosters' words in the lines, with their wallet kinds.
+const std::pair<const char*, ItemManager::ITEM_TYPE> kBoosterCounts[] = {
+    {"hammer", ItemManager::ITEM_TYPE::HAMMER},
+    {"swipe", ItemManager::ITEM_TYPE::SWIPE},
+    {"vertical", ItemManager::ITEM_TYPE::VERTICAL},
+    {"horizontal", ItemManager::ITEM_TYPE::HORIZONTAL}};
+
+std::string ItemName(GAME_ITEM item) {
+    static constexpr std::array<const char*, 6> kNames = {"HAMMER", "SWIPE", "VERTICAL", "HORIZONTAL", "BOMB", "NONE"};
+    const auto i = static_cast<size_t>(item);
+    return i < kNames.size() ? kNames[i] : std::to_string(static_cast<int>(item));
 }
 
 bool OnBoard(Point pt) {
@@ -118,6 +134,21 @@ void PushPointer(engine::PlatformEvent::Kind kind, const GameManager& gm, Point 
 
 }  // namespace
 
+const std::vector<std::pair<std::string, std::string>>& PlayMove::Presses() {
+    static const std::vector<std::pair<std::string, std::string>> presses = {
+        {"hammer", "PlayOverlay/Hammer"}, {"swipe", "PlayOverlay/Swipe"},
+        {"vertical", "PlayOverlay/Vertical"}, {"horizontal", "PlayOverlay/Horizontal"},
+        {"next", "Tutorial/Next"},          {"skip", "Tutorial/Skip"},
+        {"ok", "Tutorial/OK"}};
+    return presses;
+}
+
+std::optional<std::string> PlayMove::PressPath(std::string_view word) {
+    for (const auto& [name, path] : Presses())
+        if (name == word) return path;
+    return std::nullopt;
+}
+
 std::optional<std::vector<PlayMove>> ParsePlayMoves(std::string_view text, std::string* error) {
     std::vector<PlayMove> out;
     auto fail = [&](const std::string& why) -> std::optional<std::vector<PlayMove>> {
@@ -133,16 +164,35 @@ std::optional<std::vector<PlayMove>> ParsePlayMoves(std::string_view text, std::
         size_t end = text.find(' ', at);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view token = text.substr(at, end - at);
-        std::string_view rest = token;
-        PlayMove move;
-        if (!ReadPoint(rest, move.from) || !ReadChar(rest, '-') || !ReadPoint(rest, move.to) || !rest.empty())
-            return fail("\"" + std::string(token) + "\" is not x1,y1-x2,y2");
-        if (!OnBoard(move.from) || !OnBoard(move.to))
-            return fail("\"" + std::string(token) + "\" leaves the board (0..8)");
-        if (std::abs(move.from.x - move.to.x) + std::abs(move.from.y - move.to.y) != 1)
-            return fail("\"" + std::string(token) + "\" is not a drag to a neighbouring cell");
-        out.push_back(move);
+        const std::string quoted = "\"" + std::string(token) + "\"";
         at = end;
+        PlayMove move;
+        if (std::isalpha(static_cast<unsigned char>(token.front()))) {
+            if (!PlayMove::PressPath(token)) {
+                std::string words;
+                for (const auto& [name, path] : PlayMove::Presses()) words += (words.empty() ? "" : ", ") + name;
+                return fail(quoted + " is not a press (" + words + ")");
+            }
+            move.kind = PlayMove::Kind::Press;
+            move.press = std::string(token);
+            out.push_back(move);
+            continue;
+        }
+        std::string_view rest = token;
+        if (!ReadPoint(rest, move.from))
+            return fail(quoted + " is not x1,y1-x2,y2, x,y or a press");
+        if (rest.empty()) {
+            if (!OnBoard(move.from)) return fail(quoted + " is off the board (0..8)");
+            move.kind = PlayMove::Kind::Tap;
+            out.push_back(move);
+            continue;
+        }
+        if (!ReadChar(rest, '-') || !ReadPoint(rest, move.to) || !rest.empty())
+            return fail(quoted + " is not x1,y1-x2,y2, x,y or a press");
+        if (!OnBoard(move.from) || !OnBoard(move.to)) return fail(quoted + " leaves the board (0..8)");
+        if (std::abs(move.from.x - move.to.x) + std::abs(move.from.y - move.to.y) != 1)
+            return fail(quoted + " is not a drag to a neighbouring cell");
+        out.push_back(move);
     }
     if (out.empty()) return fail("no moves given");
     return out;
@@ -250,8 +300,12 @@ void PlayDriver::OnDisable() {
 bool PlayDriver::Settled() const {
     GameManager* gm = Gm();
     // Cells stay STABLE while an accepted swap's pieces travel, so the swap is asked for too.
-    return gm && gm->State() == SLF_GAMESTATE::PLAY && gm->IsStable() && gm->IsFinishDropAndMatch() &&
-           gm->IsAllBoardStable() && !gm->IsSwapping();
+    if (!gm) return false;
+    // A spent booster plays out (its animation, the glove's flight) before the board moves.
+    const ItemHandler* bar = gm->itemHandler.get_if();
+    const bool boosterPlaying = bar && bar->SelectedItem() != GAME_ITEM::NONE && !ItemHandler::IsUsing();
+    return gm->State() == SLF_GAMESTATE::PLAY && gm->IsStable() && gm->IsFinishDropAndMatch() &&
+           gm->IsAllBoardStable() && !gm->IsSwapping() && !boosterPlaying;
 }
 
 std::string PlayDriver::StateLine() const {
@@ -266,6 +320,11 @@ std::string PlayDriver::StateLine() const {
         for (const PlayOverlayHandler::Goal& goal : overlay->Goals()) goals[goal.key] = goal.remain;
     line["goals"] = std::move(goals);
     line["board"] = BoardRows(*gm);
+    nlohmann::ordered_json items = nlohmann::ordered_json::object();
+    for (const auto& [word, type] : kBoosterCounts) items[word] = ItemManager::ItemCount(type);
+    line["items"] = std::move(items);
+    line["selected"] = ItemName(gm->SelectedItem());
+    line["tutorial"] = TutorialDriver::LineState();
     return line.dump();
 }
 
@@ -294,10 +353,34 @@ bool PlayDriver::NextMove(PlayMove& move) {
         move = moves[nextMove++];
         return true;
     }
+    lessonMove = false;
+    if (const TutorialMove lesson = TutorialDriver::AutoplayMove(); lesson.kind != TutorialMove::Kind::None) {
+        move = PlayMove{};
+        move.from = lesson.from;
+        move.to = lesson.to;
+        move.press = lesson.press;
+        move.kind = lesson.kind == TutorialMove::Kind::Swap  ? PlayMove::Kind::Swap
+                    : lesson.kind == TutorialMove::Kind::Tap ? PlayMove::Kind::Tap
+                                                             : PlayMove::Kind::Press;
+        // The same step asking for the same move again and again is a lesson the board cannot
+        // follow: autoplay stops rather than loop.
+        const std::string key = TutorialDriver::LineState().dump() + " " + std::to_string(static_cast<int>(move.kind)) +
+                                " " + move.from.ToString() + " " + move.to.ToString() + " " + move.press;
+        lessonRepeats = key == lastLessonMove ? lessonRepeats + 1 : 0;
+        lastLessonMove = key;
+        if (lessonRepeats >= kLessonRepeats) {
+            engine::Log::Error("Play: the lesson's move " + key + " did not take; autoplay stops");
+            return false;
+        }
+        lessonMove = true;
+        return true;
+    }
     Board* from = nullptr;
     Board* to = nullptr;
     if (!Gm()->GetSuggestedMove(from, to)) return false;
-    move = {from->PT(), to->PT()};
+    move = PlayMove{};
+    move.from = from->PT();
+    move.to = to->PT();
     return true;
 }
 
@@ -311,18 +394,52 @@ void PlayDriver::Perform(const PlayMove& move) {
     settleDelay = 4;
 }
 
+bool PlayDriver::StepGesture(GameManager& gm) {
+    const PlayMove& move = queued.front();
+    using Kind = engine::PlatformEvent::Kind;
+    bool done = false;
+    switch (move.kind) {
+        case PlayMove::Kind::Swap: {
+            const Kind kinds[] = {Kind::PointerDown, Kind::PointerMove, Kind::PointerUp};
+            PushPointer(kinds[gestureStep], gm, gestureStep == 0 ? move.from : move.to);
+            done = ++gestureStep == 3;
+            break;
+        }
+        case PlayMove::Kind::Tap:
+            PushPointer(gestureStep == 0 ? Kind::PointerDown : Kind::PointerUp, gm, move.from);
+            done = ++gestureStep == 2;
+            break;
+        case PlayMove::Kind::Press: {
+            if (gestureStep == 0) {
+                const std::string path = PlayMove::PressPath(move.press).value_or("");
+                engine::GameObject* object = engine::InputScript::FindPath(path);
+                pressAt = object && object->activeInHierarchy() ? engine::InputScript::ScreenCentre(*object)
+                                                                : std::nullopt;
+                if (!pressAt) {
+                    engine::Log::Warning("Play: \"" + move.press + "\" has no " + path + " on screen; skipped");
+                    // Nothing happened: the entry gets no line of its own.
+                    awaitingSettle = false;
+                    queued.erase(queued.begin());
+                    return false;
+                }
+            }
+            engine::PlatformEvent event;
+            event.kind = gestureStep == 0 ? Kind::PointerDown : Kind::PointerUp;
+            event.position = *pressAt;
+            engine::PlatformEvents::Push(std::move(event));
+            done = ++gestureStep == 2;
+            break;
+        }
+    }
+    if (done) queued.erase(queued.begin());
+    return true;
+}
+
 void PlayDriver::Update() {
     GameManager* gm = Gm();
     if (!gm || finished) return;
     reachedPlay = reachedPlay || gm->State() == SLF_GAMESTATE::PLAY;
-    if (!queued.empty()) {
-        const PlayMove& move = queued.front();
-        using Kind = engine::PlatformEvent::Kind;
-        const Kind kinds[] = {Kind::PointerDown, Kind::PointerMove, Kind::PointerUp};
-        PushPointer(kinds[gestureStep], *gm, gestureStep == 0 ? move.from : move.to);
-        if (++gestureStep == 3) queued.erase(queued.begin());
-        return;
-    }
+    if (!queued.empty() && StepGesture(*gm)) return;
     if (gameOverSeen) {
         gameOverSeen = false;
         // The move that ended the level gets its line too, so every move has one.
@@ -354,7 +471,8 @@ void PlayDriver::Update() {
     }
     if (!Settled()) return;
     if (awaitingSettle) {
-        const bool refused = mode == Mode::Autoplay && Gm()->Moves() == movesBefore;
+        // A lesson's press or tap counts no move; only a hint's swap can be refused.
+        const bool refused = mode == Mode::Autoplay && !lessonMove && Gm()->Moves() == movesBefore;
         // A gesture can land while the board still takes in a continue's booster piece or a popup
         // lets go of the input: the move is asked again a little later, a few times.
         if (refused && ++refusals < kRefusalRetries) {
@@ -375,7 +493,7 @@ void PlayDriver::Update() {
     PlayMove move;
     if (NextMove(move))
         Perform(move);
-    else if (mode == Mode::Moves)
+    else if (mode == Mode::Moves || lessonRepeats >= kLessonRepeats)
         Finish();
 }
 
@@ -442,7 +560,10 @@ void PlayScene::Build(engine::Scene&) {
         engine::UniformRandom::Seed(*setup.seed);
     }
     // The HUD over the board: level number, goals, moves, score and buttons.
-    if (PlayOverlayHandler* hud = PlayOverlayView::Create(gm, scene.items)) scene.overlay = hud;
+    if (PlayOverlayHandler* hud = PlayOverlayView::Create(gm, scene.items)) {
+        scene.overlay = hud;
+        scene.items = hud->itemHandler.get_if();
+    }
     gm.Reset(setup.level);
     scene.overlay->UpdateMission(*setup.level);
     gm.StartGame();

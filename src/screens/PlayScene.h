@@ -27,13 +27,24 @@ class Scene;
 class Board;
 class GameManager;
 
+// One entry of a move list: a drag between neighbouring cells, a tap on a cell or a press of a
+// button by its word.
 struct PlayMove {
-    Point from;
-    Point to;
+    enum class Kind { Swap, Tap, Press };
+    Kind kind = Kind::Swap;
+    Point from;  // Swap and Tap
+    Point to;    // Swap
+    std::string press;
+
+    // The words a press takes, and the object path each one clicks.
+    static const std::vector<std::pair<std::string, std::string>>& Presses();
+    static std::optional<std::string> PressPath(std::string_view word);
 };
 
-// "x1,y1-x2,y2 x3,y3-x4,y4 ...": board coordinates (x the column, y the row from the bottom), each a
-// drag to a neighbouring cell. None, with the reason in `error`, for anything else.
+// "x1,y1-x2,y2 x,y hammer ...": board coordinates (x the column, y the row from the bottom), each a
+// drag to a neighbouring cell or a tap on a cell, or a press by name ("hammer", "swipe",
+// "vertical", "horizontal", "next", "skip", "ok"). None, with the reason in `error`, for anything
+// else.
 std::optional<std::vector<PlayMove>> ParsePlayMoves(std::string_view text, std::string* error);
 
 // The board as the JSON lines show it: 9 strings, top row first (the marks are listed in README.md).
@@ -47,6 +58,8 @@ class PlayDriver : public engine::Component {
     static constexpr int kContinuePrice = 100;
     // Tries of a suggested move the board refuses before autoplay gives up.
     static constexpr int kRefusalRetries = 3;
+    // Times the same lesson step may ask for the same move before autoplay gives up on it.
+    static constexpr int kLessonRepeats = 4;
 
     Mode mode = Mode::Free;
     std::vector<PlayMove> moves;
@@ -58,7 +71,8 @@ class PlayDriver : public engine::Component {
     // Receives each JSON line; none prints nothing.
     std::function<void(const std::string&)> output;
 
-    // The line of the board as it stands: "moves", "score", "state", "goals", "board".
+    // The line of the board as it stands: "moves", "score", "state", "goals", "board", "items",
+    // "selected", "tutorial".
     std::string StateLine() const;
     // The level ended, or a move list ran out and the board settled.
     bool Finished() const { return finished; }
@@ -85,6 +99,9 @@ class PlayDriver : public engine::Component {
     // The next move of the mode; false when there is none to make now.
     bool NextMove(PlayMove& move);
     void Perform(const PlayMove& move);
+    // The pointer events of the entry at the front of the queue, one a frame; false once it is
+    // all sent (or was skipped).
+    bool StepGesture(GameManager& gm);
     void Emit();
     // Free play: the line of a move made since the last one.
     void ReportFreeMove();
@@ -106,9 +123,13 @@ class PlayDriver : public engine::Component {
     bool sawPlayPage = false;
     bool reachedPlay = false;
     int refusals = 0;  // the current suggestion refused this many times in a row
+    int lessonRepeats = 0;  // the lesson asked for the same move this many times in a row
+    std::string lastLessonMove;
+    bool lessonMove = false;  // the move being made is the lesson's
     int continuesTaken = 0;
     int closeClicks = 0;
     std::optional<engine::Vector2> pendingUp;  // the release of a click pressed last frame
+    std::optional<engine::Vector2> pressAt;    // where the current press goes down and up
     int clickCooldown = 0;
     engine::Subscription gameOver;
 };

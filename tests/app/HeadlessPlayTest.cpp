@@ -102,6 +102,8 @@ TEST(HeadlessPlay, TheSameMovesGiveTheSameLinesTwiceAndEachMoveIsCounted) {
 TEST(HeadlessPlay, AutoplayPlaysTheLevelToItsEndTheSameWayTwice) {
     support::TempDir dir("floe-app");
     const std::string args = "--headless --level 0 --seed 5 --autoplay";
+    // A level's lesson is handed out once a data folder: the runs compared come after it.
+    ASSERT_EQ(Floe(dir, args).code, 0);
     const FloeRun first = Floe(dir, args);
     const FloeRun second = Floe(dir, args);
     ASSERT_EQ(first.code, 0) << first.err;
@@ -128,6 +130,7 @@ TEST(HeadlessPlay, AScriptedGameEndsOnceItsScriptHasPlayedWithTheSameLinesTwice)
                              "150 down 360 640\n152 move 430 640\n154 up 430 640\n"
                              "270 down 290 500\n272 move 290 570\n274 up 290 570\n";
     const std::string args = "--headless --level 1 --seed 3 --script '" + script + "'";
+    ASSERT_EQ(Floe(dir, args).code, 0);  // hands out the level's lesson
     const FloeRun first = Floe(dir, args);
     const FloeRun second = Floe(dir, args);
     ASSERT_EQ(first.code, 0) << first.err;
@@ -149,7 +152,7 @@ TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
         {"--headless --level -1 --autoplay", "--level wants a level index"},
         {"--headless --level 0 --moves '1,1-3,1'", "not a drag to a neighbouring cell"},
         {"--headless --level 0 --moves '1,1-1,9'", "leaves the board"},
-        {"--headless --level 0 --moves '1,1 2,1'", "is not x1,y1-x2,y2"},
+        {"--headless --level 0 --moves '1,1 2,x'", "is not x1,y1-x2,y2"},
         {"--headless --level 0 --moves '1,1-2,1x'", "is not x1,y1-x2,y2"},
         {"--headless --level 0 --moves ''", "no moves given"},
         {"--headless --autoplay", "--headless needs --frames"},

@@ -145,8 +145,12 @@ TEST_F(GameManagerSwapTest, TheDragGuardsRefuseSilentlyInTheirOrder) {
         {"the target cell is empty", WithMark(kBoard, b, "."), [] {}, b, 1, false},
         {"the target cell is caged", kBoard, [this] { support::Cage(At(1, 1)); }, b, 1, false},
         {"the target cell is locked", WithMark(kBoard, b, "Lr"), [] {}, b, 1, false},
-        {"the hammer is selected", kBoard, [this] { items->SetSelectedItem(GAME_ITEM::HAMMER); }, b, 1,
-         false},
+        {"the hammer is selected", kBoard,
+         [this] {
+             items->SetSelectedItem(GAME_ITEM::HAMMER);
+             GM().pump = GM().idlePump.get();  // past the wait-stable step that arming makes current
+         },
+         b, 1, false},
         {"one move left with the extra moves", kBoard,
          [this] {
              GM().ExtraMoves = 2;
@@ -246,6 +250,7 @@ TEST_F(GameManagerSwapTest, TheSwipeBoosterExchangesWithoutARunAndCountsNoMove) 
     for (const Case& c : cases) {
         Playing(c.picture);
         items->SetSelectedItem(GAME_ITEM::SWIPE);
+        Frames(8);  // arming holds the board on its wait-stable step for 0.1 s
         const int spent = items->UsedCount(GAME_ITEM::SWIPE);
         GM().DragFromHere({4, 4}, {5, 4});
         EXPECT_EQ(items->UsedCount(GAME_ITEM::SWIPE) - spent, 1) << c.name;

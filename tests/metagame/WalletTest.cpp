@@ -17,10 +17,11 @@ class WalletTest : public support::ServicesTest {};
 TEST_F(WalletTest, NewPlayerStartsFromTheStandInCounts) {
     EXPECT_EQ(Wallet::GetItemCount("heart"), 5);
     EXPECT_EQ(Wallet::GetItemCount("coin"), 500);
-    for (const char* id : {"booster_rainbow", "booster_line", "booster_bomb"})
+    for (const char* id : {"booster_rainbow", "booster_line", "booster_bomb", "hammer", "swipe", "vertical",
+                           "horizontal"})
         EXPECT_EQ(Wallet::GetItemCount(id), 3) << id;
-    EXPECT_EQ(Wallet::GetItemCount("hammer"), 0);
-    EXPECT_EQ(Wallet::Get("hammer"), nullptr);
+    EXPECT_EQ(Wallet::GetItemCount("starter_pkg"), 0);
+    EXPECT_EQ(Wallet::Get("starter_pkg"), nullptr);
 }
 
 TEST_F(WalletTest, CountsSurviveASaveAndAReload) {
@@ -41,7 +42,7 @@ TEST_F(WalletTest, BrokenSaveIsKeptAsideAndThePlayerStartsAfresh) {
 
 TEST_F(WalletTest, UseRefusesUnknownEmptyAndTooMany) {
     EXPECT_FALSE(Wallet::Use("", 1));
-    EXPECT_FALSE(Wallet::Use("hammer", 1));
+    EXPECT_FALSE(Wallet::Use("starter_pkg", 1));
     EXPECT_FALSE(Wallet::Use("heart", 6));
     EXPECT_EQ(Wallet::GetItemCount("heart"), 5);
     EXPECT_EQ(StandIn::CallsOf("Wallet::Use").back(), "Wallet::Use [\"heart\",6,null,0] -> false");
@@ -83,7 +84,7 @@ TEST_F(WalletTest, ItemKindsMapToWalletIds) {
     EXPECT_EQ(ItemManager::LogWord(ItemManager::LogType::NONE), "");
     ItemManager::Gain(ItemManager::ITEM_TYPE::HAMMER, 2, ItemManager::LogType::QUEST);
     EXPECT_TRUE(ItemManager::Use(ItemManager::ITEM_TYPE::HAMMER, 1, ItemManager::LogType::NONE));
-    EXPECT_EQ(ItemManager::ItemCount(ItemManager::ITEM_TYPE::HAMMER), 1);
+    EXPECT_EQ(ItemManager::ItemCount(ItemManager::ITEM_TYPE::HAMMER), 3 + 2 - 1) << "from the start file's 3";
     EXPECT_FALSE(ItemManager::Use(ItemManager::ITEM_TYPE::NONE, 1, ItemManager::LogType::NONE));
 }
 

@@ -55,7 +55,7 @@ class ResultPopup : public PopupHandler {
 inline const std::vector<std::string> kPopupNames = {
     "StartPopup",     "PausePopup",      "QuitPopup",       "ContinuePopup",    "FailPopup",
     "ClearPopup",     "DailyWheelPopup", "BundleItemPopup", "UnlockQuestPopup", "PiggyBankPopup",
-    "StarChestPopup", "AddHeartPopup",   "ReadyPopup"};
+    "StarChestPopup", "AddHeartPopup",   "ReadyPopup",      "AddBoosterPopup"};
 
 class PlayPageTest : public support::BoardTest {
   protected:

@@ -9,7 +9,10 @@
 #include "engine/core/Value.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
+#include "metagame/ItemButton.h"
 #include "screens/ItemHandler.h"
 #include "screens/PlayOverlayHandler.h"
 #include "screens/play/MissionHandler.h"
@@ -60,6 +63,14 @@ void Objects(Members& m, const std::string& key, int count, engine::Ref<T> self,
             }
         });
     }
+}
+
+// A component reference member: the component of that type on the object at the path.
+template <typename T, typename C>
+void ComponentOf(Members& m, const char* key, engine::Ref<T> self, engine::Ref<C> T::*member) {
+    m.Path(key, [self, member](GameObject* o) {
+        if (T* s = self.get_if()) (s->*member) = engine::Ref<C>(o ? o->GetComponent<C>() : nullptr);
+    });
 }
 
 template <typename T>
@@ -194,7 +205,76 @@ void PlayOverlayView::RegisterTypes() {
     });
     Plain<EventDispatcher>("EventDispatcher");
     Plain<StarHandler>("StarHandler");
-    Plain<ItemHandler>("ItemHandler");
+    UiTemplates::RegisterComponentType("ItemHandler", [](GameObject* owner, Members& m) {
+        auto self = Add<ItemHandler>(owner);
+        using H = ItemHandler;
+        for (int i = 0; i < ItemHandler::MAX_GAME_ITEM; ++i) {
+            const std::string key = "itemButton" + std::to_string(i);
+            if (!m.Has(key)) continue;
+            // Each button's click goes to the bar, which finds its booster by the button's type.
+            m.Path(key, [self, i](GameObject* o) {
+                H* s = self.get_if();
+                auto* item = o ? o->GetComponent<ItemButton>() : nullptr;
+                if (!s || !item) return;
+                if (s->itemButtons.size() <= static_cast<size_t>(i)) s->itemButtons.resize(static_cast<size_t>(i) + 1);
+                s->itemButtons[static_cast<size_t>(i)] = engine::Ref<ItemButton>(item);
+                if (auto* button = o->GetComponent<engine::Button>())
+                    button->onClick.AddListener([self, ref = engine::Ref<ItemButton>(item)] {
+                        H* bar = self.get_if();
+                        if (bar && ref.get_if()) bar->OnClickItem(ref.get_if());
+                    });
+            });
+        }
+        ComponentOf<H>(m, "itemIcon", self, &H::itemIcon);
+        ComponentOf<H>(m, "itemTitle", self, &H::itemTitle);
+        ComponentOf<H>(m, "itemDesc", self, &H::itemDesc);
+        Object<H>(m, "itemExplainForm", self, &H::itemExplainForm);
+        Object<H>(m, "maskRoot", self, &H::maskRoot);
+    });
+    UiTemplates::RegisterComponentType("ItemButton", [](GameObject* owner, Members& m) {
+        auto self = Add<ItemButton>(owner);
+        using B = ItemButton;
+        GAME_ITEM type = GAME_ITEM::NONE;
+        std::string wallet;
+        m.Enum("itemType", type,
+               {{"HAMMER", GAME_ITEM::HAMMER},
+                {"SWIPE", GAME_ITEM::SWIPE},
+                {"VERTICAL", GAME_ITEM::VERTICAL},
+                {"HORIZONTAL", GAME_ITEM::HORIZONTAL}});
+        m.String("ShopItemName", wallet);
+        if (B* s = self.get_if()) {
+            s->type = type;
+            s->ShopItemName = wallet;
+        }
+        ComponentOf<B>(m, "icon", self, &B::icon);
+        ComponentOf<B>(m, "textCount", self, &B::textCount);
+        ComponentOf<B>(m, "textLock", self, &B::textLock);
+        ComponentOf<B>(m, "textBalloon", self, &B::textBalloon);
+        Object<B>(m, "countForm", self, &B::countForm);
+        Object<B>(m, "emptyForm", self, &B::emptyForm);
+        Object<B>(m, "lockForm", self, &B::lockForm);
+        Object<B>(m, "balloon", self, &B::balloon);
+        Object<B>(m, "selectForm", self, &B::selectForm);
+        Object<B>(m, "tutorialForm", self, &B::tutorialForm);
+        Object<B>(m, "infiniteForm", self, &B::infiniteForm);
+        Object<B>(m, "tutorialAnimation", self, &B::tutorialAnimation);
+    });
+}
+
+// The boosters' animations and the tap marker play over the board in its world space, so they
+// are board templates rather than parts of the overlay's UI tree.
+void PlayOverlayView::CreateItemEffects(ItemHandler& bar) {
+    static constexpr const char* kRigs[ItemHandler::MAX_GAME_ITEM] = {"ItemHammer", "ItemGlove", "ItemRocket",
+                                                                      "ItemSkateboard"};
+    auto root = GameObject::Create("ItemEffects");
+    for (size_t i = 0; i < bar.itemAnimator.size(); ++i) {
+        if (!engine::Templates::Has(kRigs[i])) continue;
+        engine::Ref<GameObject> rig = engine::Templates::Instantiate(kRigs[i], &root->transform());
+        if (rig) bar.itemAnimator[i] = engine::Ref<engine::Animator>(rig->GetComponent<engine::Animator>());
+    }
+    if (engine::Templates::Has("ItemPoint"))
+        if (engine::Ref<GameObject> point = engine::Templates::Instantiate("ItemPoint", &root->transform()))
+            bar.pointImage = point;
 }
 
 bool PlayOverlayView::LoadTemplates() {
@@ -214,12 +294,24 @@ PlayOverlayHandler* PlayOverlayView::Create(GameManager& gm, ItemHandler* items,
         if (view) GameObject::Destroy(view.get());
         return nullptr;
     }
-    // The bare overlay goes; its object keeps the booster bar the board already holds.
+    // The template's booster bar, with its buttons, takes the place of the bare one the board
+    // was made with; without one the bare bar stays.
+    ItemHandler* bar = view->GetComponentInChildren<ItemHandler>(true);
     if (PlayOverlayHandler* bare = gm.playOverlayHandler.get_if()) {
         if (!items) items = bare->itemHandler.get_if();
-        bare->gameObject().SetName("ItemHandler");
+        if (bar) {
+            if (ItemHandler* old = bare->itemHandler.get_if()) GameObject::Destroy(old);
+            if (items && items != bar) GameObject::Destroy(items);
+        } else {
+            bare->gameObject().SetName("ItemHandler");
+        }
         GameObject::Destroy(bare);
     }
+    if (bar) {
+        items = bar;
+        CreateItemEffects(*bar);
+    }
+    gm.itemHandler = engine::Ref<ItemHandler>(items);
     // Re-enabled with its booster bar set, so it follows the bar's events too.
     view->SetActive(false);
     overlay->itemHandler = engine::Ref<ItemHandler>(items);

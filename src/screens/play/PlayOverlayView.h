@@ -22,4 +22,7 @@ class PlayOverlayView {
     // stays hidden until the overlay manager shows it.
     static PlayOverlayHandler* Create(GameManager& gm, ItemHandler* items,
                                       engine::Transform* overlayParent = nullptr);
+    // The boosters' animations and the tap marker (board templates "ItemHammer", "ItemGlove",
+    // "ItemRocket", "ItemSkateboard", "ItemPoint") under a new root "ItemEffects", handed to the bar.
+    static void CreateItemEffects(ItemHandler& bar);
 };

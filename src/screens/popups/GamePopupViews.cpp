@@ -20,6 +20,7 @@
 #include "metagame/PiggyBankItem.h"
 #include "screens/play/MissionItemBase.h"
 #include "screens/play/StarHandler.h"
+#include "screens/popups/AddBoosterPopupHandler.h"
 #include "screens/popups/AddHeartPopupHandler.h"
 #include "screens/popups/AlertPopupHandler.h"
 #include "screens/popups/BundleItemPopupHandler.h"
@@ -508,6 +509,17 @@ PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, co
         PiggyBankPopupHandler* p = nullptr;
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &p, "E3F2FD");
         h = p;
+    } else if (name == AddBoosterPopupHandler::NAME) {
+        AddBoosterPopupHandler* a = nullptr;
+        s = MakeShell(parent, name, {kCardWidth, 420}, name, &a, "E3F2FD");
+        h = a;
+        GameObject* row = Node("Row3", s.card, {0, 40}, {560, 110});
+        Label("Text", row, {-110, 0}, {320, 100}, "3 more", 36, "5D4037");
+        MakeButton("Buy", row, {170, 0}, {200, 96}, "Buy", "43A047", Call(a, &AddBoosterPopupHandler::OnClickBuy3));
+        s.title->fontSize = 40;
+        MakeButton("Close", s.card, {0, -110}, {300, 100}, "Close", "E53935",
+                   Call(h, &PlaceholderPopup::OnClickClose));
+        return h;
     } else if (name == StarChestPopupHandler::NAME) {
         StarChestPopupHandler* c = nullptr;
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &c, "E3F2FD");

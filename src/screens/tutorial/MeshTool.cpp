@@ -356,4 +356,14 @@ engine::MeshPtr MeshTool::CreateBoundMeshFromRect(engine::Rect rc, float lineWid
     return CreateLineMesh(MakeRound(path, radius), lineWidth, uvScale, false, true, Loffset);
 }
 
+std::string MeshTool::Print(const Grid& grid) {
+    std::string out;
+    for (int y = grid.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < grid.width(); ++x) out += std::to_string(grid.at(x, y)) + " ";
+        out += "\n";
+    }
+    engine::Log::Info(out);
+    return out;
+}
+
 }  // namespace Utils

@@ -3,6 +3,7 @@
 // touching cells (corners count) and along the border of every hole inside them, with rounded
 // right-angle corners. The board's dashed outline is its caller.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -57,6 +58,10 @@ class MeshTool {
         int width_, height_;
         std::vector<int> cells_;
     };
+
+    // A debug dump of the grid: one line a row, the top row first, each cell's value followed by a
+    // blank. The text is logged and answered.
+    static std::string Print(const Grid& grid);
 
   private:
     static Grid CreateBitMapFromBlocks(const std::vector<Point>& blks, int xmax, int ymax);

@@ -99,4 +99,12 @@ TEST_F(MeshToolTest, RectangleOutlineUsesTheFivePointCorners) {
     EXPECT_EQ(mesh->vertices.size(), 2u * 25u);
 }
 
+TEST_F(MeshToolTest, PrintDumpsTheGridTopRowFirst) {
+    MeshTool::Grid grid(3, 2);
+    grid.set(0, 0, 1);
+    grid.set(2, 1, 7);
+    EXPECT_EQ(MeshTool::Print(grid), "0 0 7 \n1 0 0 \n");
+    EXPECT_EQ(MeshTool::Print(MeshTool::Grid(0, 0)), "");
+}
+
 }  // namespace
