@@ -36,6 +36,7 @@
 #include "modules/time/ServerTime.h"
 #include "platform/Alarm.h"
 #include "platform/DebuggerInstance.h"
+#include "platform/SystemAlertDemo.h"
 #include "screenfw/EscapeButtonHandler.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/PopupManager.h"
@@ -249,6 +250,7 @@ int RunGame(const AppOptions& options) {
     PagerDemo::Register();
     engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
     DirectorDemo::Register();
+    SystemAlertDemo::Register();
     if (!options.scene.empty() && !engine::Engine::HasScene(options.scene)) {
         std::fprintf(stderr, "floe: --scene: no scene named %s (registered: %s)\n", options.scene.c_str(),
                      Joined(engine::Engine::SceneNames()).c_str());
