@@ -37,6 +37,7 @@
 #include "platform/Alarm.h"
 #include "platform/DebuggerInstance.h"
 #include "platform/PlatformStartup.h"
+#include "platform/SystemAlertDemo.h"
 #include "screenfw/EscapeButtonHandler.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/PopupManager.h"
@@ -251,6 +252,7 @@ int RunGame(const AppOptions& options) {
     PagerDemo::Register();
     engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
     DirectorDemo::Register();
+    SystemAlertDemo::Register();
     if (!options.scene.empty() && !engine::Engine::HasScene(options.scene)) {
         std::fprintf(stderr, "floe: --scene: no scene named %s (registered: %s)\n", options.scene.c_str(),
                      Joined(engine::Engine::SceneNames()).c_str());

@@ -120,21 +120,25 @@ void LinuxDevicePlugin::OpenWithSystem(const std::string& url) {
 }
 
 void LinuxDevicePlugin::setListener(std::shared_ptr<NativeInterfaceListener> listener) {
-    std::lock_guard lock(mutex_);
-    listener_ = std::move(listener);
+    std::lock_guard lock(slot_->mutex);
+    slot_->listener = std::move(listener);
 }
 
 std::shared_ptr<NativeInterfaceListener> LinuxDevicePlugin::Listener() {
-    std::lock_guard lock(mutex_);
-    return listener_;
+    std::lock_guard lock(slot_->mutex);
+    return slot_->listener;
 }
 
 void LinuxDevicePlugin::showAlert(const std::string& title, const std::string& message,
                                   const std::string& positiveButton, const std::string& negativeButton) {
     AlertCard::Show(title, message, positiveButton, negativeButton,
-                    [this](const std::optional<std::string>& label) {
+                    [slot = slot_](const std::optional<std::string>& label) {
                         // The listener at answer time, as on the device: setListener replaces it.
-                        auto listener = Listener();
+                        std::shared_ptr<NativeInterfaceListener> listener;
+                        {
+                            std::lock_guard lock(slot->mutex);
+                            listener = slot->listener;
+                        }
                         if (!listener) return;
                         if (label)
                             listener->alertButtonClicked(*label);

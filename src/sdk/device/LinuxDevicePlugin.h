@@ -78,10 +78,16 @@ class LinuxDevicePlugin : public DevicePlugin {
     std::shared_ptr<NativeInterfaceListener> Listener();
     void OpenLink(const std::string& url);
 
+    // Shared with an open alert card, which may answer after this plug-in is replaced.
+    struct ListenerSlot {
+        std::mutex mutex;
+        std::shared_ptr<NativeInterfaceListener> listener;
+    };
+
     Settings settings_;
     LinkOpener opener_;
+    std::shared_ptr<ListenerSlot> slot_ = std::make_shared<ListenerSlot>();
     std::mutex mutex_;
-    std::shared_ptr<NativeInterfaceListener> listener_;
     int mediaVolume_ = 10;
 };
 

@@ -64,6 +64,7 @@ TEST_F(CloudStorageTest, CopiesWithProgressAndFailsWithoutTheObject) {
     EXPECT_EQ(copied.str(), bytes);
 
     storage.GetFileAsync("gs://floe/levels/none.bin", target, nullptr, [&](sdk::TaskEnd end) { ends.push_back(end); });
+    storage.Join();
     storage.GetFileAsync("gs://floe/../x", target, nullptr, [&](sdk::TaskEnd end) { ends.push_back(end); });
     storage.Join();
     EXPECT_EQ(ends, (std::vector<sdk::TaskEnd>{sdk::TaskEnd::Completed, sdk::TaskEnd::Faulted, sdk::TaskEnd::Faulted}));
