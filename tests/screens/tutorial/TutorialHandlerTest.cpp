@@ -266,7 +266,7 @@ TEST_F(TutorialHandlerTest, AHammerLessonOnACellTheHammerRefusesAssertsAndGoesOn
         Start(8);
         EXPECT_FALSE(tutorial->IsTutorial()) << c.what;
         EXPECT_FALSE(Shown(tutorial->point)) << c.what;
-        EXPECT_TRUE(Log().ContainsSubstring("cannot be hammered")) << c.what;
+        EXPECT_TRUE(Log().ContainsSubstring("cannot_be_hammered")) << c.what;
     }
 }
 
