@@ -158,6 +158,27 @@ TEST(HeadlessPlay, AScriptedGameEndsOnceItsScriptHasPlayedWithTheSameLinesTwice)
     EXPECT_EQ(lines.size(), static_cast<size_t>(lines.back()["moves"].get<int>()) + 1) << first.out;
 }
 
+// Presses and taps: the hammer's press arms it (its line shows it selected), the tap spends it
+// (the wallet's count drops and it is put away); a press of a button not on screen is skipped.
+TEST(HeadlessPlay, APressArmsABoosterAndATapSpendsItEachWithItsLine) {
+    support::TempDir dir("floe-app");
+    const FloeRun run = Floe(dir, "--headless --level 20 --seed 5 --moves 'hammer 4,4 next'");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<nlohmann::json> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    for (const auto& line : lines) {
+        ExpectLine(line);
+        EXPECT_TRUE(line["tutorial"].is_null()) << line;
+    }
+    EXPECT_EQ(lines[0]["selected"], "HAMMER");
+    EXPECT_EQ(lines[0]["items"]["hammer"], 3);
+    EXPECT_EQ(lines[1]["selected"], "NONE");
+    EXPECT_EQ(lines[1]["items"], (nlohmann::json{{"hammer", 2}, {"swipe", 3}, {"vertical", 3}, {"horizontal", 3}}));
+    EXPECT_GT(lines[1]["score"].get<int>(), 0) << "the hammered piece scores";
+    EXPECT_EQ(lines[1]["moves"], 0) << "a booster is no move";
+    EXPECT_NE(run.err.find("\"next\" has no Tutorial/Next on screen; skipped"), std::string::npos) << run.err;
+}
+
 TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
     const struct {
         const char* args;
@@ -168,7 +189,9 @@ TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
         {"--headless --level -1 --autoplay", "--level wants a level index"},
         {"--headless --level 0 --moves '1,1-3,1'", "not a drag to a neighbouring cell"},
         {"--headless --level 0 --moves '1,1-1,9'", "leaves the board"},
-        {"--headless --level 0 --moves '1,1 2,1'", "is not x1,y1-x2,y2"},
+        {"--headless --level 0 --moves '1,1 2,1,'", "is not x1,y1-x2,y2"},
+        {"--headless --level 0 --moves '1,9'", "is off the board"},
+        {"--headless --level 0 --moves 'hammer hamer'", "\"hamer\" is not a press"},
         {"--headless --level 0 --moves '1,1-2,1x'", "is not x1,y1-x2,y2"},
         {"--headless --level 0 --moves ''", "no moves given"},
         {"--headless --autoplay", "need --level"},
