@@ -26,6 +26,7 @@
 #include "screens/PlaySceneHandler.h"
 #include "screens/play/PlayOverlayView.h"
 #include "screens/popups/GamePopups.h"
+#include "screens/tutorial/TutorialView.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ PlaySceneHandler* BuildPlayPage(engine::GameObject* pages, const BoardScene& boa
     play->rtCanvas = engine::Ref<engine::RectTransform>(pageRect);
     play->wordTextRoot = engine::Ref<engine::GameObject>(words.get());
     board.gm->playScenehandler = engine::Ref<PlaySceneHandler>(play);
+    TutorialView::Create(*board.gm, playPage.get());
     return play;
 }
 

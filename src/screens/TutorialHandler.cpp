@@ -216,6 +216,7 @@ void TutorialHandler::TutorialReset() {
     }
     Show(arrow, false);
     if (engine::Text* text = desc.get_if()) text->text = "";
+    Show(textBox, false);
     Show(gloveTutorial, false);
     Show(rocketTutorial, false);
     Show(skateTutorial, false);
@@ -356,6 +357,7 @@ void TutorialHandler::ShowBoardStep(TutorialData& data) {
         Show(imageTutorial, false);
     }
     if (engine::Text* text = desc.get_if()) text->text = data.desc;
+    Show(textBox, !data.desc.empty());
     Show(btnSkip, data.showSkip);
 }
 

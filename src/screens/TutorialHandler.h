@@ -73,6 +73,7 @@ class TutorialHandler : public engine::Component {
     engine::Ref<engine::MeshRenderer> meshRenderer;
     engine::Ref<engine::GameObject> btnNext;
     engine::Ref<engine::Text> desc;
+    engine::Ref<engine::GameObject> textBox;  // shown only with a text to show
     engine::Ref<engine::GameObject> arrow;
     engine::Ref<engine::GameObject> btnSkip;
     engine::Ref<engine::GameObject> imageTutorial;

@@ -106,6 +106,7 @@ TutorialHandler* TutorialView::Create(GameManager& gm, engine::GameObject* page)
     if (engine::GameObject* u = ui.get_if()) {
         if (engine::GameObject* text = Child(u, "TextBox/Text"))
             tutorial->desc = engine::Ref<engine::Text>(text->GetComponent<engine::Text>());
+        if (engine::GameObject* box = Child(u, "TextBox")) tutorial->textBox = box->ref();
         if (engine::GameObject* picture = Child(u, "Picture")) tutorial->imageTutorial = picture->ref();
         if (engine::GameObject* image = Child(u, "Picture/Image"))
             tutorial->imageTutorialImg = engine::Ref<engine::Image>(image->GetComponent<engine::Image>());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,23 +23,21 @@ namespace {
 
 using TYPE = TutorialHandler::TYPE;
 
-// The board with one cell's mark replaced.
-std::string WithCell(int cell, const std::string& mark) {
-    std::vector<std::string> rows;
-    for (int y = 8; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < 9; ++x) {
-            static const char* kColors[] = {"r", "g", "b", "y"};
-            row += (x + 9 * y == cell ? mark : std::string(kColors[(x + y) % 4])) + " ";
-        }
-        rows.push_back(row);
-    }
+// A board of four colours in diagonals, no run anywhere, with some cells' marks replaced.
+std::string WithCells(const std::map<int, std::string>& marks) {
+    static const char* kColors[] = {"r", "g", "b", "y"};
     std::string out = "\n";
-    for (const std::string& row : rows) out += row + "\n";
+    for (int y = 8; y >= 0; --y) {
+        for (int x = 0; x < 9; ++x) {
+            auto mark = marks.find(x + 9 * y);
+            out += (mark != marks.end() ? mark->second : std::string(kColors[(x + y) % 4])) + " ";
+        }
+        out += "\n";
+    }
     return out;
 }
 
-const std::string kBoard = WithCell(-1, "");
+const std::string kBoard = WithCells({});
 
 Point Cell(int cell) {
     return Point(cell % 9, cell / 9);
@@ -136,6 +135,7 @@ TEST_F(TutorialHandlerTest, EachStepShowsItsViews) {
         EXPECT_EQ(Shown(tutorial->btnNext), c.next) << what;
         EXPECT_EQ(Shown(tutorial->btnSkip), c.skip) << what;
         EXPECT_EQ(Text(), c.text) << what;
+        EXPECT_EQ(Shown(tutorial->textBox), !c.text.empty()) << what;
         tutorial->OnClickSkip();
     }
 }
@@ -268,6 +268,38 @@ TEST_F(TutorialHandlerTest, AHammerLessonOnACellTheHammerRefusesAssertsAndGoesOn
         EXPECT_FALSE(Shown(tutorial->point)) << c.what;
         EXPECT_TRUE(Log().ContainsSubstring("cannot_be_hammered")) << c.what;
     }
+}
+
+TEST_F(TutorialHandlerTest, APairThatMakesNothingOnTheBoardAssertsAndGoesOn) {
+    // On this board no step of the first lesson has a run to make: during play each step would
+    // hold the player with only Skip, so each goes with an assertion.
+    GM().State(SLF_GAMESTATE::PLAY);
+    Log().Clear();
+    Start(0);
+    EXPECT_FALSE(tutorial->IsTutorial());
+    EXPECT_EQ(tutorial->QueuedSteps(), 0u);
+    EXPECT_FALSE(Shown(tutorial->pivot));
+    EXPECT_TRUE(Log().ContainsSubstring("step_1_makes_nothing"));
+    EXPECT_TRUE(Log().ContainsSubstring("step_3_makes_nothing"));
+    // A playable pair is shown as usual: the first step's run made possible.
+    Load(WithCells({{38, "r"}, {39, "r"}, {40, "g"}, {49, "r"}}));
+    GM().State(SLF_GAMESTATE::PLAY);
+    engine::Preferences::DeleteKey(TutorialHandler::PrefKey(0));
+    Start(0);
+    ASSERT_TRUE(tutorial->IsTutorial());
+    EXPECT_EQ(tutorial->CurrentTutorial()->step, 1);
+}
+
+TEST_F(TutorialHandlerTest, LeavingThePlayPageDropsTheStepOnShow) {
+    auto page = engine::GameObject::Create("PlayScene");
+    TutorialHandler* own = TutorialView::Create(GM(), page.get());
+    own->SetTutorialLevel(1);
+    own->NextTutorial();
+    ASSERT_TRUE(own->IsTutorial());
+    page->SetActive(false);
+    EXPECT_FALSE(own->IsTutorial());
+    EXPECT_EQ(own->QueuedSteps(), 0u);
+    EXPECT_FALSE(Shown(own->pivot));
 }
 
 TEST_F(TutorialHandlerTest, TheBoosterPanelsCoverEverythingAndTheirOkEndsTheStep) {
