@@ -118,14 +118,20 @@ TEST(HeadlessPlay, TheSameMovesGiveTheSameLinesTwiceAndEachMoveIsCounted) {
     EXPECT_GT(lines[0]["score"].get<int>(), 0);
 }
 
+// A level's lesson is handed out once per data folder, so the runs compared each get a fresh one
+// on the same data set.
 TEST(HeadlessPlay, AutoplayPlaysTheLevelToItsEndTheSameWayTwice) {
     support::TempDir dir("floe-app");
-    const std::string args = "--headless --level 0 --seed 5 --autoplay";
+    support::TempDir again("floe-app");
+    const std::string args = "--headless --level 0 --seed 5 --data-set MASTER --autoplay";
     const FloeRun first = Floe(dir, args);
-    const FloeRun second = Floe(dir, args);
+    const FloeRun second = Floe(again, args);
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
     auto lines = Lines(first.out);
+    ASSERT_FALSE(lines.empty());
+    // The first move is the lesson's first pair; the line shows the step it leads to.
+    EXPECT_EQ(lines[0]["tutorial"], (nlohmann::json{{"index", 0}, {"step", 2}})) << first.out;
     ASSERT_GE(lines.size(), 2u) << first.out;
     for (const auto& line : lines) ExpectLine(line);
     EXPECT_EQ(lines.back()["state"], "OVER") << first.out;
@@ -146,9 +152,10 @@ TEST(HeadlessPlay, AScriptedGameEndsOnceItsScriptHasPlayedWithTheSameLinesTwice)
                              "30 down 360 640\n32 move 360 570\n34 up 360 570\n"
                              "150 down 360 640\n152 move 430 640\n154 up 430 640\n"
                              "270 down 290 500\n272 move 290 570\n274 up 290 570\n";
-    const std::string args = "--headless --level 1 --seed 3 --script '" + script + "'";
+    const std::string args = "--headless --level 1 --seed 3 --data-set MASTER --script '" + script + "'";
+    support::TempDir again("floe-app");
     const FloeRun first = Floe(dir, args);
-    const FloeRun second = Floe(dir, args);
+    const FloeRun second = Floe(again, args);
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
     auto lines = Lines(first.out);
