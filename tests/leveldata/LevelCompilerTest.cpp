@@ -270,8 +270,9 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
         const Data::Level& levelB = *(*(*b->themes)[0]->levels)[i];
         EXPECT_EQ(level.key, levelB.key);
         // The obstacle levels after the first 33 (plain, special pieces, rainbows, dispensers) have
-        // only levelc's checks.
-        if (i >= 33) continue;
+        // only levelc's checks, and so have the two lesson levels that bring an obstacle early:
+        // glass on level 5 and the first ice pop on level 13.
+        if (i >= 33 || i == 4 || i == 12) continue;
         // Ordinary pieces and those special pieces, and goals that need no obstacle: collect a
         // colour or a special piece, reach a score.
         bool special = false;

@@ -113,6 +113,8 @@ TEST_F(TutorialHandlerTest, EachStepShowsItsViews) {
         {114, 1, 1, true, true, false, false, false, true, false,
          "When the remaining time reaches zero,\nthe dynamite will explode.\n"
          "Failure to remove it before exploding\nwill result in failure."},
+        {152, 1, 13, true, true, false, false, false, true, true,
+         "Jelly is still being produced.\nDon\u2019t get rid of it too quickly."},
         {177, 1, 1, true, true, false, true, false, true, true,
          "Purple gems are filled\nby matching blocks\nnext to the jewelry box."},
         {209, 1, 9, true, true, true, false, false, false, true,
