@@ -388,7 +388,9 @@ void ItemHandler::HandleEvent(const std::string& eventName) {
         }
         if (eventName == row.endEvent) {
             HideAnimation(item);
-            SetSelectedItem(GAME_ITEM::NONE);
+            // Only its own booster: the glove's end comes after the flight has put the swipe away,
+            // when the player may have armed another.
+            if (selectedItem == item) SetSelectedItem(GAME_ITEM::NONE);
             return;
         }
     }

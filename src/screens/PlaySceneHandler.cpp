@@ -411,7 +411,12 @@ void PlaySceneHandler::StartGame() {
                 data->itemUnlocked[static_cast<size_t>(i)] = true;
             changed = true;
         }
-        if (changed) SaveGameData();
+        if (changed) {
+            SaveGameData();
+            // The booster bar showed before these flags were set.
+            if (PlayOverlayHandler* hud = overlay.get_if())
+                if (ItemHandler* items = hud->ItemHandler().get_if()) items->UpdateItems();
+        }
     }
     manager->StartGame();
     clearInfoPending = true;

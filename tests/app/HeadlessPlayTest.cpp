@@ -99,16 +99,20 @@ TEST(HeadlessPlay, TheSameMovesGiveTheSameLinesTwiceAndEachMoveIsCounted) {
     EXPECT_GT(lines[0]["score"].get<int>(), 0);
 }
 
+// A level's lesson is handed out once per data folder, so the runs compared each get a fresh one
+// on the same data set.
 TEST(HeadlessPlay, AutoplayPlaysTheLevelToItsEndTheSameWayTwice) {
     support::TempDir dir("floe-app");
-    const std::string args = "--headless --level 0 --seed 5 --autoplay";
-    // A level's lesson is handed out once a data folder: the runs compared come after it.
-    ASSERT_EQ(Floe(dir, args).code, 0);
+    support::TempDir again("floe-app");
+    const std::string args = "--headless --level 0 --seed 5 --data-set MASTER --autoplay";
     const FloeRun first = Floe(dir, args);
-    const FloeRun second = Floe(dir, args);
+    const FloeRun second = Floe(again, args);
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
     auto lines = Lines(first.out);
+    ASSERT_FALSE(lines.empty());
+    // The first move is the lesson's first pair; the line shows the step it leads to.
+    EXPECT_EQ(lines[0]["tutorial"], (nlohmann::json{{"index", 0}, {"step", 2}})) << first.out;
     ASSERT_GE(lines.size(), 2u) << first.out;
     for (const auto& line : lines) ExpectLine(line);
     EXPECT_EQ(lines.back()["state"], "OVER") << first.out;
@@ -129,10 +133,10 @@ TEST(HeadlessPlay, AScriptedGameEndsOnceItsScriptHasPlayedWithTheSameLinesTwice)
                              "30 down 360 640\n32 move 360 570\n34 up 360 570\n"
                              "150 down 360 640\n152 move 430 640\n154 up 430 640\n"
                              "270 down 290 500\n272 move 290 570\n274 up 290 570\n";
-    const std::string args = "--headless --level 1 --seed 3 --script '" + script + "'";
-    ASSERT_EQ(Floe(dir, args).code, 0);  // hands out the level's lesson
+    const std::string args = "--headless --level 1 --seed 3 --data-set MASTER --script '" + script + "'";
+    support::TempDir again("floe-app");
     const FloeRun first = Floe(dir, args);
-    const FloeRun second = Floe(dir, args);
+    const FloeRun second = Floe(again, args);
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
     auto lines = Lines(first.out);
@@ -140,6 +144,27 @@ TEST(HeadlessPlay, AScriptedGameEndsOnceItsScriptHasPlayedWithTheSameLinesTwice)
     for (const auto& line : lines) ExpectLine(line);
     // One line per move made, then the end's.
     EXPECT_EQ(lines.size(), static_cast<size_t>(lines.back()["moves"].get<int>()) + 1) << first.out;
+}
+
+// Presses and taps: the hammer's press arms it (its line shows it selected), the tap spends it
+// (the wallet's count drops and it is put away); a press of a button not on screen is skipped.
+TEST(HeadlessPlay, APressArmsABoosterAndATapSpendsItEachWithItsLine) {
+    support::TempDir dir("floe-app");
+    const FloeRun run = Floe(dir, "--headless --level 20 --seed 5 --moves 'hammer 4,4 next'");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<nlohmann::json> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    for (const auto& line : lines) {
+        ExpectLine(line);
+        EXPECT_TRUE(line["tutorial"].is_null()) << line;
+    }
+    EXPECT_EQ(lines[0]["selected"], "HAMMER");
+    EXPECT_EQ(lines[0]["items"]["hammer"], 3);
+    EXPECT_EQ(lines[1]["selected"], "NONE");
+    EXPECT_EQ(lines[1]["items"], (nlohmann::json{{"hammer", 2}, {"swipe", 3}, {"vertical", 3}, {"horizontal", 3}}));
+    EXPECT_GT(lines[1]["score"].get<int>(), 0) << "the hammered piece scores";
+    EXPECT_EQ(lines[1]["moves"], 0) << "a booster is no move";
+    EXPECT_NE(run.err.find("\"next\" has no Tutorial/Next on screen; skipped"), std::string::npos) << run.err;
 }
 
 TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
@@ -152,7 +177,9 @@ TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
         {"--headless --level -1 --autoplay", "--level wants a level index"},
         {"--headless --level 0 --moves '1,1-3,1'", "not a drag to a neighbouring cell"},
         {"--headless --level 0 --moves '1,1-1,9'", "leaves the board"},
-        {"--headless --level 0 --moves '1,1 2,x'", "is not x1,y1-x2,y2"},
+        {"--headless --level 0 --moves '1,1 2,1,'", "is not x1,y1-x2,y2"},
+        {"--headless --level 0 --moves '1,9'", "is off the board"},
+        {"--headless --level 0 --moves 'hammer hamer'", "\"hamer\" is not a press"},
         {"--headless --level 0 --moves '1,1-2,1x'", "is not x1,y1-x2,y2"},
         {"--headless --level 0 --moves ''", "no moves given"},
         {"--headless --autoplay", "--headless needs --frames"},

@@ -415,8 +415,12 @@ TEST_F(ItemBarTest, TheSwipeSwapsWhenTheGloveFliesAndOnlyOnADrag) {
     }
     EXPECT_NEAR(swappedAt, 42, 1) << "0.7 s after the use";
     EXPECT_NEAR(putAwayAt, 72, 2) << "the flight's 0.5 s later";
+    // A booster armed as soon as the flight ends outlives the glove's own end event.
+    bar->SetSelectedItem(GAME_ITEM::HAMMER);
     Frames(30);
     EXPECT_FALSE(glove.activeSelf()) << "gone after its disappear clip";
+    EXPECT_EQ(bar->SelectedItem(), GAME_ITEM::HAMMER);
+    bar->SetSelectedItem(GAME_ITEM::NONE);
     // Once put away a second drag does nothing.
     bool again = false;
     bar->OnUseSwipeItem(&At(4, 4), &At(5, 4), [&] { again = true; });
