@@ -84,7 +84,7 @@ TEST_F(LevelWidgetTest, OnAThousandLevelsTheLastChunkShowsTheLastRecordPastTheLi
 }
 
 TEST_F(LevelWidgetTest, CheatsOpenEveryButtonAndLiftTheNextOne) {
-    Larkspire::Profile::SetEnableCheat(true);
+    Larkspire::Profile::SetUserLv(Larkspire::Profile::DEFAULT_USER_LV | Larkspire::Profile::ENABLE_CHEAT);
     Show(35);
     for (int level : {35, 36, 49}) {
         LevelWidget* w = Button(level);
