@@ -167,6 +167,33 @@ TEST(HeadlessPlay, APressArmsABoosterAndATapSpendsItEachWithItsLine) {
     EXPECT_NE(run.err.find("\"next\" has no Tutorial/Next on screen; skipped"), std::string::npos) << run.err;
 }
 
+// Autoplay follows a booster lesson by pointer: the hammer lesson's tap on its cell, the glove
+// panel's OK. Each is a line of its own before any move; the lesson's two granted units stay, as
+// the lesson's use is free, and the level then plays to its end.
+TEST(HeadlessPlay, AutoplayTapsTheHammerLessonsCellAndPressesThePanelsOk) {
+    struct Case {
+        int level;
+        const char* booster;
+        bool scores;  // the hammer's tap strikes a piece; the panel's OK only ends the lesson
+    };
+    for (const Case& c : {Case{8, "hammer", true}, Case{11, "swipe", false}}) {
+        support::TempDir dir("floe-app");
+        const FloeRun run =
+            Floe(dir, "--headless --level " + std::to_string(c.level) + " --seed 3 --data-set MASTER --autoplay");
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<nlohmann::json> lines = Lines(run.out);
+        ASSERT_GE(lines.size(), 2u) << run.out;
+        for (const auto& line : lines) ExpectLine(line);
+        EXPECT_EQ(lines[0]["moves"], 0) << c.booster << ": " << lines[0];
+        EXPECT_EQ(lines[0]["items"][c.booster], 5) << c.booster << ": three stocked, two granted, none spent";
+        EXPECT_EQ(lines[0]["selected"], "NONE") << c.booster;
+        EXPECT_TRUE(lines[0]["tutorial"].is_null()) << c.booster << ": the lesson is over";
+        EXPECT_EQ(lines[0]["score"].get<int>() > 0, c.scores) << c.booster << ": " << lines[0];
+        EXPECT_EQ(lines[1]["moves"], 1) << c.booster;
+        EXPECT_EQ(lines.back()["state"], "OVER") << c.booster;
+    }
+}
+
 TEST(HeadlessPlay, BadArgumentsStopWithAMessageAndExitCode2) {
     const struct {
         const char* args;
