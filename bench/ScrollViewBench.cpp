@@ -19,6 +19,7 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "screens/OptimizedScrollRect.h"
 #include "screens/demo/ScrollDemo.h"
+#include "SoftwareFrame.h"
 
 namespace {
 
@@ -86,17 +87,7 @@ void BM_ScrollDemoSoftwareFrame720x1280(benchmark::State& state) {
     DemoScene scene;
     auto& renderer = scene.engine.System<engine::RenderSystem>();
     engine::DrawList list = renderer.Collect();
-    auto backend = engine::SdlRenderBackend::CreateOffscreen(720, 1280);
-    backend->Draw(list);  // uploads and text caches outside the measurement
-    double total = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        backend->Draw(list);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
-    state.counters["target_ms"] = 8;
-    state.counters["items"] = static_cast<double>(list.items.size());
+    TimeSoftwareFrame(state, list, 720, 1280, 8);
 }
 
 BENCHMARK(BM_DragFirstRowToLast)->Unit(benchmark::kMillisecond)->Iterations(3);

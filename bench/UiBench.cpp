@@ -28,6 +28,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "SoftwareFrame.h"
 
 namespace {
 
@@ -216,16 +217,7 @@ void BM_SoftwareFrame720x1280(benchmark::State& state) {
     UiScene scene;
     auto& renderer = scene.engine.System<engine::RenderSystem>();
     engine::DrawList list = renderer.Collect();
-    auto backend = engine::SdlRenderBackend::CreateOffscreen(720, 1280);
-    backend->Draw(list);  // uploads and text caches outside the measurement
-    double total = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        backend->Draw(list);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
-    state.counters["target_ms"] = 8;
+    TimeSoftwareFrame(state, list, 720, 1280, 8);
 }
 
 BENCHMARK(BM_LayoutAndDrawList)->Unit(benchmark::kMicrosecond);
