@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Math.h"
@@ -62,6 +63,8 @@ float ShapeDistance(PlaceholderShape shape, P p, float hx, float hy, const std::
     switch (shape) {
         case PlaceholderShape::Square:
             return BoxDistance(p, hx, hy, 0);
+        case PlaceholderShape::Fill:
+            return -std::numeric_limits<float>::infinity();
         case PlaceholderShape::Rounded:
             return BoxDistance(p, hx, hy, 0.22f * std::min(hx, hy) * 2);
         case PlaceholderShape::Circle:
@@ -113,6 +116,7 @@ void DrawLabel(std::vector<uint32_t>& pixels, int width, int height, std::string
 std::optional<PlaceholderShape> ParsePlaceholderShape(std::string_view name) {
     static const std::pair<std::string_view, PlaceholderShape> names[] = {
         {"square", PlaceholderShape::Square},
+        {"fill", PlaceholderShape::Fill},
         {"rounded", PlaceholderShape::Rounded},
         {"rounded_square", PlaceholderShape::Rounded},
         {"circle", PlaceholderShape::Circle},

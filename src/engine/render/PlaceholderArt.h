@@ -11,7 +11,9 @@
 
 namespace engine {
 
-enum class PlaceholderShape { Square, Rounded, Circle, Diamond, Triangle, Hexagon, Star, Ring, Heart, Check };
+// Fill covers every pixel with no rim: backgrounds stretched over the screen stay opaque, which the
+// software renderer copies instead of blending.
+enum class PlaceholderShape { Square, Rounded, Circle, Diamond, Triangle, Hexagon, Star, Ring, Heart, Check, Fill };
 
 std::optional<PlaceholderShape> ParsePlaceholderShape(std::string_view name);
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,7 @@ struct SdlRenderBackend::Impl {
     // they are drawn. Hardware renderers modulate for free and skip this.
     bool software = false;
     std::unordered_map<TintKey, TintEntry, TintKeyHash> tints;
+    std::unordered_set<SDL_Texture*> opaque;  // uploads with no transparent pixel
     // Software renderers also scale and blend a resized copy per pixel, several times slower than
     // blending a copy of the same size: sprites drawn at one size for two frames running get a
     // copy scaled once, picking the same source pixels as the renderer's own scaled copy.
@@ -129,19 +131,19 @@ struct SdlRenderBackend::Impl {
     ~Impl() {
         for (auto& [key, e] : textures) Release(e);
         for (auto& [key, e] : texts)
-            if (e.texture) SDL_DestroyTexture(e.texture);
-        for (auto& [key, e] : tints) SDL_DestroyTexture(e.texture);
+            if (e.texture) Destroy(e.texture);
+        for (auto& [key, e] : tints) Destroy(e.texture);
         for (auto& [key, e] : scaled)
-            if (e.texture) SDL_DestroyTexture(e.texture);
-        if (scratch) SDL_DestroyTexture(scratch);
-        if (composite) SDL_DestroyTexture(composite);
+            if (e.texture) Destroy(e.texture);
+        if (scratch) Destroy(scratch);
+        if (composite) Destroy(composite);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
     }
 
-    static void Release(TextureEntry& e) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        if (e.silhouette) SDL_DestroyTexture(e.silhouette);
+    void Release(TextureEntry& e) {
+        if (e.texture) Destroy(e.texture);
+        if (e.silhouette) Destroy(e.silhouette);
         e.texture = e.silhouette = nullptr;
     }
 
@@ -154,7 +156,23 @@ struct SdlRenderBackend::Impl {
         }
         SDL_UpdateTexture(t, nullptr, pixels, w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+        if (std::all_of(pixels, pixels + n, [](uint32_t p) { return (p >> 24) == 0xFF; })) opaque.insert(t);
         return t;
+    }
+
+    void Destroy(SDL_Texture* t) {
+        opaque.erase(t);
+        SDL_DestroyTexture(t);
+    }
+
+    // A sprite copy. Blending an opaque picture at full alpha changes nothing but costs the software
+    // renderer a read and a blend per pixel; a plain copy is several times faster (map backgrounds).
+    void Copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst, Uint8 alpha) {
+        const bool plain = alpha == 255 && opaque.count(t) != 0;
+        if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, t, src, dst);
+        if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
 
     TextureEntry* Find(const TexturePtr& texture) {
@@ -251,7 +269,7 @@ struct SdlRenderBackend::Impl {
     void SweepScaled() {
         for (auto it = scaled.begin(); it != scaled.end();) {
             if (it->second.lastUsed + 1 < frame) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                if (it->second.texture) Destroy(it->second.texture);
                 it = scaled.erase(it);
             } else {
                 ++it;
@@ -263,7 +281,7 @@ struct SdlRenderBackend::Impl {
     void SweepTints() {
         for (auto it = tints.begin(); it != tints.end();) {
             if (it->second.lastUsed + 1 < frame) {
-                SDL_DestroyTexture(it->second.texture);
+                Destroy(it->second.texture);
                 it = tints.erase(it);
             } else {
                 ++it;
@@ -283,7 +301,7 @@ struct SdlRenderBackend::Impl {
         }
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.lastUsed > kTextKeepFrames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                if (it->second.texture) Destroy(it->second.texture);
                 it = texts.erase(it);
             } else {
                 ++it;
@@ -520,7 +538,7 @@ struct SdlRenderBackend::Impl {
             if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= view.w && dst.y + dst.h <= view.h)
                 if (SDL_Texture* copy = Scaled(item.textureData, c, src, dst.w, dst.h)) {
                     SDL_Rect whole{0, 0, dst.w, dst.h};
-                    SDL_RenderCopy(renderer, copy, &whole, &dst);
+                    Copy(copy, &whole, &dst, c.a);
                     return true;
                 }
         }
@@ -536,7 +554,7 @@ struct SdlRenderBackend::Impl {
             SDL_SetTextureAlphaMod(texture, c.a);
         }
         if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopy(renderer, texture, &src, &dst);
+            Copy(texture, &src, &dst, c.a);
         else
             SDL_RenderCopyEx(renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         if (modulate) {
@@ -558,8 +576,8 @@ struct SdlRenderBackend::Impl {
 
     bool EnsureScratch(int w, int h) {
         if (scratch && composite && w <= scratchW && h <= scratchH) return true;
-        if (scratch) SDL_DestroyTexture(scratch);
-        if (composite) SDL_DestroyTexture(composite);
+        if (scratch) Destroy(scratch);
+        if (composite) Destroy(composite);
         scratchW = std::max(w, scratchW);
         scratchH = std::max(h, scratchH);
         scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchW,

@@ -210,4 +210,26 @@ TEST(SdlRenderBackend, AKeptScaledCopyDrawsTheSamePixelsAsTheRenderersOwnScaling
     }
 }
 
+// Opaque pictures are copied without blending; one drawn again see-through in the same frame, or
+// over a colour, must still blend. Blue at unit scale and at 2.5x over red and green.
+TEST(SdlRenderBackend, AnOpaqueSpriteCoversAndTheSameSpriteSeeThroughStillBlends) {
+    for (float scale : {1.f, 2.5f}) {
+        RenderFixture f;
+        f.AddSprite("floor-left", "red", {-1.25f, 0, 0})->gameObject().transform().SetLocalScale(2.5f);
+        f.AddSprite("floor-right", "green", {1.25f, 0, 0})->gameObject().transform().SetLocalScale(2.5f);
+        f.AddSprite("solid", "blue", {-1.25f, 0, 0}, "Default", 1)->gameObject().transform().SetLocalScale(scale);
+        auto* glass = f.AddSprite("glass", "blue", {1.25f, 0, 0}, "Default", 1);
+        glass->gameObject().transform().SetLocalScale(scale);
+        glass->SetColor({1, 1, 1, 0.5f});
+        auto backend = engine::SdlRenderBackend::CreateOffscreen(RenderFixture::kWidth, RenderFixture::kHeight);
+        ASSERT_TRUE(backend);
+        for (int frame = 0; frame < 3; ++frame) {  // the first frames scale, later ones use the kept copy
+            backend->Draw(f.Draw());
+            const std::string what = "scale " + std::to_string(scale) + " frame " + std::to_string(frame);
+            EXPECT_TRUE(Near(backend->PixelAt(50, 200), 0xFF0000FF)) << what;
+            EXPECT_TRUE(Near(backend->PixelAt(150, 200), 0xFF008080)) << what;
+        }
+    }
+}
+
 }  // namespace
