@@ -118,8 +118,14 @@ void PlayOverlayHandler::ShowItemTutorial(int item) {
 }
 
 void PlayOverlayHandler::OnActiveItemHandler(bool isActive) {
+    itemActive = isActive;
     for (auto& form : maskForms)
-        if (engine::GameObject* o = form.get_if()) o->SetActive(isActive);
+        if (engine::GameObject* o = form.get_if()) o->SetActive(itemActive || tutorialCurtain);
+}
+
+void PlayOverlayHandler::ShowTutorialCurtain(bool shown) {
+    tutorialCurtain = shown;
+    OnActiveItemHandler(itemActive);
 }
 
 void PlayOverlayHandler::OnStartClearRibbon() {

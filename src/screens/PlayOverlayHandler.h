@@ -55,6 +55,9 @@ class PlayOverlayHandler : public OverlayHandler {
     engine::Ref<engine::GameObject> rtCanvasAboveGameBoard;  // its height places the banner
     engine::Ref<engine::GameObject> imageShuffle;            // the banner's Image
     std::vector<engine::Ref<engine::GameObject>> maskForms;
+    engine::Ref<engine::GameObject> tapToSkipButton;  // shown with the page's label, in bonus time
+    bool itemActive = false;       // a booster is armed
+    bool tutorialCurtain = false;  // a booster lesson's panel is on show
 
     engine::Ref<::ItemHandler> ItemHandler() const { return itemHandler; }
 
@@ -76,6 +79,8 @@ class PlayOverlayHandler : public OverlayHandler {
 
     void ShowItemTutorial(int item);
     void OnActiveItemHandler(bool isActive);
+    // A booster lesson's curtain covers the board; the HUD's masks darken the rest while it shows.
+    void ShowTutorialCurtain(bool shown);
     void OnStartClearRibbon();
 
     // The goals of a level, in stored order, at most four; the score goal starts listening to the

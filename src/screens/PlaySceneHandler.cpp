@@ -272,6 +272,9 @@ void PlaySceneHandler::OnQuit() {
 
 void PlaySceneHandler::ShowTapToSkip(bool isShow) {
     if (engine::GameObject* label = tapToSkip.get_if()) label->SetActive(isShow);
+    // The overlay's button is what takes the tap: outside bonus time it would skip nothing.
+    if (PlayOverlayHandler* o = overlay.get_if())
+        if (engine::GameObject* button = o->tapToSkipButton.get_if()) button->SetActive(isShow);
 }
 
 void PlaySceneHandler::ShowClearCharacter(bool isShow) {

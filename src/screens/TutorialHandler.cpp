@@ -214,6 +214,7 @@ void TutorialHandler::TutorialReset() {
         c->maskInteraction = engine::SpriteMaskInteraction::VisibleOutsideMask;
         c->gameObject().SetActive(false);
     }
+    if (PlayOverlayHandler* o = Overlay()) o->ShowTutorialCurtain(false);
     Show(arrow, false);
     if (engine::Text* text = desc.get_if()) text->text = "";
     Show(textBox, false);
@@ -388,6 +389,8 @@ void TutorialHandler::ShowItemStep(TutorialData& data) {
                 c->maskInteraction = engine::SpriteMaskInteraction::None;
                 c->gameObject().SetActive(true);
             }
+            // The curtain is in the board's world; the HUD above it darkens through its own masks.
+            if (PlayOverlayHandler* o = Overlay()) o->ShowTutorialCurtain(true);
             Show(data.tutorialItem == GAME_ITEM::SWIPE      ? gloveTutorial
                  : data.tutorialItem == GAME_ITEM::VERTICAL ? rocketTutorial
                                                             : skateTutorial,
@@ -397,11 +400,13 @@ void TutorialHandler::ShowItemStep(TutorialData& data) {
         default:
             break;
     }
-    if (PlayOverlayHandler* o = overlay.get_if())
-        o->ShowItemTutorial(static_cast<int>(data.tutorialItem));
-    else if (GameManager* g = gm.get_if() ? gm.get_if() : SLFUtils::GM())
-        if (PlayOverlayHandler* hud = g->playOverlayHandler.get_if())
-            hud->ShowItemTutorial(static_cast<int>(data.tutorialItem));
+    if (PlayOverlayHandler* o = Overlay()) o->ShowItemTutorial(static_cast<int>(data.tutorialItem));
+}
+
+PlayOverlayHandler* TutorialHandler::Overlay() const {
+    if (PlayOverlayHandler* o = overlay.get_if()) return o;
+    GameManager* g = gm.get_if() ? gm.get_if() : SLFUtils::GM();
+    return g ? g->playOverlayHandler.get_if() : nullptr;
 }
 
 void TutorialHandler::StopHand() {

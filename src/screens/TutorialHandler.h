@@ -120,6 +120,8 @@ class TutorialHandler : public engine::Component {
     void ShowBoardStep(TutorialData& data);
     void ShowItemStep(TutorialData& data);
     engine::Vector3 CellPosition(int cell) const;
+    // The play overlay this lesson reports to: the one it was handed, else the board's.
+    PlayOverlayHandler* Overlay() const;
     // Hand tweens stopped, hand hidden with the rest of the step until the next step.
     void StopHand();
     TutorialMask* TakeMask(TutorialMask::TYPE type);

@@ -18,6 +18,7 @@
 #include "platform/ZeltHelper.h"
 #include "screenfw/PageManager.h"
 #include "screens/ItemHandler.h"
+#include "screens/PlayOverlayHandler.h"
 #include "screens/PlayPageFixture.h"
 #include "screens/TutorialHandler.h"
 #include "screens/play/MissionItem.h"
@@ -175,13 +176,22 @@ TEST_F(PlaySceneEnterTest, TheCameraCentresTheUsedCellsAndStaysWithoutAny) {
     EXPECT_FLOAT_EQ(camera->transform().localPosition().y, 2);
 }
 
+// The label and the overlay's button that takes the tap show together.
 TEST_F(PlaySceneEnterTest, TapToSkipShowsInBonusTimeOnlyAboveTheSecondLevel) {
+    PlayOverlayHandler* overlay = page->overlay.get_if();
+    ASSERT_NE(overlay, nullptr);
+    auto button = engine::GameObject::Create("TapToSkipButton");
+    overlay->tapToSkipButton = button->ref();
     for (auto [index, shown] : {std::pair{1, false}, std::pair{2, true}}) {
         page->currentLevel = PlaySceneHandler::FindLevel("Level_0_" + std::to_string(index));
         tap->SetActive(false);
+        button->SetActive(false);
         page->OnStartBonus();
         EXPECT_EQ(tap->activeSelf(), shown) << index;
+        EXPECT_EQ(button->activeSelf(), shown) << index;
     }
+    page->ShowClearCharacter(true);
+    EXPECT_FALSE(button->activeSelf());
 }
 
 TEST_F(PlaySceneEnterTest, APraiseWordForALongComboOnlyInPlayOutsideALessonWithGoalsOpen) {

@@ -113,6 +113,7 @@ void PlayOverlayView::RegisterTypes() {
         Click(m, "pause", self, &P::OnClickPause);
         Click(m, "coin", self, &P::OnClickCoin);
         Click(m, "tapToSkip", self, &P::OnClickTapToSkip);
+        Object<P>(m, "tapToSkipButton", self, &P::tapToSkipButton);
     });
     UiTemplates::RegisterComponentType("MissionHandler", [](GameObject* owner, Members& m) {
         auto self = Add<MissionHandler>(owner);

@@ -123,11 +123,19 @@ class LessonLevelsTest : public ::testing::TestWithParam<Lesson> {
             if (tutorial.IsTutorial()) faults += "the hammer lesson did not end; ";
             return faults;
         }
+        // The panel covers everything: the board under the curtain, the HUD under its masks.
+        auto hudDark = [] {
+            engine::GameObject* top = engine::InputScript::FindPath("PlayOverlay/MaskTop");
+            engine::GameObject* bottom = engine::InputScript::FindPath("PlayOverlay/MaskBottom");
+            return top && bottom && top->activeInHierarchy() && bottom->activeInHierarchy();
+        };
+        if (!hudDark()) faults += "the HUD stays bright beside the booster panel; ";
         engine::GameObject* ok = engine::InputScript::FindPath("Tutorial/OK");
         engine::Button* button = ok && ok->activeInHierarchy() ? ok->GetComponent<engine::Button>() : nullptr;
         if (!button) return "no OK on the booster panel; ";
         button->onClick.Invoke();
         if (tutorial.IsTutorial()) faults += "OK did not end the booster lesson; ";
+        if (hudDark() && gm.SelectedItem() == GAME_ITEM::NONE) faults += "the HUD stays dark after OK; ";
         return faults;
     }
 
