@@ -57,6 +57,8 @@
 #include "screens/PlayScene.h"
 #include "screens/demo/ScrollDemo.h"
 #include "screens/map/LobbyAutoplay.h"
+#include "sdk/ads/AdNetworkDemo.h"
+#include "services/RegisterAdMob.h"
 
 namespace floe {
 namespace {
@@ -253,6 +255,7 @@ int RunGame(const AppOptions& options) {
     engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
     DirectorDemo::Register();
     SystemAlertDemo::Register();
+    sdk::AdNetworkDemo::Register();
     if (!options.scene.empty() && !engine::Engine::HasScene(options.scene)) {
         std::fprintf(stderr, "floe: --scene: no scene named %s (registered: %s)\n", options.scene.c_str(),
                      Joined(engine::Engine::SceneNames()).c_str());
@@ -301,6 +304,7 @@ int RunGame(const AppOptions& options) {
     Larkspire::AlarmAndroid::RegisterStartupHooks();  // due local notifications: now, then each minute
     OrvModule::Security::PlayerSecurePrefs::RegisterStartupHooks();
     Larkspire::PlatformStartup::RegisterStartupHooks();
+    Larkspire::Promotion::RegisterAdMob();  // the ad fronts' factories and the partners' consent bridges
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
     if (!options.dataSet.empty()) Function::DataSet(options.dataSet);
     std::shared_ptr<PlayLineCheck> check;
