@@ -111,8 +111,8 @@ engine::Ref<AdCard> AdCard::Open(AdFormat format, const std::string& unit, doubl
             if (auto* c = self.get_if()) c->Visit();
         });
     }
-    card->close_ = AddButton(panel, "CloseButton", "Close", rewarded ? engine::Vector2{0, -450} : engine::Vector2{250, 560},
-                             rewarded ? engine::Vector2{300, 96} : engine::Vector2{180, 80},
+    card->close_ = AddButton(panel, "CloseButton", "Close", rewarded ? engine::Vector2{0, -450} : engine::Vector2{270, 585},
+                             rewarded ? engine::Vector2{300, 96} : engine::Vector2{160, 72},
                              {0.16f, 0.5f, 0.85f, 1}, [self] {
                                  if (auto* c = self.get_if()) c->Close();
                              });

@@ -69,10 +69,13 @@ engine::Ref<BannerStrip> BannerStrip::Make(const std::string& unit, AdSize size,
     ad->raycastTarget = false;
 
     auto label = engine::GameObject::Create("Label", &bar->transform());
-    label->AddComponent<engine::RectTransform>()->Stretch();
+    auto* labelRect = label->AddComponent<engine::RectTransform>();
+    labelRect->Stretch();
+    labelRect->SetOffsetMin({height * 1.3f, 0});  // right of the tag
+    labelRect->SetOffsetMax({-height * 0.2f, 0});
     auto* text = label->AddComponent<engine::Text>();
     text->text = "Advertisement \xC2\xB7 " + unit + " \xC2\xB7 tap to visit";
-    text->fontSize = height * 0.4f;
+    text->fontSize = height * 0.36f;
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->SetColor({0.15f, 0.12f, 0.05f, 1});
     text->raycastTarget = false;
