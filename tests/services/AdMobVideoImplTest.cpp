@@ -215,7 +215,8 @@ TEST_F(AdMobVideoImplTest, PaidRevenueRoundsToThousandthsInSinglePrecision) {
         network->RaisePaidNow(video->admob(), {sdk::AdValue::PrecisionType::Estimated, c.micros, "EUR"});
         Frames(1);
         ASSERT_EQ(attribution->Events().size(), 1u);
-        const auto& values = attribution->Events()[0].values;
+        const auto events = attribution->Events();
+        const auto& values = events[0].values;
         EXPECT_EQ(values[5], (std::pair<std::string, std::string>{
                                  "af_revenue", AdMobReport::Text(AdMobReport::Revenue(c.micros))}));
         EXPECT_EQ(values[2].second, "Estimated");
