@@ -4,6 +4,7 @@
 // and back. Targets: <= 1 us for an idle frame, <= 100 us for a frame with one event.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -19,11 +20,15 @@ namespace {
 void BM_IdleFrame(benchmark::State& state) {
     auto network = std::make_shared<sdk::RecordingAdNetwork>();
     int64_t frame = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         ++frame;
         network->AdvanceFrame(frame, static_cast<double>(frame) / 60.0);
     }
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
     state.counters["target_us"] = 1;
+    std::printf("ad network, frame with nothing due: %.3f us (target <= 1)\n", us);
 }
 BENCHMARK(BM_IdleFrame);
 
@@ -34,14 +39,18 @@ void BM_FrameWithOneEvent(benchmark::State& state) {
     int64_t raised = 0;
     auto token = ad->OnAdLoaded.Subscribe([&](sdk::Ad&) { engine::MainThreadQueue::Post([&] { ++raised; }); });
     int64_t frame = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         ad->LoadAd({});  // answered in the next frame
         ++frame;
         network->AdvanceFrame(frame, static_cast<double>(frame) / 60.0);
         engine::MainThreadQueue::Drain();
     }
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
     if (raised != static_cast<int64_t>(state.iterations())) state.SkipWithError("an event was not raised");
     state.counters["target_us"] = 100;
+    std::printf("ad network, frame with one event: %.1f us (target <= 100)\n", us);
     sdk::AdNetwork::Install(nullptr);
 }
 BENCHMARK(BM_FrameWithOneEvent);
