@@ -64,7 +64,7 @@ void RecordingAdNetwork::Record(std::string call) {
 
 void RecordingAdNetwork::Raise(const std::shared_ptr<Ad>& ad, const std::string& event, int frames,
                                std::function<void(Ad&)> raise) {
-    At(Now() + 1 + frames, ad.get(), [this, ad, event, raise = std::move(raise)] {
+    At(MainNow() + 1 + frames, ad.get(), [this, ad, event, raise = std::move(raise)] {
         if (ad->IsDestroyed()) return;
         {
             std::lock_guard lock(mutex_);
@@ -76,7 +76,7 @@ void RecordingAdNetwork::Raise(const std::shared_ptr<Ad>& ad, const std::string&
 
 void RecordingAdNetwork::Initialize(std::function<void(const std::string& status)> done) {
     Record("initialize");
-    At(Now() + 1, [done = std::move(done)] {
+    At(MainNow() + 1, [done = std::move(done)] {
         if (done) done("RecordingAdapter: Ready");
     });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Guard.h"
+#include "engine/core/Time.h"
 
 namespace sdk {
 namespace {
@@ -50,6 +51,10 @@ void ScheduledAdNetwork::Cancel(const void* tag) {
 double ScheduledAdNetwork::Now() const {
     std::lock_guard lock(mutex_);
     return now_;
+}
+
+double ScheduledAdNetwork::MainNow() const {
+    return std::max(Now(), ClockOf(engine::Time::frameCount(), engine::Time::unscaledTime()));
 }
 
 int64_t ScheduledAdNetwork::Frame() const {

@@ -29,6 +29,9 @@ class ScheduledAdNetwork : public AdNetwork {
     void At(double due, std::function<void()> raise);
     // The clock and the frame of the last AdvanceFrame.
     double Now() const;
+    // Main thread: the clock of the running frame (a network made in the middle of a run has not
+    // been advanced yet).
+    double MainNow() const;
     int64_t Frame() const;
     // Ends the thread; pending events are dropped. Derived destructors call it first.
     void Stop();

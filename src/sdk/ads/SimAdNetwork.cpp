@@ -99,7 +99,7 @@ double SimAdNetwork::ClockOf(int64_t /*frame*/, double unscaledTime) const {
 
 void SimAdNetwork::Initialize(std::function<void(const std::string& status)> done) {
     log_.Write(engine::Time::frameCount(), "start");
-    At(Now(), [done = std::move(done)] {
+    At(MainNow(), [done = std::move(done)] {
         if (done) done("SimAdNetworkAdapter: Ready");
     });
 }
@@ -119,7 +119,7 @@ void SimAdNetwork::Load(const std::shared_ptr<Ad>& ad, const AdRequest& request)
     const std::string load = unit.loads[next % unit.loads.size()];
     ++next;
     const std::string adapter = unit.adapter;
-    At(Now() + unit.delaySeconds, ad.get(), [this, ad, load, adapter] {
+    At(MainNow() + unit.delaySeconds, ad.get(), [this, ad, load, adapter] {
         if (ad->IsDestroyed()) return;
         if (load == "fill") {
             ad->MarkLoaded(adapter);
@@ -134,7 +134,7 @@ void SimAdNetwork::Load(const std::shared_ptr<Ad>& ad, const AdRequest& request)
 }
 
 void SimAdNetwork::Raise(const std::shared_ptr<Ad>& ad, const std::string& event, double delay) {
-    At(Now() + delay, ad.get(), [this, ad, event] {
+    At(MainNow() + delay, ad.get(), [this, ad, event] {
         if (ad->IsDestroyed()) return;
         if (event == "paid") {
             const Unit unit = UnitOf(ad->Unit());

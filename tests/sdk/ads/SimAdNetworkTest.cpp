@@ -279,6 +279,18 @@ TEST_F(SimAdNetworkTest, ADestroyedAdRaisesNothingMoreAndPartnersAreLogged) {
     EXPECT_NE(lines[2].find("partner"), std::string::npos);
 }
 
+TEST_F(SimAdNetworkTest, ANetworkMadeInTheMiddleOfARunCountsFromTheRunningFrame) {
+    Frames(300);
+    Network();  // never advanced yet
+    auto ad = sdk::RewardedAd::Create("sim-rewarded");
+    Watch(*ad);
+    ad->LoadAd({});
+    Frames(59);
+    EXPECT_TRUE(Events().empty()) << "a whole second, not the time since the network was made";
+    Frames(1);
+    EXPECT_EQ(Events(), std::vector<std::string>{"loaded"});
+}
+
 TEST_F(SimAdNetworkTest, SizesHaveTheirHeightsOnThisScreen) {
     struct Case {
         sdk::AdSize size;
