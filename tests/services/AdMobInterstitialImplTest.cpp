@@ -31,7 +31,7 @@ class AdMobInterstitialImplTest : public admob_test::AdMobTest {
     std::vector<std::string> journal;
 };
 
-TEST_F(AdMobInterstitialImplTest, ClickedAndUnclickedClosesReportInThePartsOrder) {
+TEST_F(AdMobInterstitialImplTest, ClickedAndUnclickedClosesReportTheirResultAndLoadAgain) {
     struct Case {
         bool leave;
         std::vector<std::string> journal, adEvents, attributions;
@@ -150,6 +150,51 @@ TEST_F(AdMobInterstitialImplTest, DestroyReleasesTheAdAndAssertsWithoutOne) {
     EXPECT_TRUE(sdkAd->IsDestroyed());
     EXPECT_TRUE(ad->IsLoadable());
     EXPECT_FALSE(ad->IsLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+// The three sinks in one journal: the event log through its analytics forward (a stand-in call),
+// attribution and game analytics through fakes that note themselves in the same record.
+class JournalAttribution : public sdk::RecordingAttribution {
+  public:
+    void TrackRichEvent(const std::string& name, const TextMap& values) override {
+        StandIn::Call("Attribution::" + name, {values.front().second});
+    }
+};
+class JournalGameAnalytics : public sdk::RecordingGameAnalytics {
+  public:
+    void AddAdEvent(sdk::GAAdAction action, sdk::GAAdType /*type*/, const std::string& sdkName,
+                    const std::string& placement) override {
+        StandIn::Call(std::string("GameAnalytics::") + sdk::GAAdActionName(action), {sdkName, placement});
+    }
+};
+
+TEST_F(AdMobInterstitialImplTest, AClickedCloseReachesTheThreeSinksInOrder) {
+    sdk::Attribution::Install(std::make_shared<JournalAttribution>());
+    sdk::GameAnalyticsSdk::Install(std::make_shared<JournalGameAnalytics>());
+    sdk::RecordingAdNetwork::Script script;
+    script.leave = true;
+    network->SetScript("sim-interstitial", script);
+    auto ad = Make();
+    ad->Load();
+    Frames(1);
+    ad->Show("resume", nullptr, nullptr);
+    StandIn::Clear();
+    Frames(1);
+    std::vector<std::string> order;
+    for (const std::string& call : StandIn::Calls()) {
+        if (call.rfind("FirebaseAnalyticsHelper::logEvent [\"impression\"", 0) == 0 ||
+            call.rfind("Attribution::", 0) == 0 || call.rfind("GameAnalytics::", 0) == 0)
+            order.push_back(call.substr(0, call.find(" [")) + (call.find("\"success\"") != std::string::npos ? " success" : ""));
+    }
+    // The opening's "delay" pair first, then the close's steps.
+    EXPECT_EQ(order, (std::vector<std::string>{"FirebaseAnalyticsHelper::logEvent", "Attribution::impression",
+                                               "FirebaseAnalyticsHelper::logEvent success", "GameAnalytics::Show",
+                                               "GameAnalytics::Clicked", "Attribution::impression success",
+                                               "Attribution::af_ad_clicked"}));
 }
 
 }  // namespace
