@@ -176,6 +176,7 @@ TEST_F(AdManagerTest, ASecondRunKeepsTheFirstModeAndABigMouthNeverRuns) {
     EXPECT_TRUE(Log().Contains("AdManager.Run Already Running!!"));
 
     Larkspire::Profile::SetUserLv(Larkspire::Profile::BIG_MOUTH);
+    Debugger::EnableLocalLog(true);  // the user level decides it too
     AdManager* bigMouth = Make();
     net.video->Fill();
     bigMouth->Run(273);

@@ -144,8 +144,8 @@ TEST_F(ConfigurationTest, FetchOutcomes) {
         if (*c.statusLine) {
             EXPECT_TRUE(Log().ContainsSubstring(c.statusLine));
         }
-        EXPECT_EQ(Log().ContainsSubstring("Remote data loaded"), c.outcome == Outcome::Success &&
-                                                                     std::string(c.value) != "[{");
+        EXPECT_EQ(Log().ContainsSubstring("Remote data loaded"), c.outcome == Outcome::Success)
+            << "after every successful fetch, a broken value too";
     }
     EXPECT_TRUE(Log().Contains("Fetch encountered an error at Configuration.FetchDataAsync"));
 }
