@@ -57,6 +57,12 @@
 #include "screens/PlayScene.h"
 #include "screens/demo/ScrollDemo.h"
 #include "screens/map/LobbyAutoplay.h"
+#include "sdk/ads/AdNetworkDemo.h"
+#include "services/AdManager.h"
+#include "services/RegisterAdMob.h"
+#include "services/promotion/Banner.h"
+#include "services/promotion/Interstitial.h"
+#include "services/promotion/Video.h"
 
 namespace floe {
 namespace {
@@ -202,6 +208,51 @@ class PopupOpener {
     bool done_ = false;
 };
 
+// --ad-preview: once the director has started (its first page entered), the rewarded video through
+// the manager as soon as it is loaded; the interstitial and the banner straight through their fronts,
+// past the interstitial gate. At a full-screen ad's close one JSON line on stdout.
+class AdPreview {
+  public:
+    explicit AdPreview(const AppOptions& options) : kind_(options.adPreview) {}
+    void Step() {
+        if (kind_.empty() || done_ || !PageManager::CurrentPage() || PageManager::IsChanging()) return;
+        AdManager* ads = AdManager::Instance();
+        if (!ads) return;
+        if (kind_ == "video") {
+            if (!ads->VideoInst || !ads->VideoInst->IsLoaded()) return;
+            done_ = true;
+            ads->ShowVideo("video", [](bool rewarded) { Print("video", "rewarded", rewarded); });
+        } else if (kind_ == "interstitial") {
+            auto& ad = ads->InterstitialInst;
+            if (!ad) return;
+            if (ad->IsLoadable()) ad->Load(nullptr);
+            if (!ad->IsLoaded()) return;
+            done_ = true;
+            ad->Show("preview", nullptr, [](bool clicked) { Print("interstitial", "clicked", clicked); });
+        } else if (kind_ == "banner") {
+            auto& banner = ads->BannerInst;
+            if (!banner) return;
+            done_ = true;
+            banner->Initialize();
+            std::weak_ptr<Larkspire::Promotion::Banner> weak = banner;
+            banner->Load([weak](bool success) {
+                if (auto b = weak.lock(); b && success && b->IsLoaded() && !b->IsHidden()) b->Show();
+            });
+        }
+    }
+
+  private:
+    static void Print(const char* kind, const char* what, bool value) {
+        nlohmann::ordered_json line;
+        line["adPreview"] = kind;
+        line[what] = value;
+        std::fputs((line.dump() + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
+    std::string kind_;
+    bool done_ = false;
+};
+
 // A scripted headless run without --frames plays until its script has played; this many frames (an
 // hour of play) is a hang.
 constexpr int kScriptFrameCap = 60 * 60 * 60;
@@ -253,6 +304,7 @@ int RunGame(const AppOptions& options) {
     engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
     DirectorDemo::Register();
     SystemAlertDemo::Register();
+    sdk::AdNetworkDemo::Register();
     if (!options.scene.empty() && !engine::Engine::HasScene(options.scene)) {
         std::fprintf(stderr, "floe: --scene: no scene named %s (registered: %s)\n", options.scene.c_str(),
                      Joined(engine::Engine::SceneNames()).c_str());
@@ -301,6 +353,8 @@ int RunGame(const AppOptions& options) {
     Larkspire::AlarmAndroid::RegisterStartupHooks();  // due local notifications: now, then each minute
     OrvModule::Security::PlayerSecurePrefs::RegisterStartupHooks();
     Larkspire::PlatformStartup::RegisterStartupHooks();
+    Larkspire::Promotion::RegisterAdMob();  // the ad fronts' factories and the partners' consent bridges
+    AdManager::RegisterStartupHooks();
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
     if (!options.dataSet.empty()) Function::DataSet(options.dataSet);
     std::shared_ptr<PlayLineCheck> check;
@@ -346,6 +400,7 @@ int RunGame(const AppOptions& options) {
 
     int status = 0;
     PopupOpener popup(options);
+    AdPreview adPreview(options);
     if (options.headless && options.level >= 0) {
         status = RunLevelHeadless(engine, options, script ? &*script : nullptr);
         if (check && !check->Ok()) {
@@ -360,6 +415,7 @@ int RunGame(const AppOptions& options) {
         for (int i = 0; i < cap && !engine.QuitRequested(); ++i) {
             engine.StepFrames(1);
             pacer.AfterFrame();
+            adPreview.Step();
             if (!popup.Step()) {
                 status = 2;
                 break;
@@ -375,6 +431,7 @@ int RunGame(const AppOptions& options) {
                               !EscapeButtonHandler::Exists();
                 if (e.kind == engine::PlatformEvent::Kind::Quit || escape) engine.RequestQuit();
             }
+            adPreview.Step();
             if (!popup.Step()) {
                 status = 2;
                 return false;

@@ -38,6 +38,8 @@ struct AppOptions {
     // by main).
     std::string popup;
     std::string popupParam;  // JSON text; empty: none
+    // "video", "interstitial" or "banner" (checked by main): shown once the director has started.
+    std::string adPreview;
 };
 
 // "2024-05-16T06:00:00Z" (or with ".fff" before the Z) as UTC; none when malformed.

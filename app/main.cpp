@@ -17,6 +17,7 @@ void Usage() {
         "FILE]\n"
         "            [--size WxH] [--software] [--data-set MASTER|B] [--level N [--moves LIST | --autoplay]\n"
         "            [--continues K] [--check]] [--autoplay [--continues K]] [--scene NAME] [--popup NAME[:JSON]]\n"
+        "            [--ad-preview video|interstitial|banner]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -45,7 +46,11 @@ void Usage() {
         "                     start the server time after the first scene; prints a JSON line per state\n"
         "  --scene NAME       start in a registered demo or test scene instead of the loading scene\n"
         "  --popup NAME[:JSON] open a registered popup, with its parameter, once the first page has\n"
-        "                     entered");
+        "                     entered\n"
+        "  --ad-preview video|interstitial|banner\n"
+        "                     once the director has started, show that ad as soon as it is loaded; at\n"
+        "                     its close one JSON line: {\"adPreview\":\"video\",\"rewarded\":true}\n"
+        "                     (\"clicked\" for an interstitial)");
 }
 
 }  // namespace
@@ -140,6 +145,14 @@ int main(int argc, char** argv) {
             if (colon != std::string::npos && !engine::json::Parse(options.popupParam, &error)) {
                 std::fprintf(stderr, "floe: --popup %s: the parameter is not JSON (%s)\n",
                              options.popup.c_str(), error.c_str());
+                return 2;
+            }
+        } else if (a == "--ad-preview") {
+            options.adPreview = next();
+            if (options.adPreview != "video" && options.adPreview != "interstitial" &&
+                options.adPreview != "banner") {
+                std::fprintf(stderr, "floe: --ad-preview wants video, interstitial or banner, not %s\n",
+                             options.adPreview.c_str());
                 return 2;
             }
         } else if (a == "--software") {

@@ -14,7 +14,7 @@ TillboxContext& Context::Tillbox() {
     return TillboxContext::Instance();
 }
 
-::AdManager& Context::AdManager() {
+::AdManager* Context::AdManager() {
     return ::AdManager::Instance();
 }
 

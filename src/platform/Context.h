@@ -11,7 +11,8 @@ class Context {
     // The app context; none before the platform's holder is made.
     static PlatformContext* LSPlatform();
     static TillboxContext& Tillbox();
-    static ::AdManager& AdManager();
+    // The ad manager component; none before the "Play" scene made it.
+    static ::AdManager* AdManager();
 };
 
 }  // namespace Larkspire

@@ -159,11 +159,13 @@ void Director::Start() {
     pushedItems = Larkspire::Wallet::itemChangedCallback().Subscribe(
         [this](const Larkspire::InventoryItem* item, int change) { HandleOnChangedItem(item, change); });
 
-    if (Larkspire::Store::Tillbox::IsRich()) {
-        AdManager::Instance().Stop();
-    } else {
-        AdManager::Instance().Run(AdManager::kRewardedVideo);
-        if (IsFirstRun()) AdManager::Instance().SkipInterstitial(300);
+    if (AdManager* ads = AdManager::Instance()) {
+        if (Larkspire::Store::Tillbox::IsRich()) {
+            ads->Stop();
+        } else {
+            ads->Run(AdManagerMode::Video);
+            if (IsFirstRun()) ads->SkipInterstitial(300);
+        }
     }
     BannerAnchor::BannerActive(false);
 
@@ -274,7 +276,7 @@ void Director::OnChangeItem(const Larkspire::InventoryItem* item, int change) {
     LarkspireDebugger::Assert(item != nullptr, "Director.InventoryItem : Item is null.");
     if (!item) return;
     if (item->id == "adsfree" && change > 0 && BannerAnchor::BannerActive()) {
-        AdManager::Instance().Stop();
+        if (AdManager* ads = AdManager::Instance()) ads->Stop();
         BannerAnchor::BannerActive(false);
     }
 }

@@ -30,6 +30,7 @@
 #include "screens/play/PlayOverlayView.h"
 #include "screens/popups/GamePopups.h"
 #include "screens/tutorial/TutorialView.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -126,6 +127,10 @@ void GameScene::Build(engine::Scene&) {
 
     // The view templates before the director warms the pool with them.
     BoardTemplates::RegisterAll();
+    // The ad manager before the director: its configuration compares the app version with the one
+    // the profile records at the director's start, and the director's start runs it.
+    engine::GameObject::Create("AdManager")->AddComponent<AdManager>();
+
     // The director next: its creation loads the level data the pages and the board read.
     auto directorObject = engine::GameObject::Create("Director");
     directorObject->SetActive(false);

@@ -26,3 +26,7 @@ void FirebaseAnalyticsHelper::LogEvent(const std::string& name) {
 void FirebaseAnalyticsHelper::logEvent(const std::string& name, const std::vector<engine::Value>& ps) {
     StandIn::Call("FirebaseAnalyticsHelper::logEvent", {name, engine::Value(ps)});
 }
+
+void FirebaseAnalyticsHelper::SetUserProperty(const std::string& name, const std::string& value) {
+    StandIn::Call("FirebaseAnalyticsHelper::SetUserProperty", {name, value});
+}

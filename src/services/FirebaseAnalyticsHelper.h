@@ -15,4 +15,6 @@ class FirebaseAnalyticsHelper {
     static void LogEvent(const std::string& name);
     // An event with its values in order, as the event log hands it over.
     static void logEvent(const std::string& name, const std::vector<engine::Value>& ps);
+    // A user property with its text value.
+    static void SetUserProperty(const std::string& name, const std::string& value);
 };

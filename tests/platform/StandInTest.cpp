@@ -6,7 +6,6 @@
 #include "engine/storage/Preferences.h"
 #include "metagame/Tillbox.h"
 #include "platform/LSConsent.h"
-#include "services/AdManager.h"
 #include "services/AnalyticsEvent.h"
 #include "services/FirebaseAnalyticsHelper.h"
 #include "support/Services.h"
@@ -41,21 +40,6 @@ TEST_F(StandInTest, ConsentCallsBackInsideUnlessHeld) {
     LSConsent::Agree();
     EXPECT_EQ(called, 2);
     EXPECT_FALSE(LSConsent::Waiting());
-}
-
-TEST_F(StandInTest, AdvertisingKeepsItsStateAndRefusesASecondRun) {
-    AdManager& ads = AdManager::Instance();
-    ads.Stop();
-    EXPECT_TRUE(Log().Contains(LogType::Warning, "AdManager.Stop : not running"));
-    ads.Run(AdManager::kRewardedVideo);
-    ads.Run(AdManager::kBanner);
-    EXPECT_TRUE(ads.Running());
-    EXPECT_EQ(ads.Mode(), 256);
-    EXPECT_EQ(StandIn::CallsOf("AdManager::Run").back(), "AdManager::Run [1] -> false");
-    ads.SkipInterstitial(300);
-    EXPECT_DOUBLE_EQ(ads.SkipUntil(), engine::Time::realtimeSinceStartup() + 300);
-    ads.Stop();
-    EXPECT_FALSE(ads.Running());
 }
 
 TEST_F(StandInTest, StoreHasNoPayerAndOnlyTheCatalogueTestsGive) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "board/BoardTemplates.h"
@@ -12,6 +13,7 @@
 #include "engine/core/DateFormat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "engine/tween/TweenManager.h"
 #include "leveldata/DataContainer.h"
@@ -30,6 +32,7 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsEvent.h"
 #include "services/FirebaseInitializer.h"
+#include "support/AdFronts.h"
 #include "support/LevelData.h"
 #include "support/NetTest.h"
 
@@ -53,6 +56,10 @@ class DirectorTest : public screen_test::ScreenTest {
         for (const char* file : {"WalletStandIn.json", "BoardTemplates.json", "LSPoolSetting.json"})
             std::filesystem::copy_file(std::filesystem::path(FLOE_ASSETS_DIR) / "settings" / file,
                                        assets.Path() / "settings" / file);
+        std::filesystem::create_directories(assets.Path() / "text");
+        for (const char* file : {"adconfig.android.json", "InterstitialZone.json"})
+            std::filesystem::copy_file(std::filesystem::path(FLOE_ASSETS_DIR) / "text" / file,
+                                       assets.Path() / "text" / file);
         JsonFileSystem::SetFileSystem(std::make_shared<ResourceFileSystem>());
         ContextPool::Reset();
         for (const char* set : {"MASTER", "B"})
@@ -75,7 +82,10 @@ class DirectorTest : public screen_test::ScreenTest {
     // A returning player: "lastPlayed" stored on an earlier run.
     void Returning() { Preferences::SetString("lastPlayed", "2024-05-15T06:00:00Z"); }
 
+    // The ad manager first, as the "Play" scene makes it.
     Director* Make() {
+        ads.reset();
+        ads.emplace();
         auto object = engine::GameObject::Create("Director");
         director = object->AddComponent<Director>();
         return director;
@@ -99,6 +109,7 @@ class DirectorTest : public screen_test::ScreenTest {
 
     support::TempDir assets{"floe-director-assets"};
     Director* director = nullptr;
+    std::optional<support::AdManagerOnFakes> ads;
 };
 
 TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
@@ -183,10 +194,11 @@ TEST_F(DirectorTest, FirstRunSpendsOneLifeAndPlaysTheFirstLevel) {
     Boot();
     EXPECT_EQ(Larkspire::Wallet::GetItemCount("heart"), 4);
     EXPECT_EQ(PageTrace(), std::vector<std::string>{"page PlayScene [\"Level_0_0\",[false,false,false]]"});
-    EXPECT_TRUE(AdManager::Instance().Running());
-    EXPECT_EQ(AdManager::Instance().Mode(), 256);
-    EXPECT_EQ(StandIn::CallsOf("AdManager::SkipInterstitial"),
-              std::vector<std::string>{"AdManager::SkipInterstitial [300]"});
+    EXPECT_TRUE(AdManager::Instance()->Running());
+    EXPECT_EQ(AdManager::Instance()->Mode(), 256);
+    EXPECT_FALSE(AdManager::Instance()->UseBanner());
+    EXPECT_FALSE(AdManager::Instance()->UseInterstitial());
+    EXPECT_GT(AdManager::Instance()->TimeOfEndSkip(), engine::Time::realtimeSinceStartup() + 299);
     EXPECT_FALSE(BannerAnchor::BannerActive());
 }
 
@@ -195,7 +207,7 @@ TEST_F(DirectorTest, ReturningRunOpensTheMapWithoutSpendingALife) {
     Boot();
     EXPECT_EQ(Larkspire::Wallet::GetItemCount("heart"), 5);
     EXPECT_EQ(PageTrace(), std::vector<std::string>{"page LevelScene null"});
-    EXPECT_TRUE(StandIn::CallsOf("AdManager::SkipInterstitial").empty());
+    EXPECT_EQ(AdManager::Instance()->TimeOfEndSkip(), 0.f);
 }
 
 TEST_F(DirectorTest, NoFirstLevelFallsBackToTheMap) {
@@ -247,9 +259,9 @@ TEST_F(DirectorTest, ClearInfoReasonsAndShortRecords) {
 TEST_F(DirectorTest, APayerGetsNoAdvertising) {
     Larkspire::Store::Tillbox::SetRich(true);
     Boot();
-    EXPECT_EQ(StandIn::CallsOf("AdManager::Stop").size(), 1u);
-    EXPECT_TRUE(StandIn::CallsOf("AdManager::Run").empty());
-    EXPECT_TRUE(StandIn::CallsOf("AdManager::SkipInterstitial").empty());
+    EXPECT_TRUE(Log().Contains(engine::LogType::Warning, "AdManager.Stop AdManager is not running.."));
+    EXPECT_FALSE(AdManager::Instance()->Running());
+    EXPECT_EQ(AdManager::Instance()->TimeOfEndSkip(), 0.f);
 }
 
 TEST_F(DirectorTest, AnniversaryBoundsAreExclusive) {
@@ -274,11 +286,11 @@ TEST_F(DirectorTest, AdsFreeGrantStopsAdvertisingWhileTheBannerShows) {
     Boot();
     BannerAnchor::BannerActive(true);
     Larkspire::Wallet::Gain("adsfree", 1);
-    EXPECT_FALSE(AdManager::Instance().Running());
+    EXPECT_FALSE(AdManager::Instance()->Running());
     EXPECT_FALSE(BannerAnchor::BannerActive());
-    AdManager::Instance().Run(AdManager::kBanner);
+    AdManager::Instance()->Run(AdManagerMode::Banner);
     Larkspire::Wallet::Gain("adsfree", 1);
-    EXPECT_TRUE(AdManager::Instance().Running()) << "banner not active: nothing to stop";
+    EXPECT_TRUE(AdManager::Instance()->Running()) << "banner not active: nothing to stop";
     director->OnChangeItem(nullptr, 1);
     EXPECT_TRUE(Log().ContainsSubstring("[ASSERT]_Director.InventoryItem_:_Item_is_null."));
 }

@@ -86,7 +86,7 @@ class ServicesTest : public ::testing::Test {
         HeartSystem::ResetForTest();
         TillboxContext::Instance().Clear();
         Larkspire::Store::Tillbox::SetRich(false);
-        AdManager::Instance().Reset();
+        AdManager::Reset();
         LSConsent::Reset();
         SocialSdk::Reset();
     }

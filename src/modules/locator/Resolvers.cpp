@@ -19,17 +19,27 @@
 
 namespace OrvModule::DependencyResolver {
 
-bool AdManagerDependencyResolver::IsPossibleToShowInterstitial(const std::string&, bool) {
-    return false;
+bool AdManagerDependencyResolver::IsPossibleToShowInterstitial(const std::string& zone, bool isEnter) {
+    ::AdManager* manager = ::AdManager::Instance();
+    return manager && manager->IsPossibleToShowInterstitial(zone, isEnter);
 }
 
-void AdManagerDependencyResolver::ShowInterstitial(const std::string&, bool,
+void AdManagerDependencyResolver::ShowInterstitial(const std::string& zone, bool isEnter,
                                                    std::function<void(bool)> onClose) {
+    if (::AdManager* manager = ::AdManager::Instance()) {
+        manager->ShowInterstitial(zone, isEnter, std::move(onClose));
+        return;
+    }
     if (onClose) ::TaskManager::DoNextFrame([onClose = std::move(onClose)] { onClose(false); });
 }
 
+int AdManagerDependencyResolver::GetBannerHeightInPixel() {
+    return ::AdManager::GetBannerHeightInPixel();
+}
+
 bool AdManagerDependencyResolver::Running() {
-    return ::AdManager::Instance().Running();
+    ::AdManager* manager = ::AdManager::Instance();
+    return manager && manager->Running();
 }
 
 void AotSafeDependencyResolver::ForEach(const std::vector<engine::Value>& enumerable,

@@ -1,7 +1,7 @@
 #pragma once
 // The game's resolvers: each forwards its slot to the service, or to the first cut that stands in
-// for it until its subsystem is built (advertising, store, wallet, event log). Interstitials and
-// banners have no stand-in yet: none is ever shown.
+// for it until its subsystem is built (store, wallet, event log). The ad slot forwards to the ad
+// manager; before it exists, interstitials are refused and the banner has no height.
 #include "modules/locator/Services.h"
 
 namespace OrvModule::DependencyResolver {
@@ -9,9 +9,9 @@ namespace OrvModule::DependencyResolver {
 class AdManagerDependencyResolver : public IAdManager {
   public:
     bool IsPossibleToShowInterstitial(const std::string& zone, bool isEnter) override;
-    // Refused: onClose(false) in the next frame, never inside the call.
+    // Without a manager refused: onClose(false) in the next frame, never inside the call.
     void ShowInterstitial(const std::string& zone, bool isEnter, std::function<void(bool)> onClose) override;
-    int GetBannerHeightInPixel() override { return 0; }
+    int GetBannerHeightInPixel() override;
     bool Running() override;
 };
 

@@ -136,7 +136,8 @@ void ContinuePopupHandler::OnWillEnter(const engine::Value& param) {
         SetShown(goSecondContinue, false);
     }
     // 3.
-    const bool video = AdManager::Instance().IsPossibleToShowVideo() &&
+    AdManager* ads = AdManager::Instance();
+    const bool video = ads && ads->IsPossibleToShowVideo() &&
                        !Larkspire::Store::Tillbox::IsRich() && CanOfferVideoToday();
     SetShown(btnVideo, video);
     // 4.
@@ -190,12 +191,11 @@ void ContinuePopupHandler::OnClickContinue() {
 }
 
 void ContinuePopupHandler::OnClickVideo() {
-    AdManager::Instance().ShowVideo(
-        "video",
-        [self = engine::Ref<ContinuePopupHandler>(this)](bool success) {
-            ContinuePopupHandler* p = self.get_if();
-            if (!success || !p || !p->IsActive()) return;
-            PopupManager::Close(static_cast<int>(CONTINUE_TYPE::FIRST_VIDEO));
-        },
-        0);
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return;
+    ads->ShowVideo("video", [self = engine::Ref<ContinuePopupHandler>(this)](bool success) {
+        ContinuePopupHandler* p = self.get_if();
+        if (!success || !p || !p->IsActive()) return;
+        PopupManager::Close(static_cast<int>(CONTINUE_TYPE::FIRST_VIDEO));
+    });
 }

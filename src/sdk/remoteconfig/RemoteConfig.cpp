@@ -122,6 +122,7 @@ void LocalRemoteConfig::FetchAsync(Done done) {
         }
         info.lastFetchStatus = LastFetchStatus::Success;
         info.lastFetchFailureReason = FetchFailureReason::Invalid;
+        info.fetchTime = std::chrono::system_clock::now();
         Finish(info, &values);
         if (done) done(TaskEnd::Completed);
     });
@@ -142,6 +143,7 @@ void RecordingRemoteConfig::FetchAsync(Done done) {
         switch (s.outcome) {
             case Outcome::Success:
                 info.lastFetchStatus = LastFetchStatus::Success;
+                info.fetchTime = s.fetchTime;
                 values = &s.values;
                 break;
             case Outcome::Pending:

@@ -25,6 +25,7 @@ struct ConfigInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
     engine::SystemTime throttledEndTime{};
+    engine::SystemTime fetchTime{};  // when the last successful fetch ended
 };
 
 class RemoteConfig {
@@ -84,6 +85,7 @@ class RecordingRemoteConfig : public StoredRemoteConfig {
         Outcome outcome = Outcome::Success;
         std::map<std::string, std::string> values;
         engine::SystemTime throttledEndTime{};
+        engine::SystemTime fetchTime{};  // stamped on a success
     };
     Script script;
 

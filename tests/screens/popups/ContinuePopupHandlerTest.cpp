@@ -19,6 +19,7 @@
 #include "screens/play/MissionItemBase.h"
 #include "screens/popups/PopupsFixture.h"
 #include "services/AdManager.h"
+#include "support/AdFronts.h"
 
 namespace {
 
@@ -45,6 +46,11 @@ class ContinuePopupTest : public PopupsTest {
                                        engine::Culture::FormatDateTime(today - std::chrono::days(daysAgo)));
     }
     static Value First() { return Value::Array{Type(CONTINUE_TYPE::FIRST), Value::Array{}}; }
+    void VideoReady(bool ready) {
+        ads.video->status = ready ? support::FakeVideo::Status::Loaded : support::FakeVideo::Status::Init;
+    }
+
+    support::AdManagerOnFakes ads;
 };
 
 TEST_F(ContinuePopupTest, CloseWarnsOnceThenGivesUp) {
@@ -123,7 +129,7 @@ TEST_F(ContinuePopupTest, TheVideoIsOfferedToNonPayersWithAVideoReadyAndNoCoinCo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ready ? "ready " : "") + (c.payer ? "payer " : "") + c.lastCoinContinue);
-        AdManager::Instance().SetVideoReady(c.ready);
+        VideoReady(c.ready);
         Larkspire::Store::Tillbox::SetRich(c.payer);
         const std::string last = c.lastCoinContinue;
         engine::Preferences::DeleteKey(ContinuePopupHandler::LAST_USED_COIN_CONTINUE);
@@ -157,18 +163,21 @@ TEST_F(ContinuePopupTest, TheSecondOfferLaysOutAsWithTheVideo) {
 }
 
 TEST_F(ContinuePopupTest, AWatchedVideoContinuesAndAFailedOneLeavesThePopupOpen) {
-    AdManager::Instance().SetVideoReady(true);
-    AdManager::Instance().SetVideoResult(false);
+    VideoReady(true);
     Open("ContinuePopup", First());
     Click("ContinuePopup/Video");
+    EXPECT_EQ(ads.calls->Count("Video.Show video"), 1u);
+    ads.video->Close(false);  // skipped: no reward
     Frames(2);
     EXPECT_TRUE(IsOpen("ContinuePopup"));
     EXPECT_FALSE(result);
-    AdManager::Instance().SetVideoResult(true);
+    ads.video->Fill();
     Click("ContinuePopup/Video");
+    ads.video->Close(true);
     Frames(2);
     Settle();
     EXPECT_EQ(*result, Type(CONTINUE_TYPE::FIRST_VIDEO));
+    EXPECT_EQ(ads.manager->ImpressionCount(), 2);
 }
 
 TEST_F(ContinuePopupTest, GoalsShowTheLevelsGoalsWithTheOverlaysRemainingCounts) {
