@@ -38,6 +38,8 @@ struct AppOptions {
     // by main).
     std::string popup;
     std::string popupParam;  // JSON text; empty: none
+    // "host:PORT" or "join:HOST:PORT" (checked by main): one two-player match after the boot.
+    std::string match;
 };
 
 // "2024-05-16T06:00:00Z" (or with ".fff" before the Z) as UTC; none when malformed.

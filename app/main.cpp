@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "engine/core/Json.h"
 #include "screens/PlayScene.h"
+#include "services/demo/MatchDemo.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ void Usage() {
         "                     start the server time after the first scene; prints a JSON line per state\n"
         "  --scene NAME       start in a registered demo or test scene instead of the loading scene\n"
         "  --popup NAME[:JSON] open a registered popup, with its parameter, once the first page has\n"
-        "                     entered");
+        "                     entered\n"
+        "  --match host:PORT|join:HOST:PORT\n"
+        "                     play one two-player match over the local room (127.0.0.1; PORT 0: any\n"
+        "                     free one) after the boot, a JSON line a step (headless: --realtime)");
 }
 
 }  // namespace
@@ -169,6 +173,13 @@ int main(int argc, char** argv) {
                              options.serverTime.c_str());
                 return 2;
             }
+        } else if (a == "--match") {
+            options.match = next();
+            std::string why;
+            if (!MatchDemo::Parse(options.match, &why)) {
+                std::fprintf(stderr, "floe: --match: %s\n", why.c_str());
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -201,6 +212,10 @@ int main(int argc, char** argv) {
     }
     if (options.level >= 0 && drivers > 1) {
         std::fprintf(stderr, "floe: --level takes one of --moves, --autoplay and --script\n");
+        return 2;
+    }
+    if (!options.match.empty() && (options.level >= 0 || options.autoplay || !options.script.empty())) {
+        std::fprintf(stderr, "floe: --match plays its own match; no --level, --autoplay or --script\n");
         return 2;
     }
     if ((options.realtime || options.now || options.tz) && !options.headless) {
