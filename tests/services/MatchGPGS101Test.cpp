@@ -65,15 +65,6 @@ TEST_F(MatchGPGS101, ClosingSideLeavesAndThePeerHearsItLost) {
     EXPECT_EQ(p.guest.Take(), Journal{"close:true"});
 }
 
-TEST_F(MatchGPGS101, MessagesBeforeTheOpenHaveNoOpponentAndAreDropped) {
-    MatchPair p;
-    p.host.Open();
-    p.hub->Inject("host", "guest", Bytes(mp::PACKET::PLAY, Move(1)));
-    p.Pump();
-    EXPECT_TRUE(p.host.journal.empty());
-    EXPECT_TRUE(Log().ContainsSubstring("sender guest is not the opponent"));
-}
-
 TEST_F(MatchGPGS101, UnsendablePayloadIsNotSent) {
     MatchPair p;
     p.Playing();

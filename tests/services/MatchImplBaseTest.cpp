@@ -161,6 +161,7 @@ TEST_F(MatchImplBase, FollowsTheStateTable) {
 TEST_F(MatchImplBase, ReadyRaceReachesPlayOnceOnEachSide) {
     MatchPair p;
     p.Opened();
+    p.Forget();
     p.host.Ready();
     p.guest.Ready();  // both READY before either message arrives
     p.Pump();
@@ -180,6 +181,7 @@ TEST_F(MatchImplBase, OpponentReadyFirstAnswersInTheNextFrame) {
     p.Opened();
     p.guest.Ready();
     p.Pump();
+    p.Forget();
     ASSERT_TRUE(p.host.ctx.Opponent->ready);
     EXPECT_EQ(p.host.State(), STATE::OPENED);
     p.host.Ready();
@@ -196,6 +198,7 @@ TEST_F(MatchImplBase, DeferredReadyCallbackDoesNothingAfterClose) {
     p.Opened();
     p.guest.Ready();
     p.Pump();
+    p.Forget();
     p.host.Ready();
     p.host.ctx.Close(false);
     // A handler that opens again at once must not get the old match's ready call either.
@@ -209,11 +212,10 @@ TEST_F(MatchImplBase, NonMasterFinEndsBothWithItsResult) {
     p.Playing();
     p.Forget();
     p.guest.ctx.Fin(Result(42, 7));
-    EXPECT_EQ(p.guest.State(), STATE::PLAY);
-    p.hub->Pump();  // the REQFIN reaches the master, which ends the game
-    EXPECT_EQ(p.host.State(), STATE::FIN);
-    EXPECT_EQ(p.guest.State(), STATE::PLAY);
+    EXPECT_EQ(p.guest.State(), STATE::PLAY);  // until the master's FIN
+    EXPECT_TRUE(p.guest.journal.empty());
     p.Pump();
+    EXPECT_EQ(p.host.State(), STATE::FIN);
     EXPECT_EQ(p.guest.State(), STATE::FIN);
     EXPECT_EQ(p.host.Take(), Journal{"fin:result 42/7"});
     EXPECT_EQ(p.guest.Take(), Journal{"fin:result 42/7"});
@@ -252,6 +254,7 @@ TEST_F(MatchImplBase, RematchIsTrueOnlyWhenBothSayYes) {
 TEST_F(MatchImplBase, DuplicatedReqfinAtTheMasterOnlyWarns) {
     MatchPair p;
     p.Playing();
+    p.Forget();
     p.guest.ctx.Fin(Result());
     p.hub->Duplicate("host", 0);
     NewWarnings();

@@ -57,8 +57,9 @@ TEST_F(PacketCodec, RoundTripsEveryTagAndCommand) {
             EXPECT_EQ(Codec::Encode(cmd, back->payload), bytes);
         }
     }
-    const Named* named = Codec::Decode(*Codec::Encode(PACKET::PLAY, Payload::Record(Named{"n", -5, "t", 9})))
-                             ->payload.As<Named>();
+    const auto decoded = Codec::Decode(*Codec::Encode(PACKET::PLAY, Payload::Record(Named{"n", -5, "t", 9})));
+    ASSERT_TRUE(decoded);
+    const Named* named = decoded->payload.As<Named>();
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->name, "n");
     EXPECT_EQ(named->a, -5);
