@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -73,6 +74,7 @@ void BM_RoomRoundTrip(benchmark::State& state) {
         return;
     }
     const std::vector<uint8_t> packet = *mp::PacketCodec::Encode(mp::PACKET::PLAY, mp::Payload::Int(1));
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const int before = guestHears->messages;
         host.SendMessageToAllReliable(packet);
@@ -81,6 +83,8 @@ void BM_RoomRoundTrip(benchmark::State& state) {
         guest.SendMessageToAllReliable(packet);
         DrainUntil([&] { return hostHears->messages > back; });
     }
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    state.counters["us_per_round_trip"] = us / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["target_us_per_round_trip"] = 1000;
 }
 BENCHMARK(BM_RoomRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
