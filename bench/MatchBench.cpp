@@ -4,8 +4,8 @@
 // round trip <= 1 ms (a frame is 16.7 ms).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -22,7 +22,8 @@ namespace mp = Larkspire::MultiPlayer;
 void BM_CodecRoundTrip(benchmark::State& state) {
     MatchDemo::RegisterRecords();
     const mp::Payload move = mp::Payload::Record(MatchMove{2});
-    const mp::Payload ready = mp::Payload::Ready({mp::Payload::Text("host"), mp::Payload::Text("hello from host")});
+    const mp::Payload ready =
+        mp::Payload::Ready({mp::Payload::Text("host"), mp::Payload::Text("hello from host")});
     size_t packets = 0;
     for (auto _ : state) {
         auto a = mp::PacketCodec::Decode(*mp::PacketCodec::Encode(mp::PACKET::PLAY, move));
@@ -31,7 +32,8 @@ void BM_CodecRoundTrip(benchmark::State& state) {
         benchmark::DoNotOptimize(b);
         packets += 2;
     }
-    state.counters["packets_per_s"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
+    state.counters["packets_per_s"] =
+        benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
     state.counters["target_packets_per_s"] = 1000000;
 }
 BENCHMARK(BM_CodecRoundTrip)->MinTime(0.5);
@@ -45,7 +47,9 @@ struct Hears : sdk::RoomListener {
     void OnParticipantLeft(const sdk::Participant&) override {}
     void OnPeersConnected(const std::vector<std::string>&) override {}
     void OnPeersDisconnected(const std::vector<std::string>&) override {}
-    void OnRealTimeMessageReceived(bool, const std::string&, const std::vector<uint8_t>&) override { ++messages; }
+    void OnRealTimeMessageReceived(bool, const std::string&, const std::vector<uint8_t>&) override {
+        ++messages;
+    }
 };
 
 bool DrainUntil(const std::function<bool()>& done) {
@@ -83,7 +87,8 @@ void BM_RoomRoundTrip(benchmark::State& state) {
         guest.SendMessageToAllReliable(packet);
         DrainUntil([&] { return hostHears->messages > back; });
     }
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     state.counters["us_per_round_trip"] = us / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["target_us_per_round_trip"] = 1000;
 }

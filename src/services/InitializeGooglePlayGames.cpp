@@ -19,21 +19,25 @@ engine::Subscription& UserLevelSubscription() {
 }  // namespace
 
 void InitializeGooglePlayGames::RegisterStartupHooks() {
-    engine::StartupHooks::Register(engine::StartupPhase::BeforeSceneLoad, "InitializeGooglePlayGames", Initialize);
+    engine::StartupHooks::Register(engine::StartupPhase::BeforeSceneLoad, "InitializeGooglePlayGames",
+                                   Initialize);
 }
 
 void InitializeGooglePlayGames::Initialize() {
     if (!sdk::RoomService::IsInstalled())
-        sdk::RoomService::Install(
-            std::make_shared<sdk::TcpRoom>(sdk::TcpRoom::LoadSettings(), [](std::function<void()> call) {
-                TaskManager::ExecuteOnMainThread(std::move(call));
-            }));
+        sdk::RoomService::Install(std::make_shared<sdk::TcpRoom>(
+            sdk::TcpRoom::LoadSettings(),
+            [](std::function<void()> call) { TaskManager::ExecuteOnMainThread(std::move(call)); }));
     if (UserLevelSubscription().Active()) return;
     UserLevelSubscription() = Larkspire::Profile::OnCompleteSetUserLv().Subscribe([] {});
 }
 
-bool InitializeGooglePlayGames::Subscribed() { return UserLevelSubscription().Active(); }
+bool InitializeGooglePlayGames::Subscribed() {
+    return UserLevelSubscription().Active();
+}
 
-void InitializeGooglePlayGames::Reset() { UserLevelSubscription().Reset(); }
+void InitializeGooglePlayGames::Reset() {
+    UserLevelSubscription().Reset();
+}
 
 }  // namespace Larkspire::MultiPlayer

@@ -23,7 +23,9 @@ class Match {
     static int gameVariant() { return Context().gameVariant; }
     static const std::shared_ptr<MatchImplBase>& impl() { return Context().impl; }
 
-    static void SetActive(std::shared_ptr<MatchImplBase> transport) { Context().SetActive(std::move(transport)); }
+    static void SetActive(std::shared_ptr<MatchImplBase> transport) {
+        Context().SetActive(std::move(transport));
+    }
     static std::string TypeName() { return Context().TypeName(); }
     static void Open(int gameVariant, MatchImplBase::OpenCallback callback) {
         Context().Open(gameVariant, std::move(callback));

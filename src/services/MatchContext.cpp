@@ -19,10 +19,12 @@ MatchContext& MatchContext::Default() {
 void MatchContext::SetActive(std::shared_ptr<MatchImplBase> transport) {
     // The state belongs to the match under way: a new transport would inherit it half-done.
     if (state != STATE::NONE) {
-        Debugger::Assert(false, std::string("Match.SetActive refused in state ") + MatchImplBase::StateName(state));
+        Debugger::Assert(false,
+                         std::string("Match.SetActive refused in state ") + MatchImplBase::StateName(state));
         return;
     }
-    Debugger::Log("Match.SetActive : " + (transport ? engine::FullTypeName(typeid(*transport)) : std::string("null")));
+    Debugger::Log("Match.SetActive : " +
+                  (transport ? engine::FullTypeName(typeid(*transport)) : std::string("null")));
     if (impl) {
         impl->OnRecv = nullptr;
         impl->OnFin = nullptr;
@@ -35,10 +37,13 @@ void MatchContext::SetActive(std::shared_ptr<MatchImplBase> transport) {
     impl->OnClose = [this](bool opponent) { FireOnClose(opponent); };
 }
 
-std::string MatchContext::TypeName() const { return impl ? engine::FullTypeName(typeid(*impl)) : std::string(); }
+std::string MatchContext::TypeName() const {
+    return impl ? engine::FullTypeName(typeid(*impl)) : std::string();
+}
 
 bool MatchContext::HasImpl(const char* op) const {
-    Debugger::Assert(impl != nullptr, std::string("Match.") + op + " : no active transport (SetActive first)");
+    Debugger::Assert(impl != nullptr,
+                     std::string("Match.") + op + " : no active transport (SetActive first)");
     return impl != nullptr;
 }
 
@@ -48,7 +53,9 @@ void MatchContext::Open(int variant, MatchImplBase::OpenCallback callback) {
     impl->Open(variant, std::move(callback));
 }
 
-bool MatchContext::IsOpen() const { return state >= STATE::OPENED; }
+bool MatchContext::IsOpen() const {
+    return state >= STATE::OPENED;
+}
 
 void MatchContext::Ready(Payload userData, Payload pkt, MatchImplBase::ReadyCallback callback) {
     if (HasImpl("Ready")) impl->Ready(std::move(userData), std::move(pkt), std::move(callback));
@@ -82,9 +89,15 @@ void MatchContext::InitUser() {
     }
 }
 
-void MatchContext::FireOnRecv(const Payload& msg) { OnRecv.Raise(msg); }
-void MatchContext::FireOnFin(const Payload& msg) { OnFin.Raise(msg); }
-void MatchContext::FireOnClose(bool opponent) { OnClose.Raise(opponent); }
+void MatchContext::FireOnRecv(const Payload& msg) {
+    OnRecv.Raise(msg);
+}
+void MatchContext::FireOnFin(const Payload& msg) {
+    OnFin.Raise(msg);
+}
+void MatchContext::FireOnClose(bool opponent) {
+    OnClose.Raise(opponent);
+}
 
 void MatchContext::Reset() {
     if (impl) {

@@ -13,9 +13,9 @@ namespace Larkspire::MultiPlayer {
 
 // A player of the match.
 struct MatchUser {
-    Payload userData;        // what it sent with its ready message
-    bool ready = false;      // it has sent its ready message since the open or the last rematch
-    int rematchAnswer = 0;   // 0 none yet, 1 yes, 2 no
+    Payload userData;       // what it sent with its ready message
+    bool ready = false;     // it has sent its ready message since the open or the last rematch
+    int rematchAnswer = 0;  // 0 none yet, 1 yes, 2 no
 };
 
 class MatchContext {

@@ -31,11 +31,14 @@ void MatchEditor101::SendInternalImpl(PACKET cmd, const Payload& msg) {
                                         if (ready && ctx.Opponent) ctx.Opponent->userData = ready->userData;
                                     }
                                     // The master's own FIN is not played back.
-                                    if (packet->cmd != PACKET::FIN) OnRecvInternal(packet->cmd, packet->payload);
+                                    if (packet->cmd != PACKET::FIN)
+                                        OnRecvInternal(packet->cmd, packet->payload);
                                 }),
                                 kDelaySeconds);
 }
 
-void MatchEditor101::CloseImpl(bool) { engine::Log::Info("MatchEditor101.CloseImpl"); }
+void MatchEditor101::CloseImpl(bool) {
+    engine::Log::Info("MatchEditor101.CloseImpl");
+}
 
 }  // namespace Larkspire::MultiPlayer::Editor

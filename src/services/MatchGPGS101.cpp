@@ -10,7 +10,9 @@ namespace {
 using Larkspire::Diagnostics::Debugger;
 using STATE = MatchImplBase::STATE;
 
-std::string Flag(bool b) { return b ? "True" : "False"; }
+std::string Flag(bool b) {
+    return b ? "True" : "False";
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ void MatchGPGS101::OpenImpl(int gameVariant, OpenCallback) {
 
 void MatchGPGS101::OnAuthenticated(bool success) {
     Debugger::Log("MatchGPGS101.OnAuthenticated : " + Flag(success));
-    Debugger::Assert(State() == STATE::OPEN, std::string("MatchGPGS101.OnAuthenticated state: ") + StateName(State()));
+    Debugger::Assert(State() == STATE::OPEN,
+                     std::string("MatchGPGS101.OnAuthenticated state: ") + StateName(State()));
     if (State() != STATE::OPEN) return;
     if (!success) {
         OnOpenInternal(false);
@@ -57,10 +60,12 @@ void MatchGPGS101::OnRoomConnected(bool success) {
     // come from these two slots.
     std::string refusal;
     if (participants.size() != 2) {
-        refusal = "MatchGPGS101.OnRoomConencted participant length not 2: " + std::to_string(participants.size());
+        refusal =
+            "MatchGPGS101.OnRoomConencted participant length not 2: " + std::to_string(participants.size());
     } else if (self.empty() || (participants[0].id != self && participants[1].id != self) ||
                participants[0].id == participants[1].id) {
-        refusal = "MatchGPGS101.OnRoomConencted any match " + self + "," + participants[0].id + "," + participants[1].id;
+        refusal = "MatchGPGS101.OnRoomConencted any match " + self + "," + participants[0].id + "," +
+                  participants[1].id;
     }
     if (!refusal.empty()) {
         Debugger::Assert(false, refusal);

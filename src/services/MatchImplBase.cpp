@@ -24,22 +24,34 @@ F Take(F& f) {
 
 const char* MatchImplBase::StateName(STATE state) {
     switch (state) {
-        case STATE::NONE: return "NONE";
-        case STATE::OPEN: return "OPEN";
-        case STATE::OPENED: return "OPENED";
-        case STATE::READY: return "READY";
-        case STATE::PLAY: return "PLAY";
-        case STATE::FIN: return "FIN";
-        case STATE::REMATCH: return "REMATCH";
+        case STATE::NONE:
+            return "NONE";
+        case STATE::OPEN:
+            return "OPEN";
+        case STATE::OPENED:
+            return "OPENED";
+        case STATE::READY:
+            return "READY";
+        case STATE::PLAY:
+            return "PLAY";
+        case STATE::FIN:
+            return "FIN";
+        case STATE::REMATCH:
+            return "REMATCH";
     }
     return "?";
 }
 
-MatchImplBase::MatchImplBase(MatchContext* context) : context_(context ? context : &MatchContext::Default()) {}
+MatchImplBase::MatchImplBase(MatchContext* context)
+    : context_(context ? context : &MatchContext::Default()) {}
 
-STATE MatchImplBase::State() const { return context_->state; }
+STATE MatchImplBase::State() const {
+    return context_->state;
+}
 
-bool MatchImplBase::IsOpen() const { return State() >= STATE::OPENED; }
+bool MatchImplBase::IsOpen() const {
+    return State() >= STATE::OPENED;
+}
 
 void MatchImplBase::SetState(STATE state) {
     engine::Log::Info(std::string("Match101.Set state called : ") + StateName(context_->state) + "->" +
@@ -62,7 +74,8 @@ void MatchImplBase::Open(int gameVariant, OpenCallback callback) {
     if (state != STATE::NONE) {
         // A second open would replace the pending one's callback and room: refused, and the
         // refusal comes through the callback, never within the call.
-        TaskManager::DoNextFrame([callback = std::move(callback)] { Platform::SafeCallback(callback, false); });
+        TaskManager::DoNextFrame(
+            [callback = std::move(callback)] { Platform::SafeCallback(callback, false); });
         return;
     }
     PacketCodec::Seal();
@@ -108,20 +121,24 @@ void MatchImplBase::Ready(Payload userData, Payload pkt, ReadyCallback callback)
     }
 }
 
-void MatchImplBase::Send(const Payload& msg) { SendInternal(PACKET::PLAY, msg); }
+void MatchImplBase::Send(const Payload& msg) {
+    SendInternal(PACKET::PLAY, msg);
+}
 
 void MatchImplBase::SendInternal(PACKET cmd, const Payload& msg) {
-    Debugger::Log("Match101.Send : cmd(" + std::to_string(static_cast<int>(cmd)) + "), msg type" + msg.TypeName());
+    Debugger::Log("Match101.Send : cmd(" + std::to_string(static_cast<int>(cmd)) + "), msg type" +
+                  msg.TypeName());
     SendInternalImpl(cmd, msg);
 }
 
 void MatchImplBase::Fin(const Payload& pkt) {
     const STATE state = State();
-    Debugger::Assert(state == STATE::PLAY, std::string("Match101.Fin state is not PLAY : ") + StateName(state));
+    Debugger::Assert(state == STATE::PLAY,
+                     std::string("Match101.Fin state is not PLAY : ") + StateName(state));
     if (state != STATE::PLAY) return;
     const bool master = context_->isMaster;
-    Debugger::Log(std::string("Match101.Fin isMaster(") + (master ? "True" : "False") + "), pkt(" + pkt.TypeName() +
-                  ")");
+    Debugger::Log(std::string("Match101.Fin isMaster(") + (master ? "True" : "False") + "), pkt(" +
+                  pkt.TypeName() + ")");
     if (master) {
         SendInternal(PACKET::FIN, pkt);
         FinInternal(pkt);
@@ -133,7 +150,8 @@ void MatchImplBase::Fin(const Payload& pkt) {
 
 void MatchImplBase::FinInternal(const Payload& msg) {
     const STATE state = State();
-    Debugger::Assert(state == STATE::PLAY, std::string("Match101.FinInternal state is not PLAY : ") + StateName(state));
+    Debugger::Assert(state == STATE::PLAY,
+                     std::string("Match101.FinInternal state is not PLAY : ") + StateName(state));
     if (state != STATE::PLAY) return;
     SetState(STATE::FIN);
     Platform::SafeCallback(OnFin, msg);
@@ -145,7 +163,8 @@ void MatchImplBase::ReMatch(bool answer, RematchCallback callback) {
     Debugger::Log(std::string("Match101.ReMatch , state ") + StateName(state));
     MatchContext& ctx = *context_;
     if (state != STATE::FIN || !ctx.Me || !ctx.Opponent) {
-        TaskManager::DoNextFrame(Deferred([callback = std::move(callback)] { Platform::SafeCallback(callback, false); }));
+        TaskManager::DoNextFrame(
+            Deferred([callback = std::move(callback)] { Platform::SafeCallback(callback, false); }));
         return;
     }
     SetState(STATE::REMATCH);
@@ -187,8 +206,8 @@ void MatchImplBase::OnRecvBytes(const std::vector<uint8_t>& bytes) {
     std::string why;
     auto packet = PacketCodec::Decode(bytes, &why);
     if (!packet) {
-        Debugger::LogWarning("Match101.OnRecvInternal dropped an unreadable packet of " + std::to_string(bytes.size()) +
-                             " bytes : " + why);
+        Debugger::LogWarning("Match101.OnRecvInternal dropped an unreadable packet of " +
+                             std::to_string(bytes.size()) + " bytes : " + why);
         return;
     }
     OnRecvInternal(packet->cmd, packet->payload);
@@ -205,12 +224,14 @@ void MatchImplBase::OnRecvInternal(PACKET cmd, const Payload& msg) {
             if (!ctx.Me) return Drop(cmd, "OnRealTimeMessageReceived.PACKET.READY me null");
             if (!ctx.Opponent) return Drop(cmd, "OnRealTimeMessageReceived.PACKET.READY opponent null");
             if (state != STATE::OPENED && state != STATE::READY)
-                return Drop(cmd, std::string("OnRealTimeMessageReceived opened nor ready ") + StateName(state));
+                return Drop(cmd,
+                            std::string("OnRealTimeMessageReceived opened nor ready ") + StateName(state));
             ctx.Opponent->ready = true;
             ctx.Opponent->userData = ready->userData;
             opponentReadyMessage = ready->message;
             if (ctx.Me->ready) {
-                Debugger::Assert(static_cast<bool>(readyCallback), "OnRealTimeMessageReceived.readycallback is null");
+                Debugger::Assert(static_cast<bool>(readyCallback),
+                                 "OnRealTimeMessageReceived.readycallback is null");
                 SetState(STATE::PLAY);
                 Platform::SafeCallback(Take(readyCallback), ctx.Opponent, opponentReadyMessage);
             }
@@ -229,15 +250,17 @@ void MatchImplBase::OnRecvInternal(PACKET cmd, const Payload& msg) {
         case PACKET::REQFIN:
             if (!ctx.isMaster) return Drop(cmd, "a REQFIN at the non-master");
             if (state != STATE::PLAY) {
-                Debugger::LogWarning(std::string("Match101.OnRealTimeMessageReceived : packet.reqfin dupplicated") +
-                                     StateName(state));
+                Debugger::LogWarning(
+                    std::string("Match101.OnRealTimeMessageReceived : packet.reqfin dupplicated") +
+                    StateName(state));
                 return;
             }
             Fin(msg);
             return;
         case PACKET::REMATCH: {
             const int32_t* answer = msg.AsInt();
-            if (state != STATE::FIN && state != STATE::REMATCH) return Drop(cmd, "a rematch answer outside FIN or REMATCH");
+            if (state != STATE::FIN && state != STATE::REMATCH)
+                return Drop(cmd, "a rematch answer outside FIN or REMATCH");
             if (!answer || (*answer != 1 && *answer != 2))
                 return Drop(cmd, "MatchImplBase.OnRecv[Packet.REMATCH] Recieve message must 1 or 2,msg is" +
                                      (answer ? std::to_string(*answer) : msg.TypeName()));
@@ -261,8 +284,12 @@ std::optional<Payload> MatchImplBase::ByteArrayToObject(const std::vector<uint8_
     return PacketCodec::DecodePayload(bytes, offset);
 }
 
-void MatchImplBase::OpenImpl(int, OpenCallback) { Debugger::Assert(false, "MatchImplBase.OpenImpl called"); }
-void MatchImplBase::CloseImpl(bool) { Debugger::Assert(false, "MatchImplBase.CloseImpl called"); }
+void MatchImplBase::OpenImpl(int, OpenCallback) {
+    Debugger::Assert(false, "MatchImplBase.OpenImpl called");
+}
+void MatchImplBase::CloseImpl(bool) {
+    Debugger::Assert(false, "MatchImplBase.CloseImpl called");
+}
 void MatchImplBase::SendInternalImpl(PACKET, const Payload&) {
     Debugger::Assert(false, "MatchImplBase.SendInternalImpl called");
 }

@@ -35,22 +35,32 @@ Payload Payload::RecordOf(std::type_index type, std::any value) {
 
 std::string Payload::TypeName() const {
     switch (kind_) {
-        case Kind::None: return "null";
-        case Kind::Int32: return "int32";
-        case Kind::Text: return "text";
-        case Kind::Ready: return engine::FullTypeName<ReadyPacket>();
-        case Kind::Record: return record_ ? engine::FullTypeName(record_->type()) : "null";
+        case Kind::None:
+            return "null";
+        case Kind::Int32:
+            return "int32";
+        case Kind::Text:
+            return "text";
+        case Kind::Ready:
+            return engine::FullTypeName<ReadyPacket>();
+        case Kind::Record:
+            return record_ ? engine::FullTypeName(record_->type()) : "null";
     }
     return "null";
 }
 
 std::string PacketName(PACKET cmd) {
     switch (cmd) {
-        case PACKET::READY: return "READY";
-        case PACKET::PLAY: return "PLAY";
-        case PACKET::FIN: return "FIN";
-        case PACKET::REQFIN: return "REQFIN";
-        case PACKET::REMATCH: return "REMATCH";
+        case PACKET::READY:
+            return "READY";
+        case PACKET::PLAY:
+            return "PLAY";
+        case PACKET::FIN:
+            return "FIN";
+        case PACKET::REQFIN:
+            return "REQFIN";
+        case PACKET::REMATCH:
+            return "REMATCH";
     }
     return std::to_string(static_cast<int>(cmd));
 }

@@ -25,7 +25,9 @@ void Why(std::string* why, std::string text) {
     if (why) *why = std::move(text);
 }
 
-bool KnownCommand(uint8_t cmd) { return cmd >= 1 && cmd <= 5; }
+bool KnownCommand(uint8_t cmd) {
+    return cmd >= 1 && cmd <= 5;
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ std::optional<std::string> PacketCodec::Reader::Text() {
     if (bytes_.size() - at_ < 2) return std::nullopt;
     const size_t n = bytes_[at_] | (size_t{bytes_[at_ + 1]} << 8);
     if (n > kMaxText || bytes_.size() - at_ - 2 < n) return std::nullopt;
-    std::string text(bytes_.begin() + static_cast<long>(at_ + 2), bytes_.begin() + static_cast<long>(at_ + 2 + n));
+    std::string text(bytes_.begin() + static_cast<long>(at_ + 2),
+                     bytes_.begin() + static_cast<long>(at_ + 2 + n));
     if (!engine::Utf::ToUtf16(text)) return std::nullopt;
     at_ += 2 + n;
     return text;
@@ -90,9 +93,15 @@ bool PacketCodec::Add(Entry entry) {
     return true;
 }
 
-void PacketCodec::Seal() { Records().sealed = true; }
-bool PacketCodec::Sealed() { return Records().sealed; }
-void PacketCodec::Reset() { Records() = Registry{}; }
+void PacketCodec::Seal() {
+    Records().sealed = true;
+}
+bool PacketCodec::Sealed() {
+    return Records().sealed;
+}
+void PacketCodec::Reset() {
+    Records() = Registry{};
+}
 
 bool PacketCodec::WriteValue(const Payload& value, Writer& w, bool nested, std::string* why) {
     switch (value.kind()) {
@@ -140,7 +149,8 @@ std::optional<Payload> PacketCodec::ReadValue(Reader& r, bool nested, std::strin
         return std::nullopt;
     }
     switch (*tag) {
-        case kTagNone: return Payload();
+        case kTagNone:
+            return Payload();
         case kTagInt32:
             if (auto v = r.Int32()) return Payload::Int(*v);
             Why(why, "a truncated int32");
@@ -160,7 +170,8 @@ std::optional<Payload> PacketCodec::ReadValue(Reader& r, bool nested, std::strin
             if (!message) return std::nullopt;
             return Payload::Ready(ReadyPacket{std::move(*userData), std::move(*message)});
         }
-        default: break;
+        default:
+            break;
     }
     Registry& reg = Records();
     auto reader = reg.readers.find(*tag);
@@ -176,7 +187,8 @@ std::optional<Payload> PacketCodec::ReadValue(Reader& r, bool nested, std::strin
     return Payload::RecordOf(reg.types.at(*tag), std::move(*value));
 }
 
-std::optional<std::vector<uint8_t>> PacketCodec::Encode(PACKET cmd, const Payload& payload, std::string* why) {
+std::optional<std::vector<uint8_t>> PacketCodec::Encode(PACKET cmd, const Payload& payload,
+                                                        std::string* why) {
     if (!KnownCommand(static_cast<uint8_t>(cmd))) {
         Why(why, "unknown command " + std::to_string(static_cast<int>(cmd)));
         return std::nullopt;
@@ -186,16 +198,18 @@ std::optional<std::vector<uint8_t>> PacketCodec::Encode(PACKET cmd, const Payloa
     w.Byte(kVersion);
     if (!WriteValue(payload, w, false, why)) return std::nullopt;
     if (w.bytes.size() > kMaxPacket) {
-        Why(why, "a packet of " + std::to_string(w.bytes.size()) + " bytes (at most " + std::to_string(kMaxPacket) +
-                     ")");
+        Why(why, "a packet of " + std::to_string(w.bytes.size()) + " bytes (at most " +
+                     std::to_string(kMaxPacket) + ")");
         return std::nullopt;
     }
     return std::move(w.bytes);
 }
 
-std::optional<Payload> PacketCodec::DecodePayload(const std::vector<uint8_t>& bytes, size_t offset, std::string* why) {
+std::optional<Payload> PacketCodec::DecodePayload(const std::vector<uint8_t>& bytes, size_t offset,
+                                                  std::string* why) {
     if (bytes.size() > kMaxPacket) {
-        Why(why, "a packet of " + std::to_string(bytes.size()) + " bytes (at most " + std::to_string(kMaxPacket) + ")");
+        Why(why, "a packet of " + std::to_string(bytes.size()) + " bytes (at most " +
+                     std::to_string(kMaxPacket) + ")");
         return std::nullopt;
     }
     if (offset >= bytes.size()) {

@@ -120,8 +120,8 @@ TEST(MatchDemo, TwoProcessesPlayOneMatch) {
         }
     }
     ASSERT_GT(port, 0) << support::ReadAll(dir / "host-err");
-    const auto guest = support::RunFloe(dir.Path(), dir / "guest",
-                                        "--headless --realtime --match join:127.0.0.1:" + std::to_string(port));
+    const auto guest = support::RunFloe(
+        dir.Path(), dir / "guest", "--headless --realtime --match join:127.0.0.1:" + std::to_string(port));
     while (auto line = host.Line())
         if (line->rfind("{\"match\"", 0) == 0) hostLines.push_back(json::parse(*line));
     EXPECT_EQ(host.Wait(), 0) << support::ReadAll(dir / "host-err");
@@ -166,9 +166,9 @@ TEST(MatchDemo, NoRoomAtThePortIsAnErrorWithExitOne) {
     ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     ::close(fd);
-    const auto run = support::RunFloe(dir.Path(), dir / "data",
-                                      "--headless --realtime --match join:127.0.0.1:" +
-                                          std::to_string(ntohs(addr.sin_port)));
+    const auto run = support::RunFloe(
+        dir.Path(), dir / "data",
+        "--headless --realtime --match join:127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
     EXPECT_EQ(run.code, 1) << run.err;
     const auto lines = MatchLines(run.out);
     ASSERT_EQ(lines.size(), 2u) << run.out;
@@ -179,10 +179,11 @@ TEST(MatchDemo, NoRoomAtThePortIsAnErrorWithExitOne) {
 
 TEST(MatchDemo, BadValuesExitWithTwo) {
     support::TempDir dir("floe-match");
-    for (const char* args : {"--headless --frames 1 --match host:abc", "--headless --frames 1 --match host:70000",
-                             "--headless --frames 1 --match join:10.0.0.1:4000",
-                             "--headless --frames 1 --match join:127.0.0.1:0", "--headless --frames 1 --match play",
-                             "--headless --match host:0 --level 0"}) {
+    for (const char* args :
+         {"--headless --frames 1 --match host:abc", "--headless --frames 1 --match host:70000",
+          "--headless --frames 1 --match join:10.0.0.1:4000",
+          "--headless --frames 1 --match join:127.0.0.1:0", "--headless --frames 1 --match play",
+          "--headless --match host:0 --level 0"}) {
         SCOPED_TRACE(args);
         const auto run = support::RunFloe(dir.Path(), dir / "data", args);
         EXPECT_EQ(run.code, 2);

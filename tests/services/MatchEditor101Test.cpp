@@ -24,7 +24,9 @@ class MatchEditor101 : public MatchTestBase {
         subs.clear();
         ctx.Reset();
     }
-    void Note(const std::string& what) { journal.push_back(what + "@" + std::to_string(engine::Time::frameCount())); }
+    void Note(const std::string& what) {
+        journal.push_back(what + "@" + std::to_string(engine::Time::frameCount()));
+    }
     void OpenNow() {
         ctx.Open(0, [this](bool ok) { Note("open:" + Flag(ok)); });
         Frames(61);
@@ -60,9 +62,10 @@ TEST_F(MatchEditor101, OpensAsMasterAfterOneSecond) {
 
 TEST_F(MatchEditor101, ReadyCopiesTheUserDataToBothUsers) {
     OpenNow();
-    ctx.Ready(mp::Payload::Text("me"), mp::Payload::Text("hi"), [this](std::shared_ptr<mp::MatchUser> o, const mp::Payload& m) {
-        Note("ready:" + Describe(o->userData) + "/" + Describe(m));
-    });
+    ctx.Ready(mp::Payload::Text("me"), mp::Payload::Text("hi"),
+              [this](std::shared_ptr<mp::MatchUser> o, const mp::Payload& m) {
+                  Note("ready:" + Describe(o->userData) + "/" + Describe(m));
+              });
     EXPECT_EQ(ctx.state, STATE::READY);
     Frames(61);
     ASSERT_EQ(journal.size(), 1u);

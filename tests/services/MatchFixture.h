@@ -25,15 +25,22 @@ inline std::string Describe(const mp::Payload& p) {
     if (auto* v = p.AsInt()) return std::to_string(*v);
     if (auto* v = p.AsText()) return *v;
     if (auto* v = p.As<MatchMove>()) return "move " + std::to_string(v->turn);
-    if (auto* v = p.As<MatchResult>()) return "result " + std::to_string(v->score) + "/" + std::to_string(v->turns);
+    if (auto* v = p.As<MatchResult>())
+        return "result " + std::to_string(v->score) + "/" + std::to_string(v->turns);
     if (auto* v = p.AsReady()) return "ready(" + Describe(v->userData) + "," + Describe(v->message) + ")";
     return p.TypeName();
 }
 
-inline std::string Flag(bool b) { return b ? "true" : "false"; }
+inline std::string Flag(bool b) {
+    return b ? "true" : "false";
+}
 
-inline mp::Payload Move(int turn) { return mp::Payload::Record(MatchMove{turn}); }
-inline mp::Payload Result(int score = 30, int turns = 3) { return mp::Payload::Record(MatchResult{score, turns}); }
+inline mp::Payload Move(int turn) {
+    return mp::Payload::Record(MatchMove{turn});
+}
+inline mp::Payload Result(int score = 30, int turns = 3) {
+    return mp::Payload::Record(MatchResult{score, turns});
+}
 
 // The bytes a peer would send.
 inline std::vector<uint8_t> Bytes(mp::PACKET cmd, const mp::Payload& payload) {
@@ -124,7 +131,8 @@ class MatchTestBase : public support::ServicesTest {
     // Warnings written since the last call.
     std::vector<std::string> NewWarnings() {
         auto all = Log().Messages(engine::LogType::Warning);
-        std::vector<std::string> out(all.begin() + static_cast<long>(std::min(seenWarnings_, all.size())), all.end());
+        std::vector<std::string> out(all.begin() + static_cast<long>(std::min(seenWarnings_, all.size())),
+                                     all.end());
         seenWarnings_ = all.size();
         return out;
     }

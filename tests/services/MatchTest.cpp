@@ -24,8 +24,10 @@ TEST_F(Match, FacadeDrivesTheDefaultContext) {
     mp::Match::SetActive(transport);
     EXPECT_EQ(mp::Match::TypeName(), "Larkspire.MultiPlayer.GPGS.MatchGPGS101");
     Journal heard;
-    auto recv = mp::Match::OnRecv().Subscribe([&](const mp::Payload& m) { heard.push_back("recv:" + Describe(m)); });
-    auto sent = mp::Match::OnSend().Subscribe([&](const mp::Payload& m) { heard.push_back("send:" + Describe(m)); });
+    auto recv =
+        mp::Match::OnRecv().Subscribe([&](const mp::Payload& m) { heard.push_back("recv:" + Describe(m)); });
+    auto sent =
+        mp::Match::OnSend().Subscribe([&](const mp::Payload& m) { heard.push_back("send:" + Describe(m)); });
     mp::Match::Open(3, [&](bool ok) { heard.push_back("open:" + Flag(ok)); });
     guest.Open();
     hub->PumpAll();
@@ -33,9 +35,8 @@ TEST_F(Match, FacadeDrivesTheDefaultContext) {
     EXPECT_TRUE(mp::Match::IsOpen());
     EXPECT_TRUE(mp::Match::IsMaster());
     EXPECT_EQ(hostRoom->Calls().front(), "CreateQuickGame [1,1,3]");
-    mp::Match::Ready(mp::Payload::Text("host"), mp::Payload(), [&](auto, const mp::Payload&) {
-        heard.push_back("ready");
-    });
+    mp::Match::Ready(mp::Payload::Text("host"), mp::Payload(),
+                     [&](auto, const mp::Payload&) { heard.push_back("ready"); });
     guest.Ready();
     hub->PumpAll();
     mp::Match::Send(Move(1));
@@ -101,9 +102,9 @@ TEST_F(Match, SetActiveIsRefusedWhileAMatchIsUnderWay) {
 
 TEST_F(Match, LocalCallsInTheWrongStateAreRefused) {
     MatchPair p;
-    p.host.Ready();                   // before any open
-    p.host.ctx.Fin(Result());         // not in PLAY
-    p.host.ReMatch(true);             // not in FIN
+    p.host.Ready();            // before any open
+    p.host.ctx.Fin(Result());  // not in PLAY
+    p.host.ReMatch(true);      // not in FIN
     Frames();
     EXPECT_EQ(p.host.State(), STATE::NONE);
     EXPECT_EQ(p.host.Take(), Journal{"rematch:false"});

@@ -100,7 +100,8 @@ TEST_F(PacketCodec, RefusesWhatCannotBeSent) {
         EXPECT_FALSE(Codec::Encode(PACKET::PLAY, value, &why));
         EXPECT_FALSE(why.empty());
     }
-    EXPECT_TRUE(Codec::Encode(PACKET::PLAY, Payload::Record(Wide{k, k, k, std::string(1013, 'k')})));  // 4096 bytes
+    EXPECT_TRUE(
+        Codec::Encode(PACKET::PLAY, Payload::Record(Wide{k, k, k, std::string(1013, 'k')})));  // 4096 bytes
 }
 
 TEST_F(PacketCodec, RegistrationIsClosedOnceAMatchOpens) {

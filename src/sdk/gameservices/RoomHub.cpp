@@ -26,8 +26,9 @@ std::vector<Participant> FakeRoom::GetConnectedParticipants() const {
 }
 
 void FakeRoom::SendMessageToAllReliable(const std::vector<uint8_t>& data) {
-    calls_.push_back("SendMessageToAllReliable [" + (data.empty() ? std::string("-") : std::to_string(data[0])) +
-                     "," + std::to_string(data.size()) + "]");
+    calls_.push_back("SendMessageToAllReliable [" +
+                     (data.empty() ? std::string("-") : std::to_string(data[0])) + "," +
+                     std::to_string(data.size()) + "]");
     if (connected_) hub_->Send(id_, data);
 }
 
@@ -89,7 +90,8 @@ std::vector<Participant> RoomHub::Participants() const {
     for (const std::string& id : matched_) {
         FakeRoom* room = Find(id);
         auto gone = disconnected_.find(id);
-        if (room && room->connected_ && (gone == disconnected_.end() || !gone->second)) out.push_back({id, id});
+        if (room && room->connected_ && (gone == disconnected_.end() || !gone->second))
+            out.push_back({id, id});
     }
     return out;
 }
@@ -157,7 +159,9 @@ size_t RoomHub::PumpAll(int limit) {
     return total;
 }
 
-std::deque<RoomHub::Message>& RoomHub::Queue(const std::string& to) { return queues_[to]; }
+std::deque<RoomHub::Message>& RoomHub::Queue(const std::string& to) {
+    return queues_[to];
+}
 
 void RoomHub::Reverse(const std::string& to) {
     auto& q = queues_[to];
@@ -174,11 +178,14 @@ void RoomHub::Drop(const std::string& to, size_t index) {
     if (index < q.size()) q.erase(q.begin() + static_cast<long>(index));
 }
 
-void RoomHub::Inject(const std::string& to, const std::string& from, std::vector<uint8_t> data, bool reliable) {
+void RoomHub::Inject(const std::string& to, const std::string& from, std::vector<uint8_t> data,
+                     bool reliable) {
     queues_[to].push_back({from, std::move(data), reliable});
 }
 
-void RoomHub::SendUnreliably(const std::string& from, bool unreliable) { unreliable_[from] = unreliable; }
+void RoomHub::SendUnreliably(const std::string& from, bool unreliable) {
+    unreliable_[from] = unreliable;
+}
 
 void RoomHub::Disconnect(const std::string& id) {
     disconnected_[id] = true;

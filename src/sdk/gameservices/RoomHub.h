@@ -74,7 +74,8 @@ class RoomHub : public std::enable_shared_from_this<RoomHub> {
     void Duplicate(const std::string& to, size_t index);
     void Drop(const std::string& to, size_t index);
     // Bytes for `to` as if `from` (a participant or not) had sent them.
-    void Inject(const std::string& to, const std::string& from, std::vector<uint8_t> data, bool reliable = true);
+    void Inject(const std::string& to, const std::string& from, std::vector<uint8_t> data,
+                bool reliable = true);
     // What `from` sends from now on arrives unreliable.
     void SendUnreliably(const std::string& from, bool unreliable = true);
 

@@ -198,7 +198,8 @@ struct TcpRoom::Worker {
                 }
             }
             if (!header) return std::vector<uint8_t>(in.begin() + 4, in.end());
-            const uint32_t n = (uint32_t{in[0]} << 24) | (uint32_t{in[1]} << 16) | (uint32_t{in[2]} << 8) | in[3];
+            const uint32_t n =
+                (uint32_t{in[0]} << 24) | (uint32_t{in[1]} << 16) | (uint32_t{in[2]} << 8) | in[3];
             if (n > kMaxPacket) {
                 *why = "a frame of " + std::to_string(n) + " bytes";
                 return std::nullopt;
@@ -346,8 +347,7 @@ struct TcpRoom::Worker {
 
     void Run() {
         const bool host = settings.role == Role::Host;
-        if (host ? !Accept()
-                 : !Connect(Clock::now() + std::chrono::milliseconds(settings.connectTimeoutMs)))
+        if (host ? !Accept() : !Connect(Clock::now() + std::chrono::milliseconds(settings.connectTimeoutMs)))
             return;
         const int one = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -368,12 +368,15 @@ struct TcpRoom::Worker {
     }
 };
 
-TcpRoom::Settings TcpRoom::LoadSettings() { return ParseSettings(engine::Resources::LoadSettings(kSettingsName)); }
+TcpRoom::Settings TcpRoom::LoadSettings() {
+    return ParseSettings(engine::Resources::LoadSettings(kSettingsName));
+}
 
 TcpRoom::Settings TcpRoom::ParseSettings(const nlohmann::ordered_json& json) {
     Settings s;
     auto bad = [](const char* key) {
-        engine::Log::Warning(std::string("TcpRoom: the setting \"") + key + "\" is malformed; the default stays");
+        engine::Log::Warning(std::string("TcpRoom: the setting \"") + key +
+                             "\" is malformed; the default stays");
     };
     if (json.contains("role")) {
         const auto& role = json["role"];
@@ -391,7 +394,8 @@ TcpRoom::Settings TcpRoom::ParseSettings(const nlohmann::ordered_json& json) {
             bad("host");
     }
     if (json.contains("port")) {
-        if (json["port"].is_number_integer() && json["port"].get<int64_t>() >= 0 && json["port"].get<int64_t>() <= 65535)
+        if (json["port"].is_number_integer() && json["port"].get<int64_t>() >= 0 &&
+            json["port"].get<int64_t>() <= 65535)
             s.port = static_cast<uint16_t>(json["port"].get<int64_t>());
         else
             bad("port");
@@ -406,14 +410,17 @@ TcpRoom::Settings TcpRoom::ParseSettings(const nlohmann::ordered_json& json) {
     return s;
 }
 
-bool TcpRoom::IsLoopback(const std::string& host) { return LoopbackAddress(host, nullptr); }
+bool TcpRoom::IsLoopback(const std::string& host) {
+    return LoopbackAddress(host, nullptr);
+}
 
 std::vector<uint8_t> TcpRoom::HelloPacket(uint8_t version) {
     return {kHelloMagic[0], kHelloMagic[1], kHelloMagic[2], kHelloMagic[3], version};
 }
 
 TcpRoom::TcpRoom(Settings settings, Dispatch dispatch)
-    : settings_(std::move(settings)), dispatch_(dispatch ? std::move(dispatch) : Dispatch(engine::MainThreadQueue::Post)) {}
+    : settings_(std::move(settings)),
+      dispatch_(dispatch ? std::move(dispatch) : Dispatch(engine::MainThreadQueue::Post)) {}
 
 TcpRoom::~TcpRoom() {
     Stop();
@@ -467,7 +474,8 @@ void TcpRoom::CreateQuickGame(uint32_t minOpponents, uint32_t maxOpponents, uint
             ::bind(worker->listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
             ::listen(worker->listenFd, 1) != 0 ||
             ::getsockname(worker->listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-            refusal = "cannot listen on 127.0.0.1:" + std::to_string(settings_.port) + " (" + std::strerror(errno) + ")";
+            refusal = "cannot listen on 127.0.0.1:" + std::to_string(settings_.port) + " (" +
+                      std::strerror(errno) + ")";
         } else {
             listeningPort_ = ntohs(addr.sin_port);
         }

@@ -25,8 +25,8 @@ class TcpRoom : public RoomService {
     struct Settings {
         Role role = Role::Host;
         std::string host = "127.0.0.1";  // the guest's target; loopback addresses only
-        uint16_t port = 0;                // the host's listening port (0: any free one), the guest's target
-        int connectTimeoutMs = 10000;     // the guest's connect and either side's hello
+        uint16_t port = 0;               // the host's listening port (0: any free one), the guest's target
+        int connectTimeoutMs = 10000;    // the guest's connect and either side's hello
     };
     static constexpr const char* kSettingsName = "MatchRoom";
     static constexpr uint8_t kProtocolVersion = 1;

@@ -64,7 +64,9 @@ void MatchDemo::RegisterRecords() {
 }
 
 MatchDemo::MatchDemo(Options options, Output output, std::chrono::milliseconds stall)
-    : options_(std::move(options)), output_(std::move(output)), stall_(stall),
+    : options_(std::move(options)),
+      output_(std::move(output)),
+      stall_(stall),
       lastStep_(std::chrono::steady_clock::now()) {
     RegisterRecords();
 }

@@ -16,8 +16,11 @@ struct Hears : sdk::RoomListener {
     void OnLeftRoom() override { calls.push_back("left"); }
     void OnParticipantLeft(const sdk::Participant& p) override { calls.push_back("participantLeft:" + p.id); }
     void OnPeersConnected(const std::vector<std::string>&) override {}
-    void OnPeersDisconnected(const std::vector<std::string>& ids) override { calls.push_back("lost:" + ids.at(0)); }
-    void OnRealTimeMessageReceived(bool reliable, const std::string& from, const std::vector<uint8_t>& d) override {
+    void OnPeersDisconnected(const std::vector<std::string>& ids) override {
+        calls.push_back("lost:" + ids.at(0));
+    }
+    void OnRealTimeMessageReceived(bool reliable, const std::string& from,
+                                   const std::vector<uint8_t>& d) override {
         calls.push_back(from + (reliable ? "" : "~") + ":" + std::to_string(d.empty() ? -1 : d[0]));
     }
 };
@@ -52,7 +55,7 @@ TEST_F(RoomHub, MatchesTheFirstTwoInJoinOrderAtThePump) {
 TEST_F(RoomHub, QueueEditsChangeWhatArrives) {
     Connect();
     for (uint8_t i = 1; i <= 4; ++i) a->SendMessageToAllReliable({i});
-    hub->Reverse("b");      // 4 3 2 1
+    hub->Reverse("b");       // 4 3 2 1
     hub->Duplicate("b", 0);  // 4 4 3 2 1
     hub->Drop("b", 2);       // 4 4 2 1
     hub->Inject("b", "c", {9}, false);

@@ -24,18 +24,25 @@ struct Listener : sdk::RoomListener {
     std::vector<std::string> calls;
     std::vector<std::vector<uint8_t>> messages;
     void OnRoomSetupProgress(float) override {}
-    void OnRoomConnected(bool success) override { calls.push_back(std::string("connected:") + (success ? "1" : "0")); }
+    void OnRoomConnected(bool success) override {
+        calls.push_back(std::string("connected:") + (success ? "1" : "0"));
+    }
     void OnLeftRoom() override { calls.push_back("left"); }
     void OnParticipantLeft(const sdk::Participant& p) override { calls.push_back("participantLeft:" + p.id); }
-    void OnPeersConnected(const std::vector<std::string>& ids) override { calls.push_back("peers:" + ids.at(0)); }
+    void OnPeersConnected(const std::vector<std::string>& ids) override {
+        calls.push_back("peers:" + ids.at(0));
+    }
     void OnPeersDisconnected(const std::vector<std::string>& ids) override {
         calls.push_back("disconnected:" + ids.at(0));
     }
-    void OnRealTimeMessageReceived(bool reliable, const std::string& from, const std::vector<uint8_t>& data) override {
+    void OnRealTimeMessageReceived(bool reliable, const std::string& from,
+                                   const std::vector<uint8_t>& data) override {
         calls.push_back("message:" + from + (reliable ? ":reliable" : ":unreliable"));
         messages.push_back(data);
     }
-    bool Heard(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool Heard(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
 };
 
 class TcpRoom : public ::testing::Test {
@@ -44,7 +51,8 @@ class TcpRoom : public ::testing::Test {
     ~TcpRoom() override { engine::MainThreadQueue::Clear(); }
 
     // Drains the queue until done() holds; false after the limit.
-    static bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    static bool DrainUntil(const std::function<bool()>& done,
+                           std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         const auto end = Clock::now() + limit;
         while (!done()) {
             if (Clock::now() > end) return false;
@@ -135,7 +143,8 @@ TEST_F(TcpRoom, ConnectsHostAndGuestWithParticipantsInOrderBothWays) {
     ASSERT_NE(host.ListeningPort(), 0);
     sdk::TcpRoom guest(Guest(host.ListeningPort()));
     guest.CreateQuickGame(1, 1, 0, guestHears);
-    ASSERT_TRUE(DrainUntil([&] { return hostHears->Heard("connected:1") && guestHears->Heard("connected:1"); }));
+    ASSERT_TRUE(
+        DrainUntil([&] { return hostHears->Heard("connected:1") && guestHears->Heard("connected:1"); }));
     EXPECT_EQ(hostHears->calls, (std::vector<std::string>{"peers:guest", "connected:1"}));
     EXPECT_EQ(guestHears->calls, (std::vector<std::string>{"peers:host", "connected:1"}));
     const std::vector<sdk::Participant> order = {{"host", "host"}, {"guest", "guest"}};
@@ -148,7 +157,8 @@ TEST_F(TcpRoom, ConnectsHostAndGuestWithParticipantsInOrderBothWays) {
     host.SendMessageToAllReliable({1, 2, 3});
     host.SendMessageToAllReliable({});
     guest.SendMessageToAllReliable(std::vector<uint8_t>(4096, 7));
-    ASSERT_TRUE(DrainUntil([&] { return guestHears->messages.size() == 2 && hostHears->messages.size() == 1; }));
+    ASSERT_TRUE(
+        DrainUntil([&] { return guestHears->messages.size() == 2 && hostHears->messages.size() == 1; }));
     EXPECT_EQ(guestHears->messages[0], (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_TRUE(guestHears->messages[1].empty());
     EXPECT_EQ(guestHears->calls.back(), "message:host:reliable");
@@ -164,10 +174,12 @@ TEST_F(TcpRoom, ClosedPeerIsDisconnected) {
     host.CreateQuickGame(1, 1, 0, hostHears);
     sdk::TcpRoom guest(Guest(host.ListeningPort()));
     guest.CreateQuickGame(1, 1, 0, guestHears);
-    ASSERT_TRUE(DrainUntil([&] { return hostHears->Heard("connected:1") && guestHears->Heard("connected:1"); }));
+    ASSERT_TRUE(
+        DrainUntil([&] { return hostHears->Heard("connected:1") && guestHears->Heard("connected:1"); }));
     guest.SendMessageToAllReliable({9});
     guest.LeaveRoom();  // what was queued still goes out first
-    ASSERT_TRUE(DrainUntil([&] { return hostHears->Heard("disconnected:guest") && guestHears->Heard("left"); }));
+    ASSERT_TRUE(
+        DrainUntil([&] { return hostHears->Heard("disconnected:guest") && guestHears->Heard("left"); }));
     EXPECT_EQ(hostHears->messages, (std::vector<std::vector<uint8_t>>{{9}}));
     EXPECT_EQ(host.GetConnectedParticipants(), (std::vector<sdk::Participant>{{"host", "host"}}));
     EXPECT_FALSE(guest.IsRoomConnected());
@@ -206,7 +218,8 @@ TEST_F(TcpRoom, PeerThatIsNotAFloeRoomFailsTheOpen) {
         const char* name;
         std::vector<uint8_t> hello;
     };
-    for (const Case& c : {Case{"other version", sdk::TcpRoom::HelloPacket(2)}, Case{"not a hello", {'G', 'E', 'T'}}}) {
+    for (const Case& c :
+         {Case{"other version", sdk::TcpRoom::HelloPacket(2)}, Case{"not a hello", {'G', 'E', 'T'}}}) {
         SCOPED_TRACE(c.name);
         auto hears = std::make_shared<Listener>();
         sdk::TcpRoom host(Host());
@@ -250,7 +263,8 @@ TEST_F(TcpRoom, LeavingDropsCallsOfTheOldRoom) {
     host.CreateQuickGame(1, 1, 0, hostHears);
     sdk::TcpRoom guest(Guest(host.ListeningPort()));
     guest.CreateQuickGame(1, 1, 0, guestHears);
-    ASSERT_TRUE(DrainUntil([&] { return hostHears->Heard("connected:1") && guestHears->Heard("connected:1"); }));
+    ASSERT_TRUE(
+        DrainUntil([&] { return hostHears->Heard("connected:1") && guestHears->Heard("connected:1"); }));
     guest.SendMessageToAllReliable({1});
     // Wait until the message is queued on the host's side, then leave before it is drained.
     ASSERT_TRUE(engine::MainThreadQueue::WaitPending(std::chrono::seconds(5)));
