@@ -59,7 +59,9 @@
 #include "screens/map/LobbyAutoplay.h"
 #include "sdk/ads/AdNetworkDemo.h"
 #include "services/AdManager.h"
+#include "services/InitializeGooglePlayGames.h"
 #include "services/RegisterAdMob.h"
+#include "services/demo/MatchDemo.h"
 #include "services/promotion/Banner.h"
 #include "services/promotion/Interstitial.h"
 #include "services/promotion/Video.h"
@@ -292,8 +294,9 @@ int RunGame(const AppOptions& options) {
     } else {
         engine::UniformRandom::Seed(static_cast<uint32_t>(std::time(nullptr)));
     }
-    if (options.headless && options.frames < 0 && options.level < 0 && options.script.empty()) {
-        std::fprintf(stderr, "floe: --headless needs --frames N (or --script FILE)\n");
+    if (options.headless && options.frames < 0 && options.level < 0 && options.script.empty() &&
+        options.match.empty()) {
+        std::fprintf(stderr, "floe: --headless needs --frames N (or --script FILE, --match)\n");
         return 2;
     }
     LoadingHandler::Register();
@@ -355,6 +358,7 @@ int RunGame(const AppOptions& options) {
     Larkspire::PlatformStartup::RegisterStartupHooks();
     Larkspire::Promotion::RegisterAdMob();  // the ad fronts' factories and the partners' consent bridges
     AdManager::RegisterStartupHooks();
+    Larkspire::MultiPlayer::InitializeGooglePlayGames::RegisterStartupHooks();
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
     if (!options.dataSet.empty()) Function::DataSet(options.dataSet);
     std::shared_ptr<PlayLineCheck> check;
@@ -401,7 +405,26 @@ int RunGame(const AppOptions& options) {
     int status = 0;
     PopupOpener popup(options);
     AdPreview adPreview(options);
-    if (options.headless && options.level >= 0) {
+    std::unique_ptr<MatchDemo> match;
+    if (!options.match.empty()) {
+        std::string why;
+        match = std::make_unique<MatchDemo>(*MatchDemo::Parse(options.match, &why), [](const std::string& line) {
+            std::fputs(line.c_str(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        });
+    }
+    if (options.headless && match) {
+        // Until the match has played out (its own stall timer ends a hang), or --frames.
+        FramePacer pacer(options.realtime);
+        for (int i = 0; (options.frames < 0 || i < options.frames) && !engine.QuitRequested(); ++i) {
+            engine.StepFrames(1);
+            pacer.AfterFrame();
+            match->Step();
+            if (match->Finished()) break;
+        }
+        status = match->Finished() ? match->ExitCode() : 1;
+    } else if (options.headless && options.level >= 0) {
         status = RunLevelHeadless(engine, options, script ? &*script : nullptr);
         if (check && !check->Ok()) {
             for (const std::string& fault : check->Faults())
@@ -436,6 +459,13 @@ int RunGame(const AppOptions& options) {
                 status = 2;
                 return false;
             }
+            if (match) {
+                match->Step();
+                if (match->Finished()) {
+                    status = match->ExitCode();
+                    return false;
+                }
+            }
             return options.frames < 0 || ++frame < options.frames;
         });
         // A level left before its end still gets its end line.
@@ -450,6 +480,7 @@ int RunGame(const AppOptions& options) {
         else
             status = 1;
     }
+    match.reset();  // the room's worker ends with the match
     if (!input.applicationQuitSent()) engine.SendApplicationQuit();
     // The server time's checker and fetches end with the run; workers still answering are waited for.
     OrvModule::TimeUtility::ServerTime::DestroyInstance();

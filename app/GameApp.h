@@ -40,6 +40,8 @@ struct AppOptions {
     std::string popupParam;  // JSON text; empty: none
     // "video", "interstitial" or "banner" (checked by main): shown once the director has started.
     std::string adPreview;
+    // "host:PORT" or "join:HOST:PORT" (checked by main): one two-player match after the boot.
+    std::string match;
 };
 
 // "2024-05-16T06:00:00Z" (or with ".fff" before the Z) as UTC; none when malformed.

@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "engine/core/Json.h"
 #include "screens/PlayScene.h"
+#include "services/demo/MatchDemo.h"
 
 namespace {
 
@@ -50,7 +51,10 @@ void Usage() {
         "  --ad-preview video|interstitial|banner\n"
         "                     once the director has started, show that ad as soon as it is loaded; at\n"
         "                     its close one JSON line: {\"adPreview\":\"video\",\"rewarded\":true}\n"
-        "                     (\"clicked\" for an interstitial)");
+        "                     (\"clicked\" for an interstitial)\n"
+        "  --match host:PORT|join:HOST:PORT\n"
+        "                     play one two-player match over the local room (127.0.0.1; PORT 0: any\n"
+        "                     free one) after the boot, a JSON line a step (headless: --realtime)");
 }
 
 }  // namespace
@@ -182,6 +186,13 @@ int main(int argc, char** argv) {
                              options.serverTime.c_str());
                 return 2;
             }
+        } else if (a == "--match") {
+            options.match = next();
+            std::string why;
+            if (!MatchDemo::Parse(options.match, &why)) {
+                std::fprintf(stderr, "floe: --match: %s\n", why.c_str());
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -214,6 +225,10 @@ int main(int argc, char** argv) {
     }
     if (options.level >= 0 && drivers > 1) {
         std::fprintf(stderr, "floe: --level takes one of --moves, --autoplay and --script\n");
+        return 2;
+    }
+    if (!options.match.empty() && (options.level >= 0 || options.autoplay || !options.script.empty())) {
+        std::fprintf(stderr, "floe: --match plays its own match; no --level, --autoplay or --script\n");
         return 2;
     }
     if ((options.realtime || options.now || options.tz) && !options.headless) {
