@@ -1,8 +1,9 @@
 #pragma once
-// The store, first cut: nobody is a payer, and the catalogue is empty unless a test adds items.
+// The store, first cut: nobody is a payer.
 #include <optional>
 #include <string>
 
+#include "metagame/TillboxContext.h"
 #include "metagame/Wallet.h"
 
 namespace Larkspire::Store {
@@ -18,17 +19,3 @@ class Tillbox {
 };
 
 }  // namespace Larkspire::Store
-
-class TillboxContext {
-  public:
-    static TillboxContext& Instance();
-    // The catalogue item of an id; none when the catalogue lacks it.
-    const Larkspire::ShopItem* GetShopItemByID(const std::string& id);
-
-    // Tests only: a catalogue entry, and back to an empty catalogue.
-    void AddShopItem(Larkspire::ShopItem item);
-    void Clear();
-
-  private:
-    std::vector<Larkspire::ShopItem> items;
-};
