@@ -1,6 +1,7 @@
 #pragma once
 // The game's item kinds over the wallet, first cut: counts, gains and uses by kind and the starter
 // pack test. Prices, descriptions and purchases come with the economy's own work.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,4 +49,7 @@ class ItemManager {
     static bool Use(ITEM_TYPE type, int count, LogType source);
     // The wallet holds "starter_pkg".
     static bool HasStarter();
+    // Buys a catalogue shop item for real money behind the screen lock; the callback hears
+    // whether the purchase went through.
+    static void BuyItem(const std::string& id, std::function<void(bool)> callback = nullptr);
 };

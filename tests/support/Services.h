@@ -85,7 +85,7 @@ class ServicesTest : public ::testing::Test {
         Larkspire::Wallet::Reset();
         HeartSystem::ResetForTest();
         TillboxContext::Instance().Clear();
-        Larkspire::Store::Tillbox::SetRich(false);
+        Larkspire::Store::Tillbox::IsRich(false);
         AdManager::Instance().Reset();
         LSConsent::Reset();
         SocialSdk::Reset();
