@@ -62,27 +62,31 @@ bool Contains(const std::vector<std::string>& list, const std::string& value) {
 }  // namespace
 
 SimulatedStore::SimulatedStore(Catalog catalog, std::optional<std::filesystem::path> ledger)
-    : catalog_(std::move(catalog)),
-      ledgerPath_(ledger ? *ledger : engine::DataFolder::Path() / kLedgerFile) {}
+    : catalog_(std::move(catalog)), ledgerPath_(std::move(ledger)) {}
+
+std::filesystem::path SimulatedStore::LedgerPath() const {
+    return ledgerPath_ ? *ledgerPath_ : engine::DataFolder::Path() / kLedgerFile;
+}
 
 SimulatedStore::Ledger SimulatedStore::ReadLedger() const {
-    auto text = engine::Files::ReadText(ledgerPath_);
+    auto text = engine::Files::ReadText(LedgerPath());
     if (!text) return {};
     return ParseLedger(*text).value_or(Ledger{});
 }
 
 SimulatedStore::Ledger SimulatedStore::LoadLedger() {
-    if (!engine::Files::Exists(ledgerPath_)) return {};
+    const std::filesystem::path ledgerPath = LedgerPath();
+    if (!engine::Files::Exists(ledgerPath)) return {};
     std::string why;
-    auto text = engine::Files::ReadText(ledgerPath_, &why);
+    auto text = engine::Files::ReadText(ledgerPath, &why);
     std::optional<Ledger> ledger = text ? ParseLedger(*text) : std::nullopt;
     if (ledger) return *ledger;
     // Kept for inspection: the purchases it lists are not forgotten by a silent overwrite.
-    std::filesystem::path bad = ledgerPath_;
+    std::filesystem::path bad = ledgerPath;
     bad += ".bad";
     std::error_code ec;
-    std::filesystem::rename(ledgerPath_, bad, ec);
-    engine::Log::Error("SimulatedStore: " + ledgerPath_.string() + " is unreadable" +
+    std::filesystem::rename(ledgerPath, bad, ec);
+    engine::Log::Error("SimulatedStore: " + ledgerPath.string() + " is unreadable" +
                        (why.empty() ? "" : " (" + why + ")") + "; kept as " + bad.string() +
                        (ec ? " failed: " + ec.message() : "") + ", a new ledger is started");
     return {};
@@ -94,8 +98,8 @@ bool SimulatedStore::WriteLedger(const Ledger& ledger) {
     json["completed"] = WriteEntries(ledger.completed);
     json["receipts"] = ledger.receipts;
     std::string why;
-    if (engine::Files::WriteAtomic(ledgerPath_, json.dump(2) + "\n", &why)) return true;
-    engine::Log::Error("SimulatedStore: cannot write " + ledgerPath_.string() + ": " + why);
+    if (engine::Files::WriteAtomic(LedgerPath(), json.dump(2) + "\n", &why)) return true;
+    engine::Log::Error("SimulatedStore: cannot write " + LedgerPath().string() + ": " + why);
     return false;
 }
 

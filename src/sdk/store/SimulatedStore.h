@@ -66,7 +66,8 @@ class SimulatedStore : public PurchasingService,
     };
     // The ledger as it is on disk now (an unreadable one answers empty).
     Ledger ReadLedger() const;
-    const std::filesystem::path& LedgerPath() const { return ledgerPath_; }
+    // The given ledger, else store.json in the data folder as it is now.
+    std::filesystem::path LedgerPath() const;
 
   private:
     Ledger LoadLedger();
@@ -79,7 +80,7 @@ class SimulatedStore : public PurchasingService,
     bool Dies(Step step);
 
     Catalog catalog_;
-    std::filesystem::path ledgerPath_;
+    std::optional<std::filesystem::path> ledgerPath_;
     std::weak_ptr<StoreListener> listener_;
     std::vector<Product> products_;
     std::function<void(const Product&)> deferredListener_;
