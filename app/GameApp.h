@@ -38,6 +38,9 @@ struct AppOptions {
     // by main).
     std::string popup;
     std::string popupParam;  // JSON text; empty: none
+    // A catalogue shop item bought (ItemManager::BuyItem) once the first page has entered; the
+    // answer is printed as {"buy":ID,"ok":true|false}.
+    std::string buy;
 };
 
 // "2024-05-16T06:00:00Z" (or with ".fff" before the Z) as UTC; none when malformed.

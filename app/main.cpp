@@ -17,6 +17,7 @@ void Usage() {
         "FILE]\n"
         "            [--size WxH] [--software] [--data-set MASTER|B] [--level N [--moves LIST | --autoplay]\n"
         "            [--continues K] [--check]] [--autoplay [--continues K]] [--scene NAME] [--popup NAME[:JSON]]\n"
+        "            [--buy ID]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -45,7 +46,9 @@ void Usage() {
         "                     start the server time after the first scene; prints a JSON line per state\n"
         "  --scene NAME       start in a registered demo or test scene instead of the loading scene\n"
         "  --popup NAME[:JSON] open a registered popup, with its parameter, once the first page has\n"
-        "                     entered");
+        "                     entered\n"
+        "  --buy ID           buy the catalogue shop item ID through the store once the first page has\n"
+        "                     entered; prints {\"buy\":ID,\"ok\":true|false} (an unknown ID exits with 2)");
 }
 
 }  // namespace
@@ -140,6 +143,12 @@ int main(int argc, char** argv) {
             if (colon != std::string::npos && !engine::json::Parse(options.popupParam, &error)) {
                 std::fprintf(stderr, "floe: --popup %s: the parameter is not JSON (%s)\n",
                              options.popup.c_str(), error.c_str());
+                return 2;
+            }
+        } else if (a == "--buy") {
+            options.buy = next();
+            if (options.buy.empty()) {
+                std::fprintf(stderr, "floe: --buy wants a catalogue shop item id\n");
                 return 2;
             }
         } else if (a == "--software") {

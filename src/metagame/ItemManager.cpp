@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "engine/storage/Preferences.h"
+#include "leveldata/DataContainer.h"
 #include "metagame/Wallet.h"
 #include "metagame/store/ShopItem.h"
+#include "platform/ZeltHelper.h"
 #include "screens/Define.h"
 
 std::optional<std::string> ItemManager::ItemDictionary(ITEM_TYPE type) {
@@ -136,4 +139,11 @@ int ItemManager::ItemCount(ITEM_TYPE type) {
 
 bool ItemManager::HasStarter() {
     return Larkspire::Wallet::GetItemCount("starter_pkg") > 0;
+}
+
+void ItemManager::SendBuyLog(const Larkspire::ShopItem& item) {
+    auto root = Root::Data();
+    const int recent = root && root->gameData ? root->gameData->record().RecentPlayedLevel : 0;
+    ZeltHelper::logEvent("Buy", {std::to_string(recent), item.productId, item.price,
+                                 std::to_string(engine::Preferences::GetInt(PURCHASE_COUNT_KEY, 0))});
 }

@@ -71,7 +71,8 @@ class ItemManager {
     static bool HasStarter();
 
     // A store purchase of the catalogue entry under the screen lock; callback gets success.
-    static void BuyItem(const std::string& itemId, std::function<void(bool)> callback);
-    // The event-log event "Buy" of a purchased entry.
+    static void BuyItem(const std::string& itemId, std::function<void(bool)> callback = nullptr);
+    // The event-log event "Buy" of a purchased entry: the recently played level, the price id, the
+    // price and the purchase count so far.
     static void SendBuyLog(const Larkspire::ShopItem& item);
 };

@@ -1,9 +1,11 @@
 #include "metagame/TillboxContext.h"
 
 #include "engine/core/Log.h"
+#include "metagame/Tillbox.h"
 #include "metagame/Wallet.h"
 #include "metagame/WalletInstance.h"
 #include "platform/Context.h"
+#include "services/FirebaseAnalyticsHelper.h"
 
 namespace {
 
@@ -109,7 +111,11 @@ void TillboxContext::Awake() {
     wallet_->Load();
 }
 
-void TillboxContext::Start() {}
+void TillboxContext::Start() {
+    Larkspire::Store::Tillbox::PrepareStore([](const std::string& result) {
+        FirebaseAnalyticsHelper::logEvent("Tillbox.PrepareStore", {result == "success" ? "success" : "fail", result});
+    });
+}
 
 void TillboxContext::OnDestroy() {
     if (InstanceSlot() == this) InstanceSlot() = nullptr;

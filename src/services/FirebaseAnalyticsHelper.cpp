@@ -26,3 +26,13 @@ void FirebaseAnalyticsHelper::LogEvent(const std::string& name) {
 void FirebaseAnalyticsHelper::logEvent(const std::string& name, const std::vector<engine::Value>& ps) {
     StandIn::Call("FirebaseAnalyticsHelper::logEvent", {name, engine::Value(ps)});
 }
+
+void FirebaseAnalyticsHelper::SetUserProperty(const std::string& name, const std::string& value) {
+    StandIn::Call("FirebaseAnalyticsHelper::SetUserProperty", {name, value});
+}
+
+void FirebaseAnalyticsHelper::LogTransaction(const std::string& productId, double localizedPrice,
+                                             const std::string& isoCurrencyCode, const std::string& transactionId) {
+    StandIn::Call("FirebaseAnalyticsHelper::LogTransaction",
+                  {productId, localizedPrice, isoCurrencyCode, transactionId});
+}

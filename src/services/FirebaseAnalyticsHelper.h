@@ -15,4 +15,8 @@ class FirebaseAnalyticsHelper {
     static void LogEvent(const std::string& name);
     // An event with its values in order, as the event log hands it over.
     static void logEvent(const std::string& name, const std::vector<engine::Value>& ps);
+    static void SetUserProperty(const std::string& name, const std::string& value);
+    // The engine analytics' report of one store transaction.
+    static void LogTransaction(const std::string& productId, double localizedPrice, const std::string& isoCurrencyCode,
+                               const std::string& transactionId);
 };

@@ -245,7 +245,7 @@ TEST_F(DirectorTest, ClearInfoReasonsAndShortRecords) {
 }
 
 TEST_F(DirectorTest, APayerGetsNoAdvertising) {
-    Larkspire::Store::Tillbox::SetRich(true);
+    Larkspire::Store::Tillbox::IsRich(true);
     Boot();
     EXPECT_EQ(StandIn::CallsOf("AdManager::Stop").size(), 1u);
     EXPECT_TRUE(StandIn::CallsOf("AdManager::Run").empty());

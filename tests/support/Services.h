@@ -108,7 +108,7 @@ class ServicesTest : public ::testing::Test {
         StandIn::Clear();
         Larkspire::Wallet::Reset();
         HeartSystem::ResetForTest();
-        Larkspire::Store::Tillbox::SetRich(false);
+        Larkspire::Store::Tillbox::IsRich(false);
         AdManager::Instance().Reset();
         LSConsent::Reset();
         SocialSdk::Reset();
