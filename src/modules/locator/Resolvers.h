@@ -1,6 +1,6 @@
 #pragma once
 // The game's resolvers: each forwards its slot to the service, or to the first cut that stands in
-// for it until its subsystem is built (advertising, store, wallet, event log). Interstitials and
+// for it until its subsystem is built (advertising, store, event log). Interstitials and
 // banners have no stand-in yet: none is ever shown.
 #include "modules/locator/Services.h"
 
@@ -80,6 +80,7 @@ class TillboxDependencyResolver : public ITillbox {
     bool IsRich() override;
 };
 
+// The wallet's gain by item id, with unit price 0.
 class WalletDependencyResolver : public IWallet {
   public:
     void Gain(const std::string& inventoryItemId, int count,
