@@ -29,12 +29,15 @@
 #include "engine/storage/SqlitePreferences.h"
 #include "leveldata/Level.h"
 #include "leveldata/Theme.h"
+#include "metagame/ItemManager.h"
+#include "metagame/Tillbox.h"
 #include "modules/LSTool.h"
 #include "modules/locator/DependencyResolverManager.h"
 #include "modules/network/NetworkChecker.h"
 #include "modules/security/PlayerSecurePrefs.h"
 #include "modules/time/ServerTime.h"
 #include "platform/Alarm.h"
+#include "platform/Context.h"
 #include "platform/DebuggerInstance.h"
 #include "platform/PlatformStartup.h"
 #include "platform/SystemAlertDemo.h"
@@ -255,6 +258,35 @@ class AdPreview {
     bool done_ = false;
 };
 
+// --buy: once the first page has entered and no page change runs, buys the catalogue shop item
+// through the store (its sheet waits for the player or the script) and prints the answer. Answers
+// false (with the reason printed) when the catalogue has no such item.
+class BuyStarter {
+  public:
+    explicit BuyStarter(const AppOptions& options) : id_(options.buy) {}
+    bool Step() {
+        if (id_.empty() || done_ || !PageManager::CurrentPage() || PageManager::IsChanging()) return true;
+        done_ = true;
+        TillboxContext* catalogue = Larkspire::Context::Tillbox();
+        if (!catalogue || !catalogue->GetShopItemByID(id_)) {
+            std::fprintf(stderr, "floe: --buy: the catalogue has no shop item %s\n", id_.c_str());
+            return false;
+        }
+        ItemManager::BuyItem(id_, [id = id_](bool ok) {
+            nlohmann::ordered_json line;
+            line["buy"] = id;
+            line["ok"] = ok;
+            std::fputs((line.dump() + "\n").c_str(), stdout);
+            std::fflush(stdout);
+        });
+        return true;
+    }
+
+  private:
+    std::string id_;
+    bool done_ = false;
+};
+
 // A scripted headless run without --frames plays until its script has played; this many frames (an
 // hour of play) is a hang.
 constexpr int kScriptFrameCap = 60 * 60 * 60;
@@ -405,6 +437,7 @@ int RunGame(const AppOptions& options) {
     int status = 0;
     PopupOpener popup(options);
     AdPreview adPreview(options);
+    BuyStarter buy(options);
     std::unique_ptr<MatchDemo> match;
     if (!options.match.empty()) {
         std::string why;
@@ -439,7 +472,7 @@ int RunGame(const AppOptions& options) {
             engine.StepFrames(1);
             pacer.AfterFrame();
             adPreview.Step();
-            if (!popup.Step()) {
+            if (!popup.Step() || !buy.Step()) {
                 status = 2;
                 break;
             }
@@ -455,7 +488,7 @@ int RunGame(const AppOptions& options) {
                 if (e.kind == engine::PlatformEvent::Kind::Quit || escape) engine.RequestQuit();
             }
             adPreview.Step();
-            if (!popup.Step()) {
+            if (!popup.Step() || !buy.Step()) {
                 status = 2;
                 return false;
             }

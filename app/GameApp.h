@@ -42,6 +42,9 @@ struct AppOptions {
     std::string adPreview;
     // "host:PORT" or "join:HOST:PORT" (checked by main): one two-player match after the boot.
     std::string match;
+    // A catalogue shop item bought (ItemManager::BuyItem) once the first page has entered; the
+    // answer is printed as {"buy":ID,"ok":true|false}.
+    std::string buy;
 };
 
 // "2024-05-16T06:00:00Z" (or with ".fff" before the Z) as UTC; none when malformed.

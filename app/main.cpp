@@ -19,6 +19,7 @@ void Usage() {
         "            [--size WxH] [--software] [--data-set MASTER|B] [--level N [--moves LIST | --autoplay]\n"
         "            [--continues K] [--check]] [--autoplay [--continues K]] [--scene NAME] [--popup NAME[:JSON]]\n"
         "            [--ad-preview video|interstitial|banner]\n"
+        "            [--buy ID]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -55,6 +56,8 @@ void Usage() {
         "  --match host:PORT|join:HOST:PORT\n"
         "                     play one two-player match over the local room (127.0.0.1; PORT 0: any\n"
         "                     free one) after the boot, a JSON line a step (headless: --realtime)");
+        "  --buy ID           buy the catalogue shop item ID through the store once the first page has\n"
+        "                     entered; prints {\"buy\":ID,\"ok\":true|false} (an unknown ID exits with 2)");
 }
 
 }  // namespace
@@ -157,6 +160,10 @@ int main(int argc, char** argv) {
                 options.adPreview != "banner") {
                 std::fprintf(stderr, "floe: --ad-preview wants video, interstitial or banner, not %s\n",
                              options.adPreview.c_str());
+        } else if (a == "--buy") {
+            options.buy = next();
+            if (options.buy.empty()) {
+                std::fprintf(stderr, "floe: --buy wants a catalogue shop item id\n");
                 return 2;
             }
         } else if (a == "--software") {

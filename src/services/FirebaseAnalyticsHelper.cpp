@@ -30,3 +30,9 @@ void FirebaseAnalyticsHelper::logEvent(const std::string& name, const std::vecto
 void FirebaseAnalyticsHelper::SetUserProperty(const std::string& name, const std::string& value) {
     StandIn::Call("FirebaseAnalyticsHelper::SetUserProperty", {name, value});
 }
+
+void FirebaseAnalyticsHelper::LogTransaction(const std::string& productId, double localizedPrice,
+                                             const std::string& isoCurrencyCode, const std::string& transactionId) {
+    StandIn::Call("FirebaseAnalyticsHelper::LogTransaction",
+                  {productId, localizedPrice, isoCurrencyCode, transactionId});
+}

@@ -17,4 +17,7 @@ class FirebaseAnalyticsHelper {
     static void logEvent(const std::string& name, const std::vector<engine::Value>& ps);
     // A user property with its text value.
     static void SetUserProperty(const std::string& name, const std::string& value);
+    // The engine analytics' report of one store transaction.
+    static void LogTransaction(const std::string& productId, double localizedPrice, const std::string& isoCurrencyCode,
+                               const std::string& transactionId);
 };

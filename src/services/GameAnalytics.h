@@ -1,6 +1,12 @@
 #pragma once
-// The second analytics service, first cut: its start is recorded, nothing is sent.
+// The second analytics service, first cut: its start and its business events are recorded,
+// nothing is sent.
+#include <string>
+
 class GameAnalytics {
   public:
     static void Initialize();
+    // A purchase for real money: amount in cents, cart type "iap".
+    static void NewBusinessEvent(const std::string& currency, long long amount, const std::string& itemType,
+                                 const std::string& itemId, const std::string& cartType);
 };

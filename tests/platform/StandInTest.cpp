@@ -42,13 +42,8 @@ TEST_F(StandInTest, ConsentCallsBackInsideUnlessHeld) {
     EXPECT_FALSE(LSConsent::Waiting());
 }
 
-TEST_F(StandInTest, StoreHasNoPayerAndOnlyTheCatalogueTestsGive) {
+TEST_F(StandInTest, StoreHasNoPayer) {
     EXPECT_FALSE(Larkspire::Store::Tillbox::IsRich());
-    EXPECT_EQ(TillboxContext::Instance().GetShopItemByID("starterpack"), nullptr);
-    TillboxContext::Instance().AddShopItem({"starterpack", {{"coin", 300}}});
-    ASSERT_NE(TillboxContext::Instance().GetShopItemByID("starterpack"), nullptr);
-    EXPECT_EQ(StandIn::CallsOf("TillboxContext::GetShopItemByID").back(),
-              "TillboxContext::GetShopItemByID [\"starterpack\"] -> \"starterpack\"");
 }
 
 TEST_F(StandInTest, AnalyticsEventReachesOnlyListeners) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's resolvers: each forwards its slot to the service, or to the first cut that stands in
-// for it until its subsystem is built (store, wallet, event log). The ad slot forwards to the ad
-// manager; before it exists, interstitials are refused and the banner has no height.
+// for it until its subsystem is built (event log). The wallet and store slots reach the wallet and
+// the store; the ad slot forwards to the ad manager; before it exists, interstitials are refused and
+// the banner has no height.
 #include "modules/locator/Services.h"
 
 namespace OrvModule::DependencyResolver {
@@ -80,6 +81,7 @@ class TillboxDependencyResolver : public ITillbox {
     bool IsRich() override;
 };
 
+// The wallet's gain by item id, with unit price 0.
 class WalletDependencyResolver : public IWallet {
   public:
     void Gain(const std::string& inventoryItemId, int count,

@@ -130,7 +130,7 @@ TEST_F(ContinuePopupTest, TheVideoIsOfferedToNonPayersWithAVideoReadyAndNoCoinCo
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ready ? "ready " : "") + (c.payer ? "payer " : "") + c.lastCoinContinue);
         VideoReady(c.ready);
-        Larkspire::Store::Tillbox::SetRich(c.payer);
+        Larkspire::Store::Tillbox::IsRich(c.payer);
         const std::string last = c.lastCoinContinue;
         engine::Preferences::DeleteKey(ContinuePopupHandler::LAST_USED_COIN_CONTINUE);
         if (last == "today") CoinContinueDaysAgo(0);
