@@ -1,12 +1,15 @@
 // floe: parse the flags, make the engine, load the scene "Loading".
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/GameApp.h"
+#include "editor/LevelSourceIO.h"
 #include "engine/core/Json.h"
+#include "leveldata/LevelCompiler.h"
 #include "screens/PlayScene.h"
 
 namespace {
@@ -45,13 +48,37 @@ void Usage() {
         "                     start the server time after the first scene; prints a JSON line per state\n"
         "  --scene NAME       start in a registered demo or test scene instead of the loading scene\n"
         "  --popup NAME[:JSON] open a registered popup, with its parameter, once the first page has\n"
-        "                     entered");
+        "                     entered\n"
+        "  --levels-dir DIR   the level data of this run: sources in DIR/<SET>/, their assets\n"
+        "                     Data.Root.<SET>.bin in DIR (built when missing), read before the game's own");
+}
+
+// --levels-dir: the sources of DIR serve this run; their assets are built into DIR when missing.
+int UseLevelsDir(const std::string& dir) {
+    if (std::string why = LevelSourceIO::CheckLevelsDir(dir); !why.empty()) {
+        std::fprintf(stderr, "floe: --levels-dir: %s\n", why.c_str());
+        return 2;
+    }
+    std::error_code ec;
+    bool missing = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_directory() && std::filesystem::exists(entry.path() / "root.json") &&
+            !std::filesystem::exists(std::filesystem::path(dir) / ("Data.Root." + entry.path().filename().string() + ".bin")))
+            missing = true;
+    if (missing) {
+        const auto issues = tools::LevelCompiler::BuildAll(dir, dir);
+        for (const auto& issue : issues) std::fprintf(stderr, "floe: --levels-dir: %s\n", issue.Text().c_str());
+        if (!issues.empty()) return 2;
+    }
+    LevelSourceIO::LevelsDir(dir);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     floe::AppOptions options;
+    std::string levelsDir;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto next = [&]() -> const char* {
@@ -169,6 +196,8 @@ int main(int argc, char** argv) {
                              options.serverTime.c_str());
                 return 2;
             }
+        } else if (a == "--levels-dir") {
+            levelsDir = next();
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -207,5 +236,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "floe: --realtime, --now and --tz need --headless\n");
         return 2;
     }
+    if (!levelsDir.empty())
+        if (int code = UseLevelsDir(levelsDir)) return code;
     return floe::RunGame(options);
 }
