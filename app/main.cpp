@@ -19,7 +19,8 @@ void Usage() {
         "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE] [--script "
         "FILE]\n"
         "            [--size WxH] [--software] [--data-set MASTER|B] [--level N [--moves LIST | --autoplay]\n"
-        "            [--continues K] [--check]] [--autoplay [--continues K]] [--scene NAME] [--popup NAME[:JSON]]\n"
+        "            [--continues K] [--check]] [--autoplay [--continues K]] [--editor N] [--scene NAME]\n"
+        "            [--popup NAME[:JSON]]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -30,6 +31,8 @@ void Usage() {
         "  --software         draw the window with SDL's software renderer\n"
         "  --level N          play level N (0-based) of the first theme; prints a JSON line after each\n"
         "                     move and at the end (headless: runs until the level ends)\n"
+        "  --editor N         open the level editor on level N (0-based) of the first theme; headless,\n"
+        "                     with --script, the run ends once the script has played\n"
         "  --moves LIST       headless moves \"x1,y1-x2,y2 x,y hammer ...\": drags, taps (x column, y row\n"
         "                     from the bottom) and presses: hammer swipe vertical horizontal next skip ok\n"
         "  --autoplay         each turn makes the lesson's move or the hint move, until the level ends;\n"
@@ -113,6 +116,15 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.level = static_cast<int>(level);
+        } else if (a == "--editor") {
+            const char* value = next();
+            char* end = nullptr;
+            const long level = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || level < 0 || level > 100000) {
+                std::fprintf(stderr, "floe: --editor wants a level index (0, 1, ...), not %s\n", value);
+                return 2;
+            }
+            options.editor = static_cast<int>(level);
         } else if (a == "--moves") {
             options.moves = next();
             std::string error;
@@ -230,6 +242,14 @@ int main(int argc, char** argv) {
     }
     if (options.level >= 0 && drivers > 1) {
         std::fprintf(stderr, "floe: --level takes one of --moves, --autoplay and --script\n");
+        return 2;
+    }
+    if (options.editor >= 0 && (options.level >= 0 || !options.scene.empty())) {
+        std::fprintf(stderr, "floe: --editor, --level and --scene each choose the first page; give one\n");
+        return 2;
+    }
+    if (options.editor >= 0 && (options.autoplay || !options.moves.empty())) {
+        std::fprintf(stderr, "floe: --editor takes no --autoplay or --moves (a --script drives it)\n");
         return 2;
     }
     if ((options.realtime || options.now || options.tz) && !options.headless) {

@@ -61,10 +61,11 @@ class DirectorTest : public screen_test::ScreenTest {
         Root::SetPostfix("");
         Root::Reload();
         env.clock->SetUtc(Utc("2024-05-16T06:00:00Z"));
-        Pages({"LevelScene", "PlayScene"});
+        Pages({"LevelScene", "PlayScene", "LevelEditorScene"});
         Director::Reset();
     }
     ~DirectorTest() override {
+        Director::firstEditorIndex.reset();
         ServerTimeSettings::Reset();
         Director::Reset();
         JsonFileSystem::SetFileSystem(nullptr);
@@ -188,6 +189,13 @@ TEST_F(DirectorTest, FirstRunSpendsOneLifeAndPlaysTheFirstLevel) {
     EXPECT_EQ(StandIn::CallsOf("AdManager::SkipInterstitial"),
               std::vector<std::string>{"AdManager::SkipInterstitial [300]"});
     EXPECT_FALSE(BannerAnchor::BannerActive());
+}
+
+TEST_F(DirectorTest, AnEditorRunOpensTheEditorOnItsLevelWithoutSpendingALife) {
+    Director::firstEditorIndex = 3;
+    Boot();
+    EXPECT_EQ(Larkspire::Wallet::GetItemCount("heart"), 5);
+    EXPECT_EQ(PageTrace(), std::vector<std::string>{"page LevelEditorScene 3"});
 }
 
 TEST_F(DirectorTest, ReturningRunOpensTheMapWithoutSpendingALife) {
