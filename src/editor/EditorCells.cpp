@@ -1,24 +1,31 @@
 #include "editor/EditorCells.h"
 
+#include "editor/LECell.h"
+#include "editor/LEHelper.h"
+#include "editor/LevelSourceIO.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/Level.h"
 #include "leveldata/Theme.h"
 
 namespace EditorCells {
 
-engine::GameObject* CreateCell(engine::GameObject& parent, int k, engine::Ref<LECell>*) {
-    auto o = engine::GameObject::Create("Cell_" + std::to_string(k), &parent);
-    o->AddComponent<engine::RectTransform>()->sizeDelta = {64, 64};
-    o->AddComponent<engine::Image>()->SetColor(k % 2 ? engine::Color{0, 47 / 255.f, 107 / 255.f, 1}
-                                                     : engine::Color{0, 55 / 255.f, 138 / 255.f, 1});
-    return o.get();
+engine::GameObject* CreateCell(engine::GameObject& parent, int k, engine::Ref<LECell>* cell) {
+    LECell* made = LECell::Create(&parent, k);
+    if (cell) *cell = engine::Ref<LECell>(made);
+    return &made->gameObject();
 }
-void SetCells(const std::vector<engine::Ref<LECell>>&) {}
 
+void SetCells(const std::vector<engine::Ref<LECell>>& cells) {
+    std::vector<LECell*> raw;
+    for (const auto& cell : cells) raw.push_back(cell.get_if());
+    LEHelper::Cells = std::move(raw);
+}
+
+// The sources' count: a level saved as new counts at once.
 int LevelCount() {
+    const int count = LevelSourceIO::Game().LevelCount();
+    if (count >= 0) return count;
     auto root = Root::Data();
     Data::Theme* theme = root ? root->ThemeAt(0) : nullptr;
     return theme ? theme->LevelCount() : 0;
@@ -33,21 +40,30 @@ std::optional<int> IndexOfKey(const std::string& key) {
 }
 
 std::shared_ptr<Data::Level> ReadLevel(int index, std::string* error) {
-    auto root = Root::Data();
-    Data::Theme* theme = root ? root->ThemeAt(0) : nullptr;
-    Data::Level* level = theme ? theme->LevelAt(index) : nullptr;
-    if (!level) {
-        if (error) *error = "no level " + std::to_string(index + 1);
-        return nullptr;
-    }
-    return std::make_shared<Data::Level>(*level);
+    auto loaded = LevelSourceIO::Game().Load(index);
+    if (!loaded.Ok() && error) *error = loaded.error;
+    return loaded.level;
 }
 
-bool CellsFromLevel(const Data::Level&, std::string*) { return true; }
-void CellsToLevel(Data::Level&) {}
-std::vector<std::string> WriteLevel(int, const Data::Level&) { return {"saving level sources is not built yet"}; }
-std::vector<std::string> WriteNewLevel(int, const Data::Level&, std::string*) {
-    return {"saving level sources is not built yet"};
+bool CellsFromLevel(const Data::Level& level, std::string* error) {
+    std::string why;
+    const bool ok = LEHelper::LoadCells(level, why);
+    if (!ok && error) *error = why;
+    return ok;
+}
+
+void CellsToLevel(Data::Level& level) {
+    LEHelper::SaveCells(level);
+}
+
+std::vector<std::string> WriteLevel(int index, const Data::Level& level) {
+    return LevelSourceIO::Game().Save(index, level);
+}
+
+std::vector<std::string> WriteNewLevel(int index, const Data::Level& level, std::string* made) {
+    auto saved = LevelSourceIO::Game().SaveNew(index, level);
+    if (saved.Ok() && made) *made = saved.file.filename().string() + " (" + saved.key + ")";
+    return saved.errors;
 }
 
 }  // namespace EditorCells
