@@ -7,6 +7,9 @@
 #include "editor/LECell.h"
 #include "editor/LEHelper.h"
 #include "editor/LEItem.h"
+#include "editor/LevelEditorSceneHandler.h"
+#include "engine/ui/Image.h"
+#include "support/LevelData.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -344,6 +347,40 @@ TEST_F(CellsFixture, MarkersAndCages) {
     EXPECT_EQ(cells[5]->cageIndex, 2);
     EXPECT_EQ(cells[5]->cageStrength, 2);
     EXPECT_EQ(LEHelper::GetCageCount(2), 1);
+}
+
+// Loaded cells draw with the page's palette: a switch of group 2 at position 3 shows the switch
+// tool's variant 1 and the label 3; a group the tool has no picture for draws the placeholder.
+TEST_F(CellsFixture, LoadedCellsDrawWithThePalette) {
+    auto pageObject = engine::GameObject::Create("Page");
+    auto* page = pageObject->AddComponent<LevelEditorSceneHandler>();
+    ASSERT_EQ(LevelEditorSceneHandler::Instance(), page);
+    LEItem* switches = Tool(TYPE::PANEL, 31, 1);
+    for (int g = 1; g <= 6; ++g) switches->variantImages.push_back(LEImage{"switch_group_" + std::to_string(g)});
+    page->panels.resize(32);
+    page->panels[31] = engine::Ref<LEItem>(switches);
+
+    auto level = support::MakeLevel("Level_0001");
+    auto& cell = *(*level->boardDatas)[LECell::EntryOf(40)].entityDatas;
+    cell[0] = {0, 31, false, std::string(R"({"s":1,"c":0,"p":"{\"gi\":2,\"i\":3}"})")};
+    auto& other = *(*level->boardDatas)[LECell::EntryOf(41)].entityDatas;
+    other[0] = {0, 31, false, std::string(R"({"s":1,"c":0,"p":"{\"gi\":0,\"i\":1}"})")};
+    std::string error;
+    ASSERT_TRUE(LEHelper::LoadCells(*level, error)) << error;
+    EXPECT_EQ(cells[40]->switchPanelGroupIndex, 2);
+    EXPECT_EQ(cells[40]->SwitchPanelIndex(), 3);
+    EXPECT_EQ(cells[40]->switchPanelIndexLabel.get_if()->text, "3");
+    ASSERT_TRUE(cells[40]->backPanelImg.get_if()->sprite());
+    EXPECT_EQ(cells[40]->backPanelImg.get_if()->sprite()->name, "switch_group_2");
+    // Group 0 has no picture: the placeholder, said in the log, and the cell keeps its numbers.
+    EXPECT_TRUE(ui.t.log.ContainsSubstring("variant -1 is not on the tool"));
+    EXPECT_EQ(cells[41]->switchPanelGroupIndex, 0);
+    EXPECT_EQ(cells[41]->panelIndex, 31);
+    // A board that cannot be read leaves the cells as they were.
+    (*(*level->boardDatas)[LECell::EntryOf(5)].entityDatas)[0].param = std::string("{");
+    EXPECT_FALSE(LEHelper::LoadCells(*level, error));
+    EXPECT_NE(error.find("cell 5"), std::string::npos) << error;
+    EXPECT_EQ(cells[40]->SwitchPanelIndex(), 3);
 }
 
 }  // namespace
