@@ -2,6 +2,7 @@
 
 #include "editor/LECell.h"
 #include "editor/LEHelper.h"
+#include "editor/LevelEditorSceneHandler.h"
 #include "editor/LevelSourceIO.h"
 #include "engine/core/GameObject.h"
 #include "leveldata/DataContainer.h"
@@ -20,6 +21,10 @@ void SetCells(const std::vector<engine::Ref<LECell>>& cells) {
     std::vector<LECell*> raw;
     for (const auto& cell : cells) raw.push_back(cell.get_if());
     LEHelper::Cells = std::move(raw);
+    // What the cells have to say (a belt they refuse) goes to the page's message line.
+    LEHelper::SetMessageSink([](const std::string& text) {
+        if (LevelEditorSceneHandler* page = LevelEditorSceneHandler::Instance()) page->ShowMessage(text);
+    });
 }
 
 // The sources' count: a level saved as new counts at once.

@@ -57,6 +57,12 @@ void Draw(Image* image, const LEImage& picture, bool rotation = false) {
     if (rotation) SetRotation(image, picture.rotation);
 }
 
+// Belts and plates are drawn over the piece, see-through.
+void DrawBelt(Image* image, const LEImage& picture) {
+    Draw(image, picture);
+    if (image) image->SetColor({picture.color.r, picture.color.g, picture.color.b, picture.color.a * 0.6f});
+}
+
 void Clear(Image* image) {
     if (image) image->SetSprite(nullptr);
 }
@@ -182,9 +188,10 @@ LECell* LECell::Create(engine::GameObject* parent, int index) {
     cell->defaultImg.get_if()->preserveAspect = false;
     cell->shadeImg = image("Shade", s);
     cell->backPanelImg = image("BackPanel", s);
-    cell->conveyorImg = image("Conveyor", s);
     cell->pieceImg = image("Piece", s * 0.8f);
     cell->pieceSubImg = image("PieceSub", s * 0.8f);
+    // Over the piece, see-through: a belt's direction stays readable on a full board.
+    cell->conveyorImg = image("Conveyor", s);
     cell->frontPanelImg = image("FrontPanel", s);
     cell->panelSubImg = image("PanelSub", s);
     cell->cageImg = image("Cage", s);
@@ -481,7 +488,7 @@ void LECell::UpdateConveyor(LEItem* tool) {
     if (X() > 0 && Y() > 0 && tool->imageType != LEItem::IMAGE_TYPE::DEFAULT) {
         MakeWholePlate(tool);
     } else {
-        Draw(conveyorImg.get_if(), tool->Icon());
+        DrawBelt(conveyorImg.get_if(), tool->Icon());
     }
     UpdateImageActive();
 }
@@ -899,7 +906,7 @@ void LECell::MakeWholeLavaCake(LEItem* tool) {
 
 void LECell::MakeWholePlate(LEItem* tool) {
     const bool clockwise = tool->imageType == LEItem::IMAGE_TYPE::PLATE_CLOCKWISE;
-    Draw(conveyorImg.get_if(), GroupImage(tool, 0, "MakeWholePlate"));
+    DrawBelt(conveyorImg.get_if(), GroupImage(tool, 0, "MakeWholePlate"));
     // The level tools' plate: this cell is the upper-right quarter of the square.
     const auto drawn = Data::MechanismDrawing::DrawPlate(Point(X() - 1, Y() - 1), clockwise);
     const Point order[4] = {{X(), Y()}, {X() - 1, Y()}, {X() - 1, Y() - 1}, {X(), Y() - 1}};
@@ -923,7 +930,7 @@ void LECell::Set2X2PanelData(const LEImage& image, int index, int strength, int 
 
 void LECell::Set2X2ConveyorData(const LEImage& image, const std::string& infoString) {
     RemoveConveyor();
-    Draw(conveyorImg.get_if(), image);
+    DrawBelt(conveyorImg.get_if(), image);
     conveyorInfo = infoString;
     UpdateImageActive();
 }
@@ -939,11 +946,11 @@ void LECell::DrawConveyor(const std::string& text) {
     LEItem* tool = page ? page->PanelTool(toolIndex) : nullptr;
     Image* image = conveyorImg.get_if();
     if (info.imagetype == 1 || info.imagetype == 2) {
-        Draw(image, Variant(tool, info.imagetype == 1 ? info.dirIn : info.dirOut, "DrawConveyor"));
+        DrawBelt(image, Variant(tool, info.imagetype == 1 ? info.dirIn : info.dirOut, "DrawConveyor"));
         return;
     }
     const bool straight = std::abs(info.dirOut - info.dirIn) == 2;
-    Draw(image, Variant(tool, straight ? 0 : 1, "DrawConveyor"));
+    DrawBelt(image, Variant(tool, straight ? 0 : 1, "DrawConveyor"));
     if (image && !straight) {
         const bool upright =
             (info.dirOut == 0 && info.dirIn == 3) || (!(info.dirOut == 3 && info.dirIn == 0) && info.dirOut > info.dirIn);

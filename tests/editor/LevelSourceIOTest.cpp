@@ -271,6 +271,13 @@ TEST(LevelSourceIOShipped, RewrittenLevelsAutoplayTheSame) {
         ASSERT_EQ(rewritten.code, 0) << rewritten.err;
         EXPECT_FALSE(shipped.out.empty());
         EXPECT_EQ(rewritten.out, shipped.out) << "level " << n;
+        // Only the level data moved: every other asset loads as before.
+        auto errors = [](const std::string& log) {
+            size_t count = 0;
+            for (size_t at = log.find("[Error]"); at != std::string::npos; at = log.find("[Error]", at + 1)) ++count;
+            return count;
+        };
+        EXPECT_EQ(errors(rewritten.err), errors(shipped.err)) << rewritten.err;
     }
 }
 
