@@ -208,6 +208,7 @@ class LECell : public engine::Component, public LECellState {
 
   private:
     LevelEditorSceneHandler* Scene();
+    void Touched();  // the page's level has unsaved edits
     void Paint();  // the enter steps while the primary button is held
     void WheelEdits(float wheel);
     void ConveyorChecks(float wheel);

@@ -86,12 +86,22 @@ Json DeclaredParam(const std::string& text, const Names& names) {
 
 Json SourceJson(const Data::Level& level, const Json* order) {
     Json json = Data::LevelJson::ToJson(level);
+    // Sources name an entry's layer and kind, and a goal's three numbers, even when they are 0.
     if (auto board = json.find("boardDatas"); board != json.end())
         for (Json& cell : *board)
             if (auto entries = cell.find("entityDatas"); entries != cell.end())
-                for (Json& entry : *entries)
-                    if (auto param = entry.find("param"); param != entry.end() && param->is_string())
-                        *param = DeclaredParam(param->get<std::string>(), kEntityNames);
+                for (Json& entry : *entries) {
+                    Json out = Json::object({{"layer", entry.value("layer", 0)}, {"index", entry.value("index", 0)}});
+                    if (entry.value("startPiece", false)) out["startPiece"] = true;
+                    if (auto param = entry.find("param"); param != entry.end())
+                        out["param"] = param->is_string() ? DeclaredParam(param->get<std::string>(), kEntityNames) : *param;
+                    entry = std::move(out);
+                }
+    if (auto missions = json.find("missionDatas"); missions != json.end())
+        for (Json& mission : *missions)
+            mission = Json::object({{"missionIndex", mission.value("missionIndex", 0)},
+                                    {"missionType", mission.value("missionType", 0)},
+                                    {"missionCount", mission.value("missionCount", 0)}});
     if (auto presets = json.find("prePieceDatas"); presets != json.end())
         for (Json& preset : *presets)
             if (auto param = preset.find("param"); param != preset.end() && param->is_string())
@@ -106,32 +116,49 @@ Json SourceJson(const Data::Level& level, const Json* order) {
     return ordered;
 }
 
+// One line with the spaces of the shipped sources: {"layer": 0, "param": {"strength": 1}}.
+std::string Spaced(const Json& json) {
+    if (json.is_object()) {
+        std::string out = "{";
+        for (auto it = json.begin(); it != json.end(); ++it)
+            out += (it == json.begin() ? "" : ", ") + Json(it.key()).dump() + ": " + Spaced(*it);
+        return out + "}";
+    }
+    if (json.is_array()) {
+        std::string out = "[";
+        for (size_t i = 0; i < json.size(); ++i) out += (i ? ", " : "") + Spaced(json[i]);
+        return out + "]";
+    }
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string Format(const Json& json) {
-    // Two-space indentation as the shipped sources have it, but a board cell on one line.
+    // As the shipped sources stand: a member on one line when it fits, a list one element a line
+    // (a board cell a line), two spaces of indentation.
+    constexpr size_t kLine = 100;
     std::string out = "{";
     bool first = true;
     for (auto it = json.begin(); it != json.end(); ++it) {
         out += first ? "\n" : ",\n";
         first = false;
-        out += "  " + Json(it.key()).dump() + ": ";
-        if (it.key() == "boardDatas" && it->is_array()) {
-            out += "[";
-            for (size_t i = 0; i < it->size(); ++i)
-                out += (i ? ",\n    " : "\n    ") + (*it)[i].dump(-1, ' ', false, Json::error_handler_t::replace);
+        const std::string key = "  " + Json(it.key()).dump() + ": ";
+        const std::string line = Spaced(*it);
+        if (it.key() != "boardDatas" && key.size() + line.size() <= kLine) {
+            out += key + line;
+        } else if (it->is_array()) {
+            out += key + "[";
+            for (size_t i = 0; i < it->size(); ++i) out += (i ? ",\n    " : "\n    ") + Spaced((*it)[i]);
             out += it->empty() ? "]" : "\n  ]";
         } else {
-            std::string value = it->dump(2, ' ', false, Json::error_handler_t::replace);
-            // Re-indent nested lines under the member.
-            std::string indented;
+            std::string value = it->dump(2, ' ', false, Json::error_handler_t::replace), indented;
             for (char c : value) {
                 indented += c;
                 if (c == '\n') indented += "  ";
             }
-            out += indented;
+            out += key + indented;
         }
     }
-    out += "\n}\n";
-    return out;
+    return out + "\n}\n";
 }
 
 // The level as levelc reads it back from its source text: what a save would compile to.

@@ -414,13 +414,14 @@ class StructureChecker {
                 return Add("road cell " + v.dump() + " out of 0..80");
             road.push_back(v.get<int>());
         }
+        // Its goal is its goal even when the road is wrong: one fault, one report.
+        if (!road.empty()) ends.insert(road.back());
         if (road.size() < 2) return Add("a trailer road needs at least two cells");
         int from = k;
         for (int c : road) {
             if (!Neighbours(from, c)) return Add("road cell " + std::to_string(c) + " is not next to " + std::to_string(from));
             from = c;
         }
-        ends.insert(road.back());
         if (!Find(road.back(), 4, kTrailerGoal)) Add("the road ends at " + CellName(road.back()) + ", which holds no trailer goal (51)");
     }
 

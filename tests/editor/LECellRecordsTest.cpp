@@ -123,9 +123,9 @@ TEST(LECellRecords, ScrollInfoIsThePanelsInfo) {
 }
 
 TEST(LECellRecords, PanelAndPieceKeepTheirOwnStrengthAndColour) {
-    // A blue piece on a red icing: both survive a load and a save.
+    // A blue piece on a red colour changer: both survive a load and a save.
     Data::BoardData board;
-    board.entityDatas = std::vector<Data::EntityData>{{0, 26, false, std::string(R"({"s":1,"c":1})")},
+    board.entityDatas = std::vector<Data::EntityData>{{0, 27, false, std::string(R"({"s":1,"c":1})")},
                                                       {4, 0, true, std::string(R"({"s":2,"c":4})")}};
     std::string error;
     auto cell = LECellState::FromEntries(board, error);

@@ -122,14 +122,27 @@ TEST_F(SourcesFixture, SaveWritesTheSourceAndRebuildsTheAssets) {
     // The source: declared names, a cell a line, the file's member order kept.
     const std::string text = Read(loaded.file);
     EXPECT_EQ(text.find("\"key\": \"Level_0001\""), 4u) << text.substr(0, 80);
-    EXPECT_NE(text.find(R"({"entityDatas":[{"layer":0,"index":1,"param":{"strength":0,"color":0}}]})"),
-              std::string::npos);
+    EXPECT_NE(text.find(R"({"entityDatas": [{"layer": 0, "index": 1, "param": {"strength": 0, "color": 0}}]},)"),
+              std::string::npos)
+        << text.substr(text.size() - 900);
     // The asset holds EMPTY panels at entries 72..74.
     std::ifstream in(Asset(), std::ios::binary);
     const auto root = DataBuilder::ReadRoot(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
     const auto& level = *(*(*root->themes)[0]->levels)[0];
     for (int entry : {72, 73, 74}) EXPECT_EQ((*(*level.boardDatas)[static_cast<size_t>(entry)].entityDatas)[0].index, 1);
     EXPECT_EQ((*(*level.boardDatas)[75].entityDatas)[0].index, 0);
+}
+
+TEST_F(SourcesFixture, AnUneditedLevelSavesAsItWasWritten) {
+    const std::string before = Read(levels / "MASTER/theme01/level01.json");
+    auto loaded = Io().Load(0);
+    ASSERT_TRUE(loaded.Ok());
+    auto cells = LEHelper::ReadBoard(*loaded.level, loaded.error);
+    ASSERT_TRUE(cells);
+    LEHelper::WriteBoard(*cells, *loaded.level);
+    const auto errors = Io().Save(0, *loaded.level);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Read(levels / "MASTER/theme01/level01.json"), before);
 }
 
 TEST_F(SourcesFixture, AFailedCheckWritesNothing) {
@@ -249,7 +262,7 @@ TEST(LevelSourceIOShipped, RewrittenLevelsAutoplayTheSame) {
         ASSERT_TRUE(errors.empty()) << errors.front();
     }
     for (int n : played) {
-        const std::string args = "--headless --seed 7 --level " + std::to_string(n) + " --autoplay";
+        const std::string args = "--headless --seed 7 --data-set MASTER --level " + std::to_string(n) + " --autoplay";
         fs::create_directories(dir / "a");
         fs::create_directories(dir / "b");
         const auto shipped = support::RunFloe(dir / "a", dir / "data-a", args);
@@ -258,6 +271,13 @@ TEST(LevelSourceIOShipped, RewrittenLevelsAutoplayTheSame) {
         ASSERT_EQ(rewritten.code, 0) << rewritten.err;
         EXPECT_FALSE(shipped.out.empty());
         EXPECT_EQ(rewritten.out, shipped.out) << "level " << n;
+        // Only the level data moved: every other asset loads as before.
+        auto errors = [](const std::string& log) {
+            size_t count = 0;
+            for (size_t at = log.find("[Error]"); at != std::string::npos; at = log.find("[Error]", at + 1)) ++count;
+            return count;
+        };
+        EXPECT_EQ(errors(rewritten.err), errors(shipped.err)) << rewritten.err;
     }
 }
 
