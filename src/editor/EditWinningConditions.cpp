@@ -20,6 +20,14 @@ std::vector<int> Fitted(const Data::OptInts& old, size_t length) {
     return out;
 }
 
+// The mission kinds by number, for the inspector's labels.
+constexpr const char* kMissionNames[] = {
+    "COLLECT_JEWEL",        "COLLECT_SPECIALJEWEL", "COLLECT_KEY",         "ELIMINATE_GLASS",
+    "ELIMINATE_TRAIL",      "ELIMINATE_BLOCKER",    "ELIMINATE_CHAIN",     "ELIMINATE_INCREASER",
+    "ELIMINATE_TIMEBOMB",   "ELIMINATE_ICEBRICK",   "ELIMINATE_MYSTERY",   "ELIMINATE_BURSTCAKE",
+    "ELIMINATE_CURTAIN",    "ELIMINATE_BUTTERFLY",  "ELIMINATE_MAGICBOOK", "ELIMINATE_COLORICING",
+    "ELIMINATE_METALBRICK", "REACH_SCORE"};
+
 }  // namespace
 
 const std::array<const char*, EditWinningConditions::kSpecialCreatorSlots>
@@ -325,7 +333,7 @@ std::vector<EditWinningConditions::Row> EditWinningConditions::Rows() {
     number("scoreMilestone3", scoreMilestone3);
     for (int kind = 0; kind < kReachScore; ++kind)
         for (int i = 0; i < MissionLength(kind); ++i) {
-            const std::string label = "mission " + std::to_string(kind) + "[" + std::to_string(i) + "]";
+            const std::string label = std::string(kMissionNames[kind]) + "[" + std::to_string(i) + "]";
             rows.push_back({label, false, 0, 9999,
                             [this, kind, i] {
                                 auto it = missionCollectCount.find(kind);

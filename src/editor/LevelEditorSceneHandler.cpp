@@ -740,7 +740,9 @@ void LevelEditorSceneHandler::ShowPresets() {
 
 void LevelEditorSceneHandler::Update() {
     // Left and Right load the previous and next level; held, they repeat after a delay.
-    const bool left = engine::Input::GetKey("Left"), right = engine::Input::GetKey("Right");
+    // A tap (down and up in one frame) counts as a press.
+    const bool leftDown = engine::Input::GetKeyDown("Left"), rightDown = engine::Input::GetKeyDown("Right");
+    const bool left = engine::Input::GetKey("Left") || leftDown, right = engine::Input::GetKey("Right") || rightDown;
     const int delta = right && !left ? 1 : left && !right ? -1 : 0;
     if (PopupManager::CurrentPopup() || delta == 0) {
         needContinuousKey = false;
@@ -748,7 +750,7 @@ void LevelEditorSceneHandler::Update() {
         return;
     }
     const float dt = static_cast<float>(engine::Time::unscaledDeltaTime());
-    if (engine::Input::GetKeyDown(delta > 0 ? "Right" : "Left") || !needContinuousKey) {
+    if ((delta > 0 ? rightDown : leftDown) || !needContinuousKey) {
         needContinuousKey = true;
         inputHoldSec = 0;
         time = 0;

@@ -176,7 +176,7 @@ TEST(EditWinningConditions, InspectorRowsEditTheFields) {
         throw std::runtime_error("no row " + label);
     };
     row("allowedMoves").set(25);
-    row("mission 0[3]").set(18);
+    row("COLLECT_JEWEL[3]").set(18);
     row("moveBombEnable").set(1);
     row("potion Cage").set(40);
     EXPECT_TRUE(row("moveBombEnable").isBool);

@@ -13,6 +13,7 @@
 #include "editor/LEHelper.h"
 #include "editor/LevelSourceIO.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
@@ -217,6 +218,29 @@ TEST_F(EditorSteps, SavesWriteTheLevelBeingEditedOnly) {
     page->conditions->SaveNewLevel(count + 3);
     EXPECT_NE(page->Message().find("after the last"), std::string::npos) << page->Message();
     EXPECT_EQ(page->LevelIdx(), 3);
+}
+
+TEST_F(EditorSteps, LeftAndRightStepThroughTheLevelsRepeatingOnceHeld) {
+    ASSERT_TRUE(page->LoadLevel(5, false, true));
+    engine::Input::KeyDown("Right");
+    te.Frames(1);
+    EXPECT_EQ(page->LevelIdx(), 6);
+    te.Frames(20);  // a third of a second: not yet repeating
+    EXPECT_EQ(page->LevelIdx(), 6);
+    te.Frames(10);  // past the delay, then once every tenth of a second
+    EXPECT_EQ(page->LevelIdx(), 7);
+    engine::Input::KeyUp("Right");
+    te.Frames(30);
+    EXPECT_EQ(page->LevelIdx(), 7);
+    engine::Input::PressKey("Left");
+    te.Frames(2);
+    EXPECT_EQ(page->LevelIdx(), 6);
+    // Over unsaved edits the step asks first.
+    page->MarkModified();
+    engine::Input::PressKey("Left");
+    te.Frames(3);
+    EXPECT_EQ(page->LevelIdx(), 6);
+    ASSERT_NE(PopupManager::CurrentPopup(), nullptr);
 }
 
 TEST_F(EditorSteps, SpawnTogglesKeepAnAbsentListUntilOneChanges) {
