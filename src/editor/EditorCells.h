@@ -1,7 +1,8 @@
 #pragma once
-// What the editor page asks of its cells and of the level sources: making the 81 cell views,
-// moving a level's board between the level record and the cells, and reading and writing a
-// level's source file of the current data set (the assets rebuilt after a write).
+// What the editor page asks of its cells (LECell, LEHelper) and of the level sources
+// (LevelSourceIO): making the 81 cell views, moving a level's board between the level record and
+// the cells, and reading and writing a level's source file of the current data set (the assets
+// rebuilt after a write).
 #include <memory>
 #include <optional>
 #include <string>

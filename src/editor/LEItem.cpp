@@ -1,15 +1,12 @@
 #include "editor/LEItem.h"
 
+#include "editor/LEHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#if __has_include("editor/LEHelper.h")
-#include "editor/LEHelper.h"
-#define FLOE_HAS_LEHELPER 1
-#endif
 
 engine::Toggle* LEItem::Switch() const { return gameObject().GetComponent<engine::Toggle>(); }
 
@@ -41,9 +38,7 @@ void LEItem::CommonSelected(bool hideChooser) {
 }
 
 void LEItem::MakeCurrent() {
-#ifdef FLOE_HAS_LEHELPER
     LEHelper::CurrentItem = this;
-#endif
     if (engine::Toggle* toggle = hasOwner() ? Switch() : nullptr) toggle->SetIsOnWithoutNotify(true);
 }
 

@@ -10,6 +10,7 @@
 #include "editor/EditorCells.h"
 #include "editor/EditorConfirmPopup.h"
 #include "editor/EditorViews.h"
+#include "editor/LEHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -17,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -131,8 +133,12 @@ void LevelEditorSceneHandler::Awake() {
 }
 
 void LevelEditorSceneHandler::OnDestroy() {
-    if (instance == this) instance = nullptr;
     subscriptions.clear();
+    if (instance != this) return;
+    instance = nullptr;
+    // The cells, the tool and the paths go with the page.
+    LEHelper::Reset();
+    LEHelper::SetMessageSink(nullptr);
 }
 
 LEItem* LevelEditorSceneHandler::PieceTool(int pieceIndex) const { return At(pieces, pieceIndex); }
@@ -265,7 +271,8 @@ std::vector<engine::Ref<engine::Toggle>> SpawnRow(engine::GameObject* page, cons
                                                   int rowIndex) {
     std::vector<engine::Ref<engine::Toggle>> toggles;
     engine::GameObject* row = Node(name, page, {0, y}, {768, kSpawnRowGap});
-    Label("Label", row, {-330, 0}, {100, kSpawnRowGap}, label, 17, "B0BEC5");
+    engine::Text* title = Label("Label", row, {-339, 0}, {82, kSpawnRowGap}, label, 15, "B0BEC5");
+    title->alignment = engine::TextAnchor::MiddleRight;
     for (int x = 0; x < 9; ++x) {
         engine::GameObject* o = Node("Column_" + std::to_string(x), row, {ColumnX(x), 0}, {58, kSpawnRowGap - 6});
         engine::Image* face = AddImage(o, "toggle", "37474F", true);
@@ -286,6 +293,12 @@ std::vector<engine::Ref<engine::Toggle>> SpawnRow(engine::GameObject* page, cons
 
 LevelEditorSceneHandler* LevelEditorSceneHandler::Build(engine::Transform& pages) {
     engine::GameObject* page = Stretched(kName, &pages.gameObject());
+    // A drawing unit of its own above the play page's world-space effects (the booster rigs
+    // stand in "UI" at order 40), so nothing of the board shows through the editor.
+    auto* canvas = page->AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingLayerName = "UI";
+    canvas->sortingOrder = 60;
     auto* handler = page->AddComponent<LevelEditorSceneHandler>();
     auto* levelConditions = page->AddComponent<EditLevelConditions>();
     auto* winning = page->AddComponent<EditWinningConditions>();
@@ -311,7 +324,7 @@ void LevelEditorSceneHandler::BuildContent() {
     AddImage(Stretched("Background", page), "", "17212B");
 
     // Labels, buttons and the message line along the top.
-    handler->levelNumLabel = engine::Ref<engine::Text>(Label("LevelNum", page, {-190, 640}, {380, 44}, "", 34, "FFFFFF"));
+    handler->levelNumLabel = engine::Ref<engine::Text>(Label("LevelNum", page, {-174, 640}, {390, 44}, "", 32, "FFFFFF"));
     handler->levelNumLabel->alignment = engine::TextAnchor::MiddleLeft;
     handler->levelInfoLabel = engine::Ref<engine::Text>(Label("LevelInfo", page, {190, 640}, {360, 44}, "", 22, "B0BEC5"));
     handler->levelInfoLabel->alignment = engine::TextAnchor::MiddleRight;
@@ -331,7 +344,7 @@ void LevelEditorSceneHandler::BuildContent() {
 
     // The preset pieces above the board: one slot per column.
     engine::GameObject* presetRow = Node("PresetRow", page, {0, kPresetRowY}, {768, 40});
-    Label("Label", presetRow, {-330, 0}, {100, 36}, "Preset", 17, "B0BEC5");
+    Label("Label", presetRow, {-339, 0}, {82, 36}, "Preset", 15, "B0BEC5")->alignment = engine::TextAnchor::MiddleRight;
     handler->preCellContrainer = engine::Ref<engine::GameObject>(presetRow);
     for (int x = 0; x < 9; ++x) {
         engine::GameObject* slot = Node("Pre_" + std::to_string(x), presetRow, {ColumnX(x), 0}, {40, 36});
@@ -360,10 +373,9 @@ void LevelEditorSceneHandler::BuildContent() {
     for (int k = 0; k < MAX_CELL_COUNT; ++k) {
         engine::Ref<LECell> cell;
         engine::GameObject* o = EditorCells::CreateCell(*cellParent, k, &cell);
-        if (auto* rect = o->GetComponent<engine::RectTransform>()) {
-            rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-            rect->anchoredPosition = CellPosition(k);
-        }
+        auto* rect = o->GetOrAddComponent<engine::RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+        rect->anchoredPosition = CellPosition(k);
         handler->cells.push_back(cell);
     }
     EditorCells::SetCells(handler->cells);
@@ -450,6 +462,11 @@ void LevelEditorSceneHandler::BuildPopups(engine::Transform& popups) { EditorCon
 void LevelEditorSceneHandler::OnWillEnter(const engine::Value&) {
     BuildContent();
     EditorCells::SetCells(cells);
+    // What the cells want the designer to read (a drawing refused) goes to the message line.
+    engine::Ref<LevelEditorSceneHandler> self(this);
+    LEHelper::SetMessageSink([self](const std::string& text) {
+        if (LevelEditorSceneHandler* page = self.get_if()) page->ShowMessage(text);
+    });
 }
 
 void LevelEditorSceneHandler::OnDidEnter(const engine::Value& param) {
@@ -519,7 +536,13 @@ bool LevelEditorSceneHandler::LoadLevel(int index, bool checkModified, bool show
         if (showError) ShowMessage("Level " + std::to_string(index + 1) + " not loaded: " + error);
         return false;
     }
+    // The level as read, and what a save of it without an edit would write: a field the designer
+    // leaves alone is saved as it was read, so the arrays the inspector brings to their lengths do
+    // not change the file.
+    original = std::make_shared<Data::Level>(*loaded);
     winningConditions->SetConditionsInspector(*loaded);
+    baseline = std::make_shared<Data::Level>(*loaded);
+    winningConditions->GetConditionsInspector(*baseline);
     level = loaded;
     LevelIdx(index);
     conditions->author = level->author.value_or("");
@@ -536,6 +559,7 @@ bool LevelEditorSceneHandler::LoadLevel(int index, bool checkModified, bool show
 Data::Level LevelEditorSceneHandler::EditedLevel() const {
     Data::Level out = level ? *level : Data::Level{};
     winningConditions->GetConditionsInspector(out);
+    if (original && baseline) KeepUnedited(out, *original, *baseline);
     EditorCells::CellsToLevel(out);
     // A list no toggle changed stays as the level had it (absent stays absent); a changed one
     // is the columns switched on, [] when none is.
@@ -551,6 +575,56 @@ Data::Level LevelEditorSceneHandler::EditedLevel() const {
     out.treasureSpawnColumn = columns(treasureSpawnToggles, out.treasureSpawnColumn, spawnChanged[1]);
     out.blockerSpawnColumn = columns(blockerSpawnToggles, out.blockerSpawnColumn, spawnChanged[2]);
     return out;
+}
+
+void LevelEditorSceneHandler::KeepUnedited(Data::Level& out, const Data::Level& read, const Data::Level& unedited) {
+    auto keep = [&](auto member) {
+        if (out.*member == unedited.*member) out.*member = read.*member;
+    };
+    using L = Data::Level;
+    // The effect absorber moves into blocker slot 0 and back: the six fields go together.
+    if (out.blockerInfos == unedited.blockerInfos && out.effectAbsorberEnable == unedited.effectAbsorberEnable &&
+        out.effectAbsorberGenerateInterval == unedited.effectAbsorberGenerateInterval &&
+        out.effectAbsorberMinNumber == unedited.effectAbsorberMinNumber &&
+        out.effectAbsorberMaxNumber == unedited.effectAbsorberMaxNumber &&
+        out.effectAbsorberGenerateCount == unedited.effectAbsorberGenerateCount) {
+        out.blockerInfos = read.blockerInfos;
+        out.effectAbsorberEnable = read.effectAbsorberEnable;
+        out.effectAbsorberGenerateInterval = read.effectAbsorberGenerateInterval;
+        out.effectAbsorberMinNumber = read.effectAbsorberMinNumber;
+        out.effectAbsorberMaxNumber = read.effectAbsorberMaxNumber;
+        out.effectAbsorberGenerateCount = read.effectAbsorberGenerateCount;
+    }
+    keep(&L::moveBombEnable);
+    keep(&L::moveBombGenerateInterval);
+    keep(&L::moveBombMinNumber);
+    keep(&L::moveBombMaxNumber);
+    keep(&L::moveBombGenerateCount);
+    keep(&L::defaultFallBackTime);
+    keep(&L::missionDatas);
+    keep(&L::allowedMoves);
+    keep(&L::scoreToReach);
+    keep(&L::climberMaxOnScreen);
+    keep(&L::climberGenerateInterval);
+    keep(&L::randomchangerEnable);
+    keep(&L::randomchangerGenerateInterval);
+    keep(&L::randomchangerMinNumber);
+    keep(&L::randomchangerMaxNumber);
+    keep(&L::randomChangerGenerateCount);
+    keep(&L::randomchangerConvertProbability);
+    keep(&L::specificBlockGenerate);
+    keep(&L::difficulty);
+    keep(&L::hardProbability);
+    keep(&L::normalProbability);
+    keep(&L::easyProbability);
+    keep(&L::hardToNormalFailCount);
+    keep(&L::normalToEasyFailCount);
+    keep(&L::blockSpreaderGeneratePiece);
+    keep(&L::blockSpreaderGenerateColor);
+    keep(&L::bonusTypeIndex);
+    keep(&L::specialCreatorInfos);
+    keep(&L::blockers);
+    keep(&L::specialPieces);
 }
 
 bool LevelEditorSceneHandler::SaveLevel(int index) {
@@ -570,7 +644,12 @@ bool LevelEditorSceneHandler::SaveLevel(int index) {
         ShowMessage("Not saved: " + Joined(issues));
         return false;
     }
+    // What was written is now the level as read.
+    original = std::make_shared<Data::Level>(out);
     *level = out;
+    winningConditions->SetConditionsInspector(*level);
+    baseline = std::make_shared<Data::Level>(*level);
+    winningConditions->GetConditionsInspector(*baseline);
     modified = false;
     RefreshLabels();
     ShowMessage("Saved level " + std::to_string(index + 1) + " (" + level->key.value_or("") + "); assets rebuilt");

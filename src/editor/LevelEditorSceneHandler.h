@@ -67,6 +67,7 @@ class LevelEditorSceneHandler : public PageHandler {
     engine::Ref<ConditionsInspectorView> inspector;
     std::vector<engine::Ref<LEItem>> tools;
     std::shared_ptr<Data::Level> level;
+    std::shared_ptr<Data::Level> original, baseline;  // as read; as an unedited save writes it
     int levelIdx = 0;
     bool needContinuousKey = false;
     float inputHoldSec = 0;
@@ -139,6 +140,9 @@ class LevelEditorSceneHandler : public PageHandler {
 
   private:
     static std::string Joined(const std::vector<std::string>& issues);
+    // Each condition field of `out` that equals what an unedited save writes takes the value
+    // read from the file.
+    static void KeepUnedited(Data::Level& out, const Data::Level& read, const Data::Level& unedited);
     void RefreshLabels();
     void ShowSpawnColumns();
     void ShowPresets();

@@ -2,16 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "editor/EditLevelConditions.h"
+#include "editor/EditWinningConditions.h"
+#include "editor/EditorConfirmPopup.h"
+#include "editor/LECell.h"
+#include "editor/LEHelper.h"
+#include "editor/LevelSourceIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "leveldata/DataContainer.h"
+#include "leveldata/Level.h"
+#include "modules/locator/DependencyResolverManager.h"
+#include "screenfw/PageManager.h"
+#include "screenfw/PopupManager.h"
+#include "screenfw/PopupParent.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using engine::GameObject;
 
@@ -101,6 +117,117 @@ TEST(LevelEditorSceneHandler, JsonSerializeIsCompact) {
     j["c"] = 0;
     j["p"] = "{\"gi\":1,\"i\":2}";
     EXPECT_EQ(LevelEditorSceneHandler::JsonSerialize(j), R"({"s":1,"c":0,"p":"{\"gi\":1,\"i\":2}"})");
+}
+
+// The load and save steps on a copy of the shipped level sources.
+
+
+class EditorSteps : public ::testing::Test {
+  protected:
+    support::TempDir dir{"floe-editor-steps"};
+    floe_test::TestEngine te;
+    LevelEditorSceneHandler* page = nullptr;
+
+    void SetUp() override {
+        fs::copy(fs::path(FLOE_ASSETS_DIR) / "levels", dir / "levels", fs::copy_options::recursive);
+        LevelSourceIO::LevelsDir(dir / "levels");
+        Root::SetPostfix("MASTER");
+        OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
+        PopupManager::Clear();
+        PopupManager::ClearPopups();
+        auto popups = GameObject::Create("Popups");
+        popups->SetActive(false);
+        popups->AddComponent<engine::RectTransform>();
+        LevelEditorSceneHandler::BuildPopups(popups->transform());
+        popups->AddComponent<PopupParent>();
+        popups->SetActive(true);
+        auto pages = GameObject::Create("Pages");
+        pages->AddComponent<engine::RectTransform>();
+        page = LevelEditorSceneHandler::Build(pages->transform());
+        page->BuildContent();
+        page->OnWillEnter({});
+        te.Frames(1);
+    }
+    void TearDown() override {
+        PopupManager::Clear();
+        PopupManager::ClearPopups();
+        LevelSourceIO::LevelsDir({});
+        Root::SetPostfix("");
+        LEHelper::Reset();
+    }
+    fs::path LevelFile(int n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d.json", n);
+        return dir / "levels" / "MASTER" / "theme01" / name;
+    }
+};
+
+TEST_F(EditorSteps, LoadFillsCellsConditionsAndLabels) {
+    ASSERT_TRUE(page->LoadLevel(0, false, true)) << page->Message();
+    EXPECT_EQ(page->LevelIdx(), 0);
+    EXPECT_EQ(page->conditions->levelIndex, 0);
+    EXPECT_NE(page->Message().find("Loaded level 1"), std::string::npos) << page->Message();
+    EXPECT_EQ(page->winningConditions->allowedMoves, page->level->allowedMoves);
+    EXPECT_FALSE(page->Modified());
+    EXPECT_GT(page->conditions->levelLength, 80);
+}
+
+TEST_F(EditorSteps, UnsavedEditsAskBeforeALoad) {
+    ASSERT_TRUE(page->LoadLevel(0, false, true));
+    page->MarkModified();
+    EXPECT_FALSE(page->LoadLevel(1, true, true));
+    te.Frames(2);
+    ASSERT_NE(PopupManager::CurrentPopup(), nullptr) << page->Message();
+    EXPECT_EQ(PopupManager::CurrentPopup()->GetName(), EditorConfirmPopup::NAME);
+    PopupManager::Close(engine::Value("no"));
+    te.Frames(2);
+    EXPECT_EQ(page->LevelIdx(), 0);
+    EXPECT_TRUE(page->Modified());
+    EXPECT_FALSE(page->LoadLevel(1, true, true));
+    te.Frames(2);
+    PopupManager::Close(engine::Value("yes"));
+    te.Frames(2);
+    EXPECT_EQ(page->LevelIdx(), 1);
+    EXPECT_FALSE(page->Modified());
+}
+
+TEST_F(EditorSteps, AFailedLoadKeepsThePreviousLevel) {
+    ASSERT_TRUE(page->LoadLevel(0, false, true));
+    const auto before = static_cast<LECellState>(*page->cells[0]);
+    std::ofstream(LevelFile(2)) << "{ not json";
+    EXPECT_FALSE(page->LoadLevel(1, false, true));
+    EXPECT_NE(page->Message().find("not loaded"), std::string::npos) << page->Message();
+    EXPECT_EQ(page->LevelIdx(), 0);
+    EXPECT_EQ(static_cast<LECellState>(*page->cells[0]), before);
+    page->ShowMessage("kept");
+    EXPECT_FALSE(page->LoadLevel(1, false, false));
+    EXPECT_EQ(page->Message(), "kept");  // no error shown when not asked
+}
+
+TEST_F(EditorSteps, SavesWriteTheLevelBeingEditedOnly) {
+    ASSERT_TRUE(page->LoadLevel(3, false, true));
+    EXPECT_FALSE(page->SaveLevel(2));
+    EXPECT_NE(page->Message().find("level being edited"), std::string::npos) << page->Message();
+    EXPECT_TRUE(page->SaveLevel(3)) << page->Message();
+    EXPECT_NE(page->Message().find("Saved level 4"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "levels" / "Data.Root.MASTER.bin"));
+
+    // Save-new takes only the index past the last; a refusal asks for no load.
+    const int count = page->conditions->levelLength;
+    page->conditions->SaveNewLevel(count + 3);
+    EXPECT_NE(page->Message().find("after the last"), std::string::npos) << page->Message();
+    EXPECT_EQ(page->LevelIdx(), 3);
+}
+
+TEST_F(EditorSteps, SpawnTogglesKeepAnAbsentListUntilOneChanges) {
+    ASSERT_TRUE(page->LoadLevel(0, false, true));
+    const Data::OptInts was = page->level->treasureSpawnColumn;
+    EXPECT_EQ(page->EditedLevel().treasureSpawnColumn, was);
+    page->treasureSpawnToggles[4]->SetIsOn(true);
+    EXPECT_EQ(page->EditedLevel().treasureSpawnColumn, (std::vector<int>{4}));
+    EXPECT_TRUE(page->Modified());
+    page->treasureSpawnToggles[4]->SetIsOn(false);
+    EXPECT_EQ(page->EditedLevel().treasureSpawnColumn, std::vector<int>{});
 }
 
 }  // namespace
