@@ -75,13 +75,21 @@ void Show(Image* image, bool active) {
     if (image) image->gameObject().SetActive(active);
 }
 
-void SetNativeSize(Image* image) {
+// Native size, but never past `largest` (a mark stays in its corner of the cell).
+void SetNativeSize(Image* image, float largest = LECell::kViewSize) {
     if (image && image->sprite()) {
-        // Markers and cages keep their picture's proportions inside the cell.
         const engine::Vector2 size = image->nativeSize();
-        const float scale = std::min(1.0f, LECell::kViewSize / std::max({size.x, size.y, 1.0f}));
+        const float scale = std::min(1.0f, largest / std::max({size.x, size.y, 1.0f}));
         image->rectTransform().sizeDelta = {size.x * scale, size.y * scale};
     }
+}
+
+// The trailer road's mark of a cell: a star on the way, the goal's doll at the end.
+void DrawTrailerMark(LECell* cell, bool goal) {
+    Image* mark = cell->trailerImg.get_if();
+    Draw(mark, LEImage{goal ? "fish_doll" : "obj_star_s"});
+    SetNativeSize(mark, LECell::kViewSize * 0.45f);
+    Show(mark, true);
 }
 
 int ToolColor(const LEItem* tool) {
@@ -291,11 +299,7 @@ void LECell::Paint() {
             if (std::find(LEHelper::trailerList.begin(), LEHelper::trailerList.end(), this) !=
                 LEHelper::trailerList.end())
                 break;
-            for (LECell* cell : LEHelper::Append(LEHelper::trailerList, this)) {
-                Draw(cell->trailerImg.get_if(), LEImage{"obj_star_s"});
-                SetNativeSize(cell->trailerImg.get_if());
-                Show(cell->trailerImg.get_if(), true);
-            }
+            for (LECell* cell : LEHelper::Append(LEHelper::trailerList, this)) DrawTrailerMark(cell, false);
             break;
         case TYPE::PANEL:
             if (tool->index == kMagicScroll) {
@@ -342,6 +346,14 @@ void LECell::Update() {
         Touched();
     }
 
+}
+
+void LECell::OnDestroy() {
+    for (LECell*& cell : LEHelper::Cells)
+        if (cell == this) cell = nullptr;
+    for (auto* list : {&LEHelper::conveyorList, &LEHelper::trailerList, &LEHelper::magicScrollList})
+        std::erase(*list, this);
+    if (LEHelper::SelectedCell == this) LEHelper::SelectedCell = nullptr;
 }
 
 void LECell::LateUpdate() {
@@ -852,9 +864,9 @@ void LECell::MakeTrailer(LEItem* tool) {
     goal->pieceIndex = kTrailerGoal;
     goal->pStrength = goal->pieceStrength = ToolStrength(tool);
     goal->colorIndex = goal->pieceColor = ToolColor(tool);
-    Draw(goal->trailerImg.get_if(), LEImage{"fish_doll"});
-    SetNativeSize(goal->trailerImg.get_if());
-    Show(goal->trailerImg.get_if(), true);
+    DrawTrailerMark(goal, true);
+    LevelEditorSceneHandler* page = Scene();
+    if (LEItem* flag = page ? page->PieceTool(kTrailerGoal) : nullptr) Draw(goal->pieceImg.get_if(), flag->Icon(), true);
     start->UpdateImageActive();
     goal->UpdateImageActive();
 }
@@ -1044,9 +1056,7 @@ void LECell::UpdateForLoadedLevelData() {
             }
         }
         if (pieceIndex == kTrailer) {
-            Draw(trailerImg.get_if(), LEImage{"obj_star_s"});
-            SetNativeSize(trailerImg.get_if());
-            Show(trailerImg.get_if(), true);
+            DrawTrailerMark(this, false);
             const std::vector<int> road =
                 pieceInfo && !pieceInfo->empty() ? TrailerPiece::Info::Parse(*pieceInfo).roadIndexs : std::vector<int>{};
             for (size_t i = 0; i < road.size(); ++i) {
@@ -1057,9 +1067,7 @@ void LECell::UpdateForLoadedLevelData() {
                     continue;
                 }
                 const bool last = i + 1 == road.size();
-                Draw(cell->trailerImg.get_if(), LEImage{last ? "fish_doll" : "obj_star_s"});
-                SetNativeSize(cell->trailerImg.get_if());
-                Show(cell->trailerImg.get_if(), true);
+                DrawTrailerMark(cell, last);
                 if (last) {
                     cell->startPiece = true;
                     cell->pieceIndex = kTrailerGoal;

@@ -134,6 +134,8 @@ class LECell : public engine::Component, public LECellState {
     void OnPointerUp();
     void Update() override;
     void LateUpdate() override;
+    // A cell that goes away leaves the shared state: no list keeps a pointer to it.
+    void OnDestroy() override;
 
     // ---- painting ----
     void UpdateCell();

@@ -211,8 +211,8 @@ bool LEHelper::LoadCells(const Data::Level& level, std::string& error) {
     auto states = ReadBoard(level, error);
     if (!states) return false;
     const auto& cells = Cells;
-    if (cells.size() != static_cast<size_t>(LECell::kCells)) {
-        error = "the board has " + std::to_string(cells.size()) + " cells, not 81";
+    if (cells.size() != static_cast<size_t>(LECell::kCells) || std::count(cells.begin(), cells.end(), nullptr)) {
+        error = "the board has no 81 cells to take the level";
         return false;
     }
     for (size_t k = 0; k < cells.size(); ++k) {
