@@ -109,15 +109,16 @@ void StartServerTime(const std::string& source) {
 constexpr int kPlayFrameCap = 60 * 60 * 60;
 
 // The chosen level of the first theme as a copy for play; none (with the reason printed) otherwise.
-std::shared_ptr<Data::Level> ChooseLevel(const std::shared_ptr<Data::Root>& root, int index) {
+std::shared_ptr<Data::Level> ChooseLevel(const std::shared_ptr<Data::Root>& root, int index,
+                                         const char* flag = "--level") {
     Data::Theme* theme = root ? root->ThemeAt(0) : nullptr;
     if (!theme) {
-        std::fprintf(stderr, "floe: --level: the level data has no theme\n");
+        std::fprintf(stderr, "floe: %s: the level data has no theme\n", flag);
         return nullptr;
     }
     Data::Level* level = theme->LevelAt(index);
     if (!level) {
-        std::fprintf(stderr, "floe: --level wants 0..%d (the first theme's levels), not %d\n",
+        std::fprintf(stderr, "floe: %s wants 0..%d (the first theme's levels), not %d\n", flag,
                      theme->LevelCount() - 1, index);
         return nullptr;
     }
@@ -408,6 +409,11 @@ int RunGame(const AppOptions& options) {
         if (options.check) check = std::make_shared<PlayLineCheck>();
         PlayScene::Configure(PlaySetup(options, std::move(level), check));
         Director::firstLevelIndex = options.level;
+        engine.LoadScene("Loading");
+    } else if (options.editor >= 0) {
+        // The usual boot, with the editor on the level as the director's first page.
+        if (!ChooseLevel(Function::InitLevelData(), options.editor, "--editor")) return 2;
+        Director::firstEditorIndex = options.editor;
         engine.LoadScene("Loading");
     } else {
         if (options.autoplay) {

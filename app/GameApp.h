@@ -22,6 +22,8 @@ struct AppOptions {
     // The play page on this level of the first theme (0-based), after the usual boot; -1: none.
     int level = -1;
     std::string moves;  // "x1,y1-x2,y2 ...", checked by main
+    // The level editor on this level of the first theme (0-based) as the first page; -1: none.
+    int editor = -1;
     bool autoplay = false;
     int continues = 0;  // continue offers a headless level takes
     std::string dataSet;  // "MASTER" or "B": pins the data folder's data set before the levels load

@@ -1,12 +1,15 @@
 // floe: parse the flags, make the engine, load the scene "Loading".
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/GameApp.h"
+#include "editor/LevelSourceIO.h"
 #include "engine/core/Json.h"
+#include "leveldata/LevelCompiler.h"
 #include "screens/PlayScene.h"
 #include "services/demo/MatchDemo.h"
 
@@ -17,9 +20,9 @@ void Usage() {
         "usage: floe [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE] [--script "
         "FILE]\n"
         "            [--size WxH] [--software] [--data-set MASTER|B] [--level N [--moves LIST | --autoplay]\n"
-        "            [--continues K] [--check]] [--autoplay [--continues K]] [--scene NAME] [--popup NAME[:JSON]]\n"
-        "            [--ad-preview video|interstitial|banner]\n"
-        "            [--buy ID]\n"
+        "            [--continues K] [--check]] [--autoplay [--continues K]] [--editor N] [--scene NAME]\n"
+        "            [--popup NAME[:JSON]] [--ad-preview video|interstitial|banner] [--buy ID]\n"
+        "            [--match host:PORT|join:HOST:PORT] [--levels-dir DIR]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -30,6 +33,8 @@ void Usage() {
         "  --software         draw the window with SDL's software renderer\n"
         "  --level N          play level N (0-based) of the first theme; prints a JSON line after each\n"
         "                     move and at the end (headless: runs until the level ends)\n"
+        "  --editor N         open the level editor on level N (0-based) of the first theme; headless,\n"
+        "                     with --script, the run ends once the script has played\n"
         "  --moves LIST       headless moves \"x1,y1-x2,y2 x,y hammer ...\": drags, taps (x column, y row\n"
         "                     from the bottom) and presses: hammer swipe vertical horizontal next skip ok\n"
         "  --autoplay         each turn makes the lesson's move or the hint move, until the level ends;\n"
@@ -55,15 +60,39 @@ void Usage() {
         "                     (\"clicked\" for an interstitial)\n"
         "  --match host:PORT|join:HOST:PORT\n"
         "                     play one two-player match over the local room (127.0.0.1; PORT 0: any\n"
-        "                     free one) after the boot, a JSON line a step (headless: --realtime)");
+        "                     free one) after the boot, a JSON line a step (headless: --realtime)\n"
         "  --buy ID           buy the catalogue shop item ID through the store once the first page has\n"
-        "                     entered; prints {\"buy\":ID,\"ok\":true|false} (an unknown ID exits with 2)");
+        "                     entered; prints {\"buy\":ID,\"ok\":true|false} (an unknown ID exits with 2)\n"
+        "  --levels-dir DIR   the level data of this run: sources in DIR/<SET>/, their assets\n"
+        "                     Data.Root.<SET>.bin in DIR (built when missing), read before the game's own");
+}
+
+// --levels-dir: the sources of DIR serve this run; their assets are built into DIR when missing.
+int UseLevelsDir(const std::string& dir) {
+    if (std::string why = LevelSourceIO::CheckLevelsDir(dir); !why.empty()) {
+        std::fprintf(stderr, "floe: --levels-dir: %s\n", why.c_str());
+        return 2;
+    }
+    std::error_code ec;
+    bool missing = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_directory() && std::filesystem::exists(entry.path() / "root.json") &&
+            !std::filesystem::exists(std::filesystem::path(dir) / ("Data.Root." + entry.path().filename().string() + ".bin")))
+            missing = true;
+    if (missing) {
+        const auto issues = tools::LevelCompiler::BuildAll(dir, dir);
+        for (const auto& issue : issues) std::fprintf(stderr, "floe: --levels-dir: %s\n", issue.Text().c_str());
+        if (!issues.empty()) return 2;
+    }
+    LevelSourceIO::LevelsDir(dir);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     floe::AppOptions options;
+    std::string levelsDir;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto next = [&]() -> const char* {
@@ -98,6 +127,15 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.level = static_cast<int>(level);
+        } else if (a == "--editor") {
+            const char* value = next();
+            char* end = nullptr;
+            const long level = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || level < 0 || level > 100000) {
+                std::fprintf(stderr, "floe: --editor wants a level index (0, 1, ...), not %s\n", value);
+                return 2;
+            }
+            options.editor = static_cast<int>(level);
         } else if (a == "--moves") {
             options.moves = next();
             std::string error;
@@ -200,6 +238,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "floe: --match: %s\n", why.c_str());
                 return 2;
             }
+        } else if (a == "--levels-dir") {
+            levelsDir = next();
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -238,9 +278,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "floe: --match plays its own match; no --level, --autoplay or --script\n");
         return 2;
     }
+    if (options.editor >= 0 && (options.level >= 0 || !options.scene.empty())) {
+        std::fprintf(stderr, "floe: --editor, --level and --scene each choose the first page; give one\n");
+        return 2;
+    }
+    if (options.editor >= 0 && (options.autoplay || !options.moves.empty())) {
+        std::fprintf(stderr, "floe: --editor takes no --autoplay or --moves (a --script drives it)\n");
+        return 2;
+    }
     if ((options.realtime || options.now || options.tz) && !options.headless) {
         std::fprintf(stderr, "floe: --realtime, --now and --tz need --headless\n");
         return 2;
     }
+    if (!levelsDir.empty())
+        if (int code = UseLevelsDir(levelsDir)) return code;
     return floe::RunGame(options);
 }

@@ -1,5 +1,10 @@
 #include "leveldata/DataContainer.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -12,7 +17,31 @@
 #include "services/FirebaseAnalyticsHelper.h"
 
 namespace data_container {
-namespace {}  // namespace
+namespace {
+
+std::string& StoredLevelsDir() {
+    static std::string dir;
+    return dir;
+}
+
+// The asset from the levels folder when one is set and holds it, else from the game's assets.
+std::optional<std::vector<uint8_t>> ReadAsset(const std::string& name) {
+    if (!StoredLevelsDir().empty()) {
+        std::ifstream in(std::filesystem::path(StoredLevelsDir()) / name, std::ios::binary);
+        if (in) return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    return engine::Resources::ReadBytes(name);
+}
+
+}  // namespace
+
+void SetLevelsDir(const std::string& dir) {
+    StoredLevelsDir() = dir;
+}
+
+const std::string& LevelsDir() {
+    return StoredLevelsDir();
+}
 
 std::shared_ptr<void> ReadRoot(const std::vector<uint8_t>& bytes) {
     return DataBuilder::ReadRoot(bytes);
@@ -37,7 +66,7 @@ std::shared_ptr<void> LoadBinary(std::string_view typeName, const std::string& p
     name += ".bin";
 
     std::shared_ptr<void> result;
-    if (auto bytes = engine::Resources::ReadBytes(name)) {
+    if (auto bytes = ReadAsset(name)) {
         try {
             result = read(*bytes);
         } catch (const std::exception& e) {

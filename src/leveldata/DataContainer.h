@@ -17,6 +17,9 @@ namespace data_container {
 std::shared_ptr<void> LoadBinary(std::string_view typeName, const std::string& postfix,
                                  std::shared_ptr<void> (*read)(const std::vector<uint8_t>&));
 void SetPostfix(const std::string& name);
+// --levels-dir: the folder whose Data.Root[.SET].bin is read before the game's own; empty for none.
+void SetLevelsDir(const std::string& dir);
+const std::string& LevelsDir();
 
 template <class T>
 struct RecordTypeName;

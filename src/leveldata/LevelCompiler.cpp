@@ -1,6 +1,7 @@
 #include "leveldata/LevelCompiler.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -288,6 +289,190 @@ bool ParseCount(const Data::OptString& text, int& out) {
     return true;
 }
 
+// ---- structures over several cells ----
+// What the board would misread or refuse: belts, trailer roads, 2 x 2 groups and portal pairs,
+// each reported at its cell's entry with the cell's number (x + 9y).
+struct StructureIssue {
+    int entry;
+    std::string member;
+    std::string message;
+};
+
+class StructureChecker {
+  public:
+    explicit StructureChecker(const Data::Level& level) : level_(level) {}
+
+    std::vector<StructureIssue> Run() {
+        std::map<int, std::vector<int>> portalEnds[3];  // by type: number -> cells
+        std::set<int> goalCells, roadEnds;
+        for (int k = 0; k < kCells; ++k) {
+            const auto& cell = (*level_.boardDatas)[static_cast<size_t>(EntryOf(k))];
+            if (!cell.entityDatas) continue;
+            for (size_t i = 0; i < cell.entityDatas->size(); ++i) {
+                const auto& e = (*cell.entityDatas)[i];
+                at_ = {k, ".entityDatas[" + std::to_string(i) + "]"};
+                const auto data = e.param ? ExtraDataWithPortal::TryParse(*e.param) : std::nullopt;
+                if (!data) continue;  // the entry check reports it
+                Json info;
+                if (data->info && !data->info->empty()) {
+                    auto parsed = engine::json::Parse(*data->info);
+                    if (!parsed || !parsed->is_object()) {
+                        Add("info " + *data->info + " is not a JSON object");
+                        continue;
+                    }
+                    info = std::move(*parsed);
+                }
+                if (e.layer == kLayerConveyor) Belt(k, info);
+                if (e.layer == kLayerPortal) {
+                    if (data->portalType != 1 && data->portalType != 2)
+                        Add("portal end " + std::to_string(data->portalType) + " out of 1..2");
+                    else
+                        portalEnds[data->portalType][data->portalIndex].push_back(k);
+                }
+                if (e.layer == kLayerPiece && e.index == kTrailer) Road(k, info, roadEnds);
+                if (e.layer == kLayerPiece && e.index == kTrailerGoal) goalCells.insert(k);
+                if (e.layer == kLayerPanel && e.index == kBurstCake) BurstCake(k, info);
+                if (e.layer == kLayerPanel && e.index == kFountain) Fountain(k, info);
+            }
+        }
+        for (int k : goalCells)
+            if (!roadEnds.count(k)) Report(k, "", "a trailer goal that no trailer road ends at");
+        for (int type = 1; type <= 2; ++type)
+            for (const auto& [number, cells] : portalEnds[type])
+                if (!portalEnds[3 - type].count(number))
+                    for (int k : cells)
+                        Report(k, "", std::string("portal ") + (type == 1 ? "entrance" : "exit") + " " +
+                                          std::to_string(number) + " has no " + (type == 1 ? "exit" : "entrance") +
+                                          " of that number");
+        return std::move(issues_);
+    }
+
+  private:
+    static constexpr int kCells = 81;
+    static constexpr int kLayerConveyor = 1, kLayerPortal = 3, kTrailer = 50, kTrailerGoal = 51;
+    static constexpr int kBurstCake = 22, kFountain = 33;
+    static int EntryOf(int k) { return (8 - k / 9) * 9 + k % 9; }
+    static std::string CellName(int k) {
+        return "cell " + std::to_string(k) + " (" + std::to_string(k % 9) + ", " + std::to_string(k / 9) + ")";
+    }
+    static bool Neighbours(int a, int b) {
+        return std::abs(a % 9 - b % 9) + std::abs(a / 9 - b / 9) == 1;
+    }
+
+    void Report(int k, const std::string& member, const std::string& message) {
+        issues_.push_back({EntryOf(k), member, CellName(k) + ": " + message});
+    }
+    void Add(const std::string& message) { Report(at_.first, at_.second, message); }
+
+    // The entries of a cell of one layer (and kind, when given).
+    const Data::EntityData* Find(int k, int layer, int index = -1) const {
+        const auto& cell = (*level_.boardDatas)[static_cast<size_t>(EntryOf(k))];
+        if (cell.entityDatas)
+            for (const auto& e : *cell.entityDatas)
+                if (e.layer == layer && (index < 0 || e.index == index)) return &e;
+        return nullptr;
+    }
+    std::optional<Json> InfoOf(const Data::EntityData* e) const {
+        if (!e || !e->param) return std::nullopt;
+        auto data = ExtraData::TryParse(*e->param);
+        if (!data || !data->info) return std::nullopt;
+        auto parsed = engine::json::Parse(*data->info);
+        if (!parsed || !parsed->is_object()) return std::nullopt;
+        return parsed;
+    }
+    static std::optional<int> Int(const Json& info, const char* name) {
+        auto it = info.find(name);
+        if (it == info.end() || !it->is_number_integer()) return std::nullopt;
+        return it->get<int>();
+    }
+
+    void Belt(int k, const Json& info) {
+        if (info.is_null()) return Add("a conveyor entry without its belt info");
+        const auto type = Int(info, "t"), in = Int(info, "i"), out = Int(info, "o"), image = Int(info, "it");
+        if (!type || *type < 0 || *type > 2) Add("belt role (t) out of 0..2");
+        if (!in || *in < 0 || *in > 3) Add("belt entry side (i) out of 0..3");
+        if (!out || *out < 0 || *out > 3) Add("belt exit side (o) out of 0..3");
+        if (image && (*image < 0 || *image > 2)) Add("belt image type (it) out of 0..2");
+        if (!image || *image == 0 || !in || !out || *in < 0 || *in > 3 || *out < 0 || *out > 3) return;
+        // A plate cell is one quarter of a 2 x 2 square: its two sides point into the square.
+        const int x = k % 9 - ((*in == 0 || *out == 0) ? 1 : 0), y = k / 9 - ((*in == 1 || *out == 1) ? 1 : 0);
+        const bool inside = (*in % 2) != (*out % 2);
+        if (!inside || x < 0 || y < 0 || x > 7 || y > 7) return Add("a plate cell whose square leaves the board");
+        for (int c : {x + 9 * y, x + 1 + 9 * y, x + 9 * (y + 1), x + 1 + 9 * (y + 1)}) {
+            auto other = InfoOf(Find(c, kLayerConveyor));
+            if (!other || Int(*other, "it") != image)
+                return Add("a plate missing its quarter at " + CellName(c));
+        }
+    }
+
+    void Road(int k, const Json& info, std::set<int>& ends) {
+        auto it = info.is_object() ? info.find("i") : info.end();
+        if (it == info.end() || !it->is_array()) return Add("a trailer without its road (i)");
+        std::vector<int> road;
+        for (const auto& v : *it) {
+            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() >= kCells)
+                return Add("road cell " + v.dump() + " out of 0..80");
+            road.push_back(v.get<int>());
+        }
+        // Its goal is its goal even when the road is wrong: one fault, one report.
+        if (!road.empty()) ends.insert(road.back());
+        if (road.size() < 2) return Add("a trailer road needs at least two cells");
+        int from = k;
+        for (int c : road) {
+            if (!Neighbours(from, c)) return Add("road cell " + std::to_string(c) + " is not next to " + std::to_string(from));
+            from = c;
+        }
+        if (!Find(road.back(), 4, kTrailerGoal)) Add("the road ends at " + CellName(road.back()) + ", which holds no trailer goal (51)");
+    }
+
+    void BurstCake(int k, const Json& info) {
+        static const char* kTypes[] = {"LB", "RB", "LU", "RU"};
+        auto gi = info.is_object() ? info.find("gi") : info.end();
+        auto t = info.is_object() ? info.find("t") : info.end();
+        if (gi == info.end() || !gi->is_array() || gi->size() != 4 || t == info.end() || !t->is_string())
+            return Add("a burst cake plate without its group (t, gi)");
+        std::vector<int> group;
+        for (const auto& v : *gi) {
+            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() >= kCells)
+                return Add("group cell " + v.dump() + " out of 0..80");
+            group.push_back(v.get<int>());
+        }
+        const int root = group[0];
+        if (root % 9 > 7 || root / 9 > 7 || group != std::vector<int>{root, root + 1, root + 9, root + 10})
+            return Add("group " + gi->dump() + " is not a 2 x 2 square [k, k+1, k+9, k+10]");
+        for (int q = 0; q < 4; ++q) {
+            if (group[static_cast<size_t>(q)] == k && t->get<std::string>() != kTypes[q])
+                Add("plate " + t->get<std::string>() + " stands where " + kTypes[q] + " belongs");
+            auto other = InfoOf(Find(group[static_cast<size_t>(q)], 0, kBurstCake));
+            if (!other || !other->contains("gi") || (*other)["gi"] != *gi)
+                return Add("a burst cake missing its quarter at " + CellName(group[static_cast<size_t>(q)]));
+        }
+        if (std::find(group.begin(), group.end(), k) == group.end()) Add("a plate outside its own group");
+    }
+
+    void Fountain(int k, const Json& info) {
+        const auto index = Int(info, "i");
+        if (!index || *index < 0 || *index > 3) return Add("a fountain plate without its place (i 0..3)");
+        static const int kOffsets[] = {0, 1, 9, 10};
+        const int root = k - kOffsets[*index];
+        if (root < 0 || root % 9 > 7 || root / 9 > 7 || (*index % 2 == 1 && k % 9 == 0))
+            return Add("a fountain whose square leaves the board");
+        for (int q = 0; q < 4; ++q) {
+            auto other = InfoOf(Find(root + kOffsets[q], 0, kFountain));
+            if (!other || Int(*other, "i") != q)
+                return Add("a fountain missing its quarter at " + CellName(root + kOffsets[q]));
+        }
+    }
+
+    const Data::Level& level_;
+    std::pair<int, std::string> at_;
+    std::vector<StructureIssue> issues_;
+};
+
+std::vector<StructureIssue> CheckStructures(const Data::Level& level) {
+    return StructureChecker(level).Run();
+}
+
 class Checker {
   public:
     std::vector<LevelCompiler::PathIssue> issues;
@@ -352,7 +537,8 @@ class Checker {
         auto data = ExtraData::TryParse(*e.param);
         if (!data)
             Add(path + ".param", "not a parameter object: " + *e.param);
-        else if (data->color < 0 || data->color > kColors)
+        // The other layers do not read a colour; the editor writes -1 there.
+        else if ((e.layer == kLayerPanel || e.layer == kLayerPiece) && (data->color < 0 || data->color > kColors))
             Add(path + ".param", "colour " + std::to_string(data->color) + " out of 0..6");
     }
 
@@ -405,6 +591,9 @@ class Checker {
                 if (panels == 0) Add(cellPath, "no PANEL entry (layer 0)");
             }
         }
+
+        if (level.boardDatas && level.boardDatas->size() == static_cast<size_t>(Data::Level::kBoardCells))
+            for (const auto& issue : CheckStructures(level)) Add(Item(board, issue.entry) + issue.member, issue.message);
 
         if (level.prePieceDatas) {
             for (size_t i = 0; i < level.prePieceDatas->size(); ++i) {
@@ -488,25 +677,14 @@ std::string Identity(const CompiledSet& set, const std::string& path) {
     return file + "#" + path.substr(origin->first.size());
 }
 
-bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::string& error) {
-    fs::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + temp.string();
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            error = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file.string() + ": " + ec.message();
+bool WriteFile(const fs::path& file, const std::string& bytes, std::string& error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + file.string();
+        std::error_code ec;
+        if (!fs::is_directory(file, ec)) fs::remove(file, ec);
         return false;
     }
     return true;
@@ -670,15 +848,32 @@ std::vector<LevelIssue> LevelCompiler::BuildAll(const fs::path& levelsDir, const
     if (!issues.empty()) return issues;
 
     fs::create_directories(outDir, ec);
+    // Every asset is written beside its file first and only then renamed over it, so a failed
+    // write leaves all of them as they were.
+    std::vector<std::pair<fs::path, fs::path>> written;  // temp -> asset
     for (const auto& [name, set] : sets) {
         std::string bytes = LevelWriter::Write(*set.root);
         std::vector<std::string> names = {"Data.Root." + name + ".bin"};
         if (name == "MASTER") names.push_back("Data.Root.bin");
         for (const auto& file : names) {
+            fs::path temp = outDir / file;
+            temp += ".tmp";
             std::string error;
-            if (!WriteFileAtomically(outDir / file, bytes, error))
+            if (!WriteFile(temp, bytes, error)) {
                 issues.push_back({(outDir / file).string(), "", "", error});
+                break;
+            }
+            written.emplace_back(temp, outDir / file);
         }
+        if (!issues.empty()) break;
+    }
+    for (const auto& [temp, file] : written) {
+        if (!issues.empty()) {
+            fs::remove(temp, ec);
+            continue;
+        }
+        fs::rename(temp, file, ec);
+        if (ec) issues.push_back({file.string(), "", "", "cannot replace it: " + ec.message()});
     }
     return issues;
 }

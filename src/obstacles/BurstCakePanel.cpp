@@ -40,6 +40,12 @@ BurstCakePanel::BURST_CAKE_TYPE BurstCakePanel::TypeFromName(const std::string& 
     return BURST_CAKE_TYPE::NONE;
 }
 
+std::string BurstCakePanel::Info::ToText() const {
+    engine::json::Writer out;
+    out.Field("t", Type).Field("gi", groupIndexs);
+    return out.Text();
+}
+
 BurstCakePanel::Info BurstCakePanel::ParseInfo(const std::string& data) {
     Info info;
     auto json = engine::json::Parse(data);

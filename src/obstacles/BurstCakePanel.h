@@ -21,6 +21,7 @@ class BurstCakePanel : public CakePlatePanel {
     struct Info {
         std::string Type;
         std::vector<int> groupIndexs;  // empty when the record names none
+        std::string ToText() const;  // {"t":"LB","gi":[k,k+1,k+9,k+10]}
     };
 
     // An unknown name is NONE.

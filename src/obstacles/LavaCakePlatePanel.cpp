@@ -16,6 +16,7 @@
 #include "board/NormalPiece.h"
 #include "board/SLFUtils.h"
 #include "engine/core/Color.h"
+#include "engine/core/Json.h"
 #include "engine/core/UniformRandom.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
@@ -207,6 +208,19 @@ engine::Routine LavaCakePlatePanel::PerformPower(BoardPanel* bp, std::function<v
     co_await engine::WaitRealSeconds(0.5);
     if (!guard.Live()) co_return;
     if (onComplete) onComplete();
+}
+
+LavaCakePlatePanel::Info LavaCakePlatePanel::Info::Parse(const std::string& text) {
+    Info info;
+    if (auto json = engine::json::Parse(text); json && json->is_object())
+        if (auto i = json->find("Index"); i != json->end() && i->is_number_integer()) info.Index = i->get<int>();
+    return info;
+}
+
+std::string LavaCakePlatePanel::Info::ToText() const {
+    engine::json::Writer out;
+    out.Field("Index", Index);
+    return out.Text();
 }
 
 void LavaCakePlatePanel::ExecuteForEachRandomIndex(int beginIndex, int endIndex,

@@ -37,8 +37,11 @@ class LavaCakePlatePanel : public CakePlatePanel {
     static constexpr int INIT_DURABILITY = 3;
 
     // The editor's record of a cell; play never reads it.
+    // Which picture of the cake a cell shows; only the level editor reads it.
     struct Info {
-        int Index = 0;
+        int Index = 0;  // "Index"
+        static Info Parse(const std::string& text);
+        std::string ToText() const;
     };
 
     void SetAvailableDestroy(BoardPanel* bp);

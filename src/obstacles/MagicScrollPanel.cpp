@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
+
 #include "board/Board.h"
 #include "board/BoardPanel.h"
 #include "platform/Debugger.h"
@@ -33,6 +35,12 @@ MagicScrollPanel::Info MagicScrollPanel::Info::Parse(const std::string& text) {
     ReadPart(j, "type", 2, info.type);
     ReadPart(j, "Dir", 3, info.Dir);
     return info;
+}
+
+std::string MagicScrollPanel::Info::ToText() const {
+    engine::json::Writer out;
+    out.Field("type", static_cast<int>(type)).Field("Dir", static_cast<int>(Dir));
+    return out.Text();
 }
 
 Board* MagicScrollPanel::GetNeighbor(Board* bd, int dir) {

@@ -19,6 +19,7 @@ class MagicScrollPanel : public ClosedPanel {
         DIRECTION Dir = DIRECTION::LEFT;
         // A malformed text or member is reported and keeps the default.
         static Info Parse(const std::string& text);
+        std::string ToText() const;
     };
 
     // A splash reaching it ends at once: the scroll takes no damage.

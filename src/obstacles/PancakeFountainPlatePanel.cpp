@@ -49,12 +49,22 @@ engine::Transform* PancakeFountain::GetCreatePos() {
     return at ? &at->transform() : &transform();
 }
 
-std::any PancakeFountainPlatePanel::ConvertToPanelInfo(const std::string& data) {
-    Debugger::Assert(!data.empty(), "");
+PancakeFountainPlatePanel::Info PancakeFountainPlatePanel::Info::Parse(const std::string& text) {
     Info info;
-    if (auto json = engine::json::Parse(data); json && json->is_object())
+    if (auto json = engine::json::Parse(text); json && json->is_object())
         if (auto i = json->find("i"); i != json->end() && i->is_number_integer()) info.Index = i->get<int>();
     return info;
+}
+
+std::string PancakeFountainPlatePanel::Info::ToText() const {
+    engine::json::Writer out;
+    out.Field("i", Index);
+    return out.Text();
+}
+
+std::any PancakeFountainPlatePanel::ConvertToPanelInfo(const std::string& data) {
+    Debugger::Assert(!data.empty(), "");
+    return Info::Parse(data);
 }
 
 PancakeFountainPlatePanel::Info PancakeFountainPlatePanel::InfoOf(const BoardPanel* bp) {

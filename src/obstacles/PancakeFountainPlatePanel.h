@@ -36,7 +36,10 @@ class PancakeFountainPlatePanel : public CakePlatePanel {
   public:
     // The cell's place: 0 the root, 1 right of it, 2 above it, 3 above and right ("i").
     struct Info {
-        int Index = 0;
+        int Index = 0;  // "i": 0 lower left, 1 lower right, 2 upper left, 3 upper right
+        // A missing or malformed member keeps the default.
+        static Info Parse(const std::string& text);
+        std::string ToText() const;
     };
 
     bool IsGroupDestroyable(BoardPanel*) override { return true; }

@@ -32,6 +32,12 @@ TrailerPiece::Info TrailerPiece::Info::Parse(const std::string& json) {
     return info;
 }
 
+std::string TrailerPiece::Info::ToText() const {
+    engine::json::Writer out;
+    out.Field("i", roadIndexs);
+    return out.Text();
+}
+
 int TrailerPiece::OnPieceDestroy(GamePiece* gp, bool, PieceDefinition*) {
     GameManager* gm = GM();
     if (!gm || !gp) return destroyScore;

@@ -18,6 +18,7 @@ class TrailerPiece : public PieceDefinition {
         std::vector<int> roadIndexs;
         // A malformed text is reported and gives no road.
         static Info Parse(const std::string& json);
+        std::string ToText() const;
     };
 
     int OnPieceDestroy(GamePiece* gp, bool isByMatch, PieceDefinition* hitPD) override;

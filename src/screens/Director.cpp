@@ -184,6 +184,10 @@ void Director::Start() {
 }
 
 void Director::EnterFirstPage() {
+    if (firstEditorIndex) {
+        PageManager::Change("LevelEditorScene", engine::Value(*firstEditorIndex));
+        return;
+    }
     if (firstLevelIndex) {
         auto root = Root::Data();
         Data::Theme* theme = root ? root->ThemeAt(0) : nullptr;

@@ -38,6 +38,8 @@ class Director : public engine::Component {
     // Set by `--level N`: the first page is "PlayScene" on that level of the first theme (0-based),
     // with no booster and no life spent.
     static inline std::optional<int> firstLevelIndex;
+    // Set by `--editor N`: the first page is the level editor "LevelEditorScene" on that level.
+    static inline std::optional<int> firstEditorIndex;
 
     // The second analytics service's object: kept across scene loads.
     engine::Ref<engine::GameObject> gameStats;

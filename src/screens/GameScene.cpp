@@ -3,6 +3,7 @@
 #include "board/BoardScene.h"
 #include "board/BoardTemplates.h"
 #include "board/GameManager.h"
+#include "editor/LevelEditorSceneHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
@@ -159,6 +160,8 @@ void GameScene::Build(engine::Scene&) {
     // The lobby: the map page, wired to its overlay once the overlay parent exists.
     LevelSceneHandler* lobby = LevelMapView::BuildLevelPage(pages->transform(), nullptr);
     PlaySceneHandler* play = BuildPlayPage(pages.get(), board);
+    // The level editor: the play page's edit call and --editor N open it.
+    LevelEditorSceneHandler::Build(pages->transform());
     pages->AddComponent<PageParent>();
     pages->SetActive(true);
 
@@ -179,6 +182,7 @@ void GameScene::Build(engine::Scene&) {
     popups->SetActive(false);
     popups->AddComponent<engine::RectTransform>()->Stretch();
     GamePopups::BuildAll(popups->transform());
+    LevelEditorSceneHandler::BuildPopups(popups->transform());
     popups->AddComponent<PopupParent>();
     popups->SetActive(true);
 

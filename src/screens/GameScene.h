@@ -1,7 +1,8 @@
 #pragma once
 // The engine scene "Play" that the loading screen loads, built in code: the camera, the page,
 // overlay and popup parents on their canvases, the board's objects, the director and the kept
-// "gameStats" object. Pages: "LevelScene" (the lobby, screens/map) and "PlayScene"; overlays
+// "gameStats" object. Pages: "LevelScene" (the lobby, screens/map), "PlayScene" and the level
+// editor "LevelEditorScene" (src/editor); overlays
 // "LevelOverlay" and "PlayOverlay".
 namespace engine {
 class Scene;

@@ -239,6 +239,12 @@ void PlaySceneHandler::OnEscape() {
     if (!ItemHandler::IsUsing()) OnClickPause();
 }
 
+void PlaySceneHandler::CallEditScene() {
+    ZeltHelper::endStageEvent(false, 0, 0);
+    PageManager::Change("LevelEditorScene", currentLevel ? engine::Value(currentLevel->key.value_or(""))
+                                                         : engine::Value());
+}
+
 void PlaySceneHandler::OnClickPause() {
     GameManager* manager = Gm();
     if (!manager || manager->State() != SLF_GAMESTATE::PLAY) return;

@@ -88,6 +88,8 @@ class PlaySceneHandler : public PageHandler {
     void OnEscape() override;
 
     void OnClickPause();
+    // Ends the stage in the event log and opens the level editor on the level being played.
+    void CallEditScene();
     void OnQuit();
     void ShowTapToSkip(bool isShow);
     void ShowClearCharacter(bool isShow);

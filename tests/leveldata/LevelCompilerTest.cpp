@@ -307,4 +307,84 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
     }
 }
 
+// Structures over several cells are refused at the cell they would break, with the reason.
+TEST_F(LevelCompilerTest, StructureChecksNameCellAndReason) {
+    // The entries of cell x + 9y (boardDatas run from the top row); on row 4 entry and cell agree.
+    auto entries = [](Json& j, int cell) -> Json& {
+        return j["themes"][0]["levels"][0]["boardDatas"][(8 - cell / 9) * 9 + cell % 9]["entityDatas"];
+    };
+    auto belt = [](const char* info) { return Json{{"layer", 1}, {"index", 0}, {"param", std::string(R"({"s":-1,"c":-1,"p":)") + Json(info).dump() + "}"}}; };
+    auto piece = [](int index, const char* info) {
+        std::string param = R"({"s":1,"c":1)";
+        if (info) param += std::string(R"(,"p":)") + Json(info).dump();
+        return Json{{"layer", 4}, {"index", index}, {"startPiece", true}, {"param", param + "}"}};
+    };
+    auto panel = [](int index, const std::string& info) {
+        return Json{{"layer", 0}, {"index", index}, {"param", R"({"s":3,"c":1,"p":)" + Json(info).dump() + "}"}};
+    };
+    const std::string at = R"(level "Level_0_0": boardDatas[40].entityDatas)";
+    const std::vector<ErrorCase> cases = {
+        {"belt side", [&](Json& j) { entries(j, 40).push_back(belt(R"({"t":0,"i":5,"o":2,"it":0,"pi":0})")); },
+         at + "[2]: cell 40 (4, 4): belt entry side (i) out of 0..3"},
+        {"belt role", [&](Json& j) { entries(j, 40).push_back(belt(R"({"t":3,"i":0,"o":2,"it":0,"pi":0})")); },
+         at + "[2]: cell 40 (4, 4): belt role (t) out of 0..2"},
+        {"plate quarter", [&](Json& j) { entries(j, 40).push_back(belt(R"({"t":1,"i":2,"o":3,"it":1,"pi":0})")); },
+         at + "[2]: cell 40 (4, 4): a plate missing its quarter at cell 41 (5, 4)"},
+        {"short road",
+         [&](Json& j) {
+             entries(j, 40)[1] = piece(50, R"({"i":[41]})");
+             entries(j, 41)[1] = piece(51, nullptr);
+         },
+         at + "[1]: cell 40 (4, 4): a trailer road needs at least two cells"},
+        {"road jumps",
+         [&](Json& j) {
+             entries(j, 40)[1] = piece(50, R"({"i":[41,43]})");
+             entries(j, 43)[1] = piece(51, nullptr);
+         },
+         at + "[1]: cell 40 (4, 4): road cell 43 is not next to 41"},
+        {"road off the board",
+         [&](Json& j) { entries(j, 40)[1] = piece(50, R"({"i":[41,90]})"); },
+         at + "[1]: cell 40 (4, 4): road cell 90 out of 0..80"},
+        {"road without goal",
+         [&](Json& j) { entries(j, 40)[1] = piece(50, R"({"i":[41,42]})"); },
+         at + "[1]: cell 40 (4, 4): the road ends at cell 42 (6, 4), which holds no trailer goal (51)"},
+        {"goal without road", [&](Json& j) { entries(j, 40)[1] = piece(51, nullptr); },
+         R"(level "Level_0_0": boardDatas[40]: cell 40 (4, 4): a trailer goal that no trailer road ends at)"},
+        {"burst cake quarter",
+         [&](Json& j) { entries(j, 40)[0] = panel(22, R"({"t":"LB","gi":[40,41,49,50]})"); },
+         at + "[0]: cell 40 (4, 4): a burst cake missing its quarter at cell 41 (5, 4)"},
+        {"burst cake square",
+         [&](Json& j) { entries(j, 40)[0] = panel(22, R"({"t":"LB","gi":[40,41,42,43]})"); },
+         at + "[0]: cell 40 (4, 4): group [40,41,42,43] is not a 2 x 2 square [k, k+1, k+9, k+10]"},
+        {"fountain quarter", [&](Json& j) { entries(j, 40)[0] = panel(33, R"({"i":1})"); },
+         at + "[0]: cell 40 (4, 4): a fountain missing its quarter at cell 39 (3, 4)"},
+        {"portal pair",
+         [&](Json& j) {
+             entries(j, 40).push_back(Json{{"layer", 3}, {"index", 0}, {"param", R"({"s":-1,"c":-1,"pt":1,"pi":3})"}});
+         },
+         R"(level "Level_0_0": boardDatas[40]: cell 40 (4, 4): portal entrance 3 has no exit of that number)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json root = Data::LevelJson::ToJson(*support::MakeRoot({2}));
+        c.edit(root);
+        const fs::path file = Write("case.json", root);
+        auto set = LevelCompiler::Load(file);
+        ASSERT_EQ(set.issues.size(), 1u) << testing::PrintToString(Issues(set));
+        EXPECT_EQ(set.issues[0].Text(), file.string() + ": " + c.expected);
+    }
+    // Whole structures pass: a burst cake, a fountain, a plate, a trailer with its goal, a portal pair.
+    Json root = Data::LevelJson::ToJson(*support::MakeRoot({2}));
+    const int cake[] = {40, 41, 49, 50};
+    const char* corners[] = {"LB", "RB", "LU", "RU"};
+    for (int q = 0; q < 4; ++q)
+        entries(root, cake[q])[0] = panel(22, std::string(R"({"t":")") + corners[q] + R"(","gi":[40,41,49,50]})");
+    entries(root, 36)[1] = piece(50, R"({"i":[37,28]})");
+    entries(root, 28)[1] = piece(51, nullptr);
+    entries(root, 30).push_back(Json{{"layer", 3}, {"index", 0}, {"param", R"({"s":-1,"c":-1,"pt":1,"pi":2})"}});
+    entries(root, 32).push_back(Json{{"layer", 3}, {"index", 0}, {"param", R"({"s":-1,"c":-1,"pt":2,"pi":2})"}});
+    auto set = LevelCompiler::Load(Write("whole.json", root));
+    EXPECT_TRUE(set.issues.empty()) << testing::PrintToString(Issues(set));
+}
+
 }  // namespace

@@ -68,10 +68,11 @@ class DirectorTest : public screen_test::ScreenTest {
         Root::SetPostfix("");
         Root::Reload();
         env.clock->SetUtc(Utc("2024-05-16T06:00:00Z"));
-        Pages({"LevelScene", "PlayScene"});
+        Pages({"LevelScene", "PlayScene", "LevelEditorScene"});
         Director::Reset();
     }
     ~DirectorTest() override {
+        Director::firstEditorIndex.reset();
         ServerTimeSettings::Reset();
         Director::Reset();
         JsonFileSystem::SetFileSystem(nullptr);
@@ -200,6 +201,13 @@ TEST_F(DirectorTest, FirstRunSpendsOneLifeAndPlaysTheFirstLevel) {
     EXPECT_FALSE(AdManager::Instance()->UseInterstitial());
     EXPECT_GT(AdManager::Instance()->TimeOfEndSkip(), engine::Time::realtimeSinceStartup() + 299);
     EXPECT_FALSE(BannerAnchor::BannerActive());
+}
+
+TEST_F(DirectorTest, AnEditorRunOpensTheEditorOnItsLevelWithoutSpendingALife) {
+    Director::firstEditorIndex = 3;
+    Boot();
+    EXPECT_EQ(Larkspire::Wallet::GetItemCount("heart"), 5);
+    EXPECT_EQ(PageTrace(), std::vector<std::string>{"page LevelEditorScene 3"});
 }
 
 TEST_F(DirectorTest, ReturningRunOpensTheMapWithoutSpendingALife) {

@@ -1,6 +1,6 @@
 #pragma once
 // The play page on a board of its own: level data of two themes written for the test, the real
-// "PlayScene" page beside a journal "LevelScene", and small popups under the game's names that
+// "PlayScene" page beside journal pages "LevelScene" and "LevelEditorScene", and small popups under the game's names that
 // remember what they were opened with and close with whatever a test tells them.
 #include <gtest/gtest.h>
 
@@ -98,6 +98,7 @@ class PlayPageTest : public support::BoardTest {
         pagesRoot = pages.get();
         pages->SetActive(false);
         engine::GameObject::Create("LevelScene", pages.get())->AddComponent<screen_test::JournalPage>();
+        engine::GameObject::Create("LevelEditorScene", pages.get())->AddComponent<screen_test::JournalPage>();
         auto playObject = engine::GameObject::Create("PlayScene", pages.get());
         page = playObject->AddComponent<PlaySceneHandler>();
         page->gm = engine::Ref<GameManager>(gm);

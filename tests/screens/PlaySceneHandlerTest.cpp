@@ -118,6 +118,18 @@ TEST_F(PlaySceneEnterTest, StartingNamesTheStageWithoutBlanksAndReadiesTheRecord
         trace.end());
 }
 
+TEST_F(PlaySceneEnterTest, TheEditCallOpensTheEditorOnTheLevelPlayed) {
+    Enter("Level_0_2");
+    page->CallEditScene();
+    Frames(3);
+    EXPECT_EQ(PageName(), "LevelEditorScene");
+    EXPECT_NE(std::find_if(trace.begin(), trace.end(),
+                           [](const std::string& l) {
+                               return l.find("page LevelEditorScene \"Level_0_2\"") != std::string::npos;
+                           }),
+              trace.end());
+}
+
 TEST_F(PlaySceneEnterTest, HundredStartsUseHundredSeedsAndTheNextClearsTheList) {
     page->currentLevel = PlaySceneHandler::FindLevel("Level_0_3");
     Root::Data()->currentTheme = Root::Data()->ThemeAt(0);
