@@ -83,8 +83,8 @@ const AdManager::Rect& AdManager::bannerBgRect() {
 void AdManager::RegisterStartupHooks() {
     engine::StartupHooks::Register(engine::StartupPhase::BeforeSceneLoad, "AdManager", [] {
         if (S().resume.Active()) return;
-        S().resume =
-            Larkspire::Platform::OnEnterFromApplicationPause().Subscribe([] { OnEnterFromApplicationPause(); });
+        S().resume = Larkspire::Platform::OnEnterFromApplicationPause().Subscribe(
+            [] { OnEnterFromApplicationPause(); });
     });
 }
 
@@ -148,7 +148,8 @@ void AdManager::CreateAdsInstance() {
                 useBanner = true;
                 BannerInst = Promotion::Banner::Create(o.adNetwork, key, true);
                 break;
-            case AdType::NONE: break;
+            case AdType::NONE:
+                break;
         }
     }
 }
@@ -215,8 +216,8 @@ void AdManager::Run(int m) {
         useVideo = (mode & AdManagerMode::Video) != 0;
         useBanner = (mode & AdManagerMode::Banner) != 0;
     }
-    Debugger::Log(std::string("AdManager.Run use Video : ") + Flag(useVideo) + ", Interstiial : " +
-                  Flag(useInterstitial) + ", Banner : " + Flag(useBanner));
+    Debugger::Log(std::string("AdManager.Run use Video : ") + Flag(useVideo) +
+                  ", Interstiial : " + Flag(useInterstitial) + ", Banner : " + Flag(useBanner));
     if (!useVideo && VideoInst) VideoInst->Destroy();
     if (useBanner && BannerInst) RunBannerAds();
     if (useInterstitial && InterstitialInst) RunInterstitialAds();
@@ -232,8 +233,9 @@ void AdManager::RunBannerAds() {
         if (!banner) return;
         const bool loaded = banner->IsLoaded();
         const bool hidden = banner->IsHidden();
-        Debugger::Log(std::string("BannerInst.Load::Callback from AdManager.RunBannerAds::success:") + Flag(success) +
-                      ",BannerInst.IsLoaded:" + Flag(loaded) + ", BannerInst.IsHidden:" + Flag(hidden));
+        Debugger::Log(std::string("BannerInst.Load::Callback from AdManager.RunBannerAds::success:") +
+                      Flag(success) + ",BannerInst.IsLoaded:" + Flag(loaded) +
+                      ", BannerInst.IsHidden:" + Flag(hidden));
         if (success && loaded && !hidden) banner->Show();
     });
 }
@@ -286,7 +288,8 @@ const Promotion::InterstitialZone* AdManager::IsTimeToShow(const std::string& zo
     if (!zone) return nullptr;
     if (now - lastDisplayTime > static_cast<float>(zone->Interval)) return zone;
     Debugger::Log("AdManager.IsIntervalPassed fail. " + zoneName + " Wait for more " +
-                  engine::FormatFloat(lastDisplayTime + static_cast<float>(zone->Interval) - now) + " seconds");
+                  engine::FormatFloat(lastDisplayTime + static_cast<float>(zone->Interval) - now) +
+                  " seconds");
     return nullptr;
 }
 

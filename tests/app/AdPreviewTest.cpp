@@ -36,11 +36,13 @@ TEST(AdPreview, TheVideoPlaysOnItsCardAndReportsItsReward) {
         const auto script = dir.Path() / (std::string(c.button) + ".txt");
         const auto shot = dir.Path() / (std::string(c.button) + ".png");
         // Skipped during the countdown, or closed once the reward is in.
-        const std::string wait = std::string(c.button) == "CloseButton" ? "+0 wait AdCard/CloseButton\n+1" : "+30";
+        const std::string wait =
+            std::string(c.button) == "CloseButton" ? "+0 wait AdCard/CloseButton\n+1" : "+30";
         std::ofstream(script) << "1 wait AdCard/SkipButton\n+0 screenshot " << shot.string() << "\n"
                               << wait << " click AdCard/" << c.button << "\n";
         const support::FloeRun run = support::RunFloe(
-            dir.Path(), data, "--headless --frames 1500 --ad-preview video --script '" + script.string() + "'");
+            dir.Path(), data,
+            "--headless --frames 1500 --ad-preview video --script '" + script.string() + "'");
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
         EXPECT_TRUE(std::filesystem::exists(shot));
@@ -51,7 +53,8 @@ TEST(AdPreview, TheVideoPlaysOnItsCardAndReportsItsReward) {
                                        : "request loaded show opening paid closed ";
         EXPECT_EQ(events.rfind(played, 0), 0u) << events;
         EXPECT_NE(events.find("request", played.size()), std::string::npos) << events;
-        EXPECT_NE(support::ReadAll(data / "ads.log").find("\"event\":\"request\",\"npa\":\"0\""), std::string::npos);
+        EXPECT_NE(support::ReadAll(data / "ads.log").find("\"event\":\"request\",\"npa\":\"0\""),
+                  std::string::npos);
     }
 }
 

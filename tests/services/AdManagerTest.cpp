@@ -57,7 +57,9 @@ class AdManagerTest : public support::ServicesTest {
         Debugger::EnableLocalLog(false);
     }
 
-    void Orders(const std::string& text) { support::WriteFile(assets.Path() / "text" / "adconfig.android.json", text); }
+    void Orders(const std::string& text) {
+        support::WriteFile(assets.Path() / "text" / "adconfig.android.json", text);
+    }
     void Zones(const std::string& text) {
         support::WriteFile(assets.Path() / "text" / "InterstitialZone.json", text);
         engine::Preferences::DeleteKey("InterstitialZone");
@@ -211,7 +213,8 @@ TEST_F(AdManagerTest, TheGateAnswersInItsOrder) {
     AdManager* m = Make();
     m->SkipInterstitialOnce();
     EXPECT_FALSE(m->IsPossibleToShowInterstitial("Shop", true));
-    EXPECT_TRUE(Log().Contains(engine::LogType::Warning, "AdManager.IsPossibleToShowInterstitial Running is false"));
+    EXPECT_TRUE(
+        Log().Contains(engine::LogType::Warning, "AdManager.IsPossibleToShowInterstitial Running is false"));
     m->Run(273);
     net.interstitial->Fill();
     EXPECT_FALSE(m->IsPossibleToShowInterstitial("Shop", true)) << "the flag survived, used now";
@@ -244,7 +247,8 @@ TEST_F(AdManagerTest, TheSkipWindowAndItsShorterReplacement) {
 TEST_F(AdManagerTest, IntervalsCountStrictlyFromTheLastCloseAndFromMinusOneThousandAtStart) {
     const int elapsed = static_cast<int>(Now());
     Zones(R"([{"Name": "below", "When": "IN", "Interval": )" + std::to_string(999 + elapsed) + R"(},
-              {"Name": "equal", "When": "IN", "Interval": )" + std::to_string(1000 + elapsed) + R"(},
+              {"Name": "equal", "When": "IN", "Interval": )" +
+          std::to_string(1000 + elapsed) + R"(},
               {"Name": "resume", "When": "IN", "Interval": 120}])");
     AdManager* m = Running();
     EXPECT_TRUE(m->IsPossibleToShowInterstitial("below", true));
@@ -261,9 +265,12 @@ TEST_F(AdManagerTest, IntervalsCountStrictlyFromTheLastCloseAndFromMinusOneThous
 TEST_F(AdManagerTest, AnUnclickedInterstitialReportsFalseYetCounts) {
     AdManager* m = Running();
     std::vector<std::string> events;
-    auto prev = AdManager::OnPrevShow().Subscribe([&](AdManager::AdType t) { events.push_back("prev" + std::to_string(int(t))); });
-    auto shown = AdManager::OnShown().Subscribe([&](AdManager::AdType t) { events.push_back("shown" + std::to_string(int(t))); });
-    auto closedEvent = AdManager::OnClosed().Subscribe([&](AdManager::AdType t) { events.push_back("closed" + std::to_string(int(t))); });
+    auto prev = AdManager::OnPrevShow().Subscribe(
+        [&](AdManager::AdType t) { events.push_back("prev" + std::to_string(int(t))); });
+    auto shown = AdManager::OnShown().Subscribe(
+        [&](AdManager::AdType t) { events.push_back("shown" + std::to_string(int(t))); });
+    auto closedEvent = AdManager::OnClosed().Subscribe(
+        [&](AdManager::AdType t) { events.push_back("closed" + std::to_string(int(t))); });
     std::vector<bool> closed;
     m->VideoAdShown(true);
     m->ShowInterstitial("Shop", true, [&](bool clicked) { closed.push_back(clicked); });
@@ -291,8 +298,10 @@ TEST_F(AdManagerTest, RefusedShowsAnswerFalseNextFrameWithoutEventsOrCounters) {
     net.video->Fill();
     m->ShowVideo("video", [&](bool r) { answers.push_back(std::string("first ") + (r ? "1" : "0")); });
     m->ShowVideo("video", [&](bool r) { answers.push_back(std::string("second ") + (r ? "1" : "0")); });
-    m->ShowInterstitial("Shop", true, [&](bool r) { answers.push_back(std::string("inter ") + (r ? "1" : "0")); });
-    m->ShowInterstitial("Shop", true, [&](bool r) { answers.push_back(std::string("inter2 ") + (r ? "1" : "0")); });
+    m->ShowInterstitial("Shop", true,
+                        [&](bool r) { answers.push_back(std::string("inter ") + (r ? "1" : "0")); });
+    m->ShowInterstitial("Shop", true,
+                        [&](bool r) { answers.push_back(std::string("inter2 ") + (r ? "1" : "0")); });
     m->ShowVideo("video", nullptr);  // no callback: nothing at all
     EXPECT_TRUE(answers.empty()) << "never within the call";
     Frames(1);

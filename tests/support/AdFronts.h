@@ -88,7 +88,8 @@ class FakeInterstitial : public Larkspire::Promotion::Interstitial {
         admanagerCallback.OnAdLoad = std::move(onLoaded);
         status = Status::Loading;
     }
-    void Show(const std::string& zone, std::function<void()> onShown, std::function<void(bool)> onClosed) override {
+    void Show(const std::string& zone, std::function<void()> onShown,
+              std::function<void(bool)> onClosed) override {
         calls_->Add("Interstitial.Show " + zone);
         shown_ = std::move(onShown);
         admanagerCallback.OnAdClosed = std::move(onClosed);
@@ -171,7 +172,9 @@ class FakeMediationHelper : public Larkspire::Promotion::IMediationHelper {
   public:
     explicit FakeMediationHelper(std::shared_ptr<AdCalls> calls) : calls_(std::move(calls)) {}
     void Initialize() override { calls_->Add("Helper.Initialize"); }
-    void SetAdsMuted(bool muted) override { calls_->Add(std::string("Helper.SetAdsMuted ") + (muted ? "1" : "0")); }
+    void SetAdsMuted(bool muted) override {
+        calls_->Add(std::string("Helper.SetAdsMuted ") + (muted ? "1" : "0"));
+    }
     int GetBannerHeightInPixel(Larkspire::Promotion::AdSize) override { return bannerHeight; }
     int bannerHeight = 60;
 
@@ -198,12 +201,13 @@ class FakeAdNetwork {
                 interstitial = i;
                 return i;
             });
-        bannerToken = Banner::CreateInstance().Add([this](const std::string& net, bool onBottom, const std::string& k) {
-            auto b = std::make_shared<FakeBanner>(calls);
-            b->network = net, b->key = k, b->bannerOnBottom = onBottom;
-            banner = b;
-            return b;
-        });
+        bannerToken =
+            Banner::CreateInstance().Add([this](const std::string& net, bool onBottom, const std::string& k) {
+                auto b = std::make_shared<FakeBanner>(calls);
+                b->network = net, b->key = k, b->bannerOnBottom = onBottom;
+                banner = b;
+                return b;
+            });
         helperToken = AdManager::CreateMediationHelper().Add([this] {
             auto h = std::make_shared<FakeMediationHelper>(calls);
             helper = h;

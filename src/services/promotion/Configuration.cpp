@@ -129,8 +129,8 @@ std::optional<std::string> ReadResource(const std::string& name) {
 
 }  // namespace
 
-Order::Order(std::string network, const std::string& typeName, std::optional<std::vector<std::string>> placementIds,
-             std::string key)
+Order::Order(std::string network, const std::string& typeName,
+             std::optional<std::vector<std::string>> placementIds, std::string key)
     : adNetwork(std::move(network)),
       adType(ParseAdType(typeName).value_or(AdManager::AdType::NONE)),
       primaryKey(std::move(key)),
@@ -146,9 +146,12 @@ std::optional<AdManager::AdType> Order::ParseAdType(const std::string& name) {
 
 const char* InterstitialZone::WhenName(WHEN when) {
     switch (when) {
-        case WHEN::IN: return "IN";
-        case WHEN::OUT: return "OUT";
-        case WHEN::NONE: break;
+        case WHEN::IN:
+            return "IN";
+        case WHEN::OUT:
+            return "OUT";
+        case WHEN::NONE:
+            break;
     }
     return "NONE";
 }
@@ -223,7 +226,8 @@ void Configuration::UpdateZoneList() {
 }
 
 bool Configuration::GetVersionChanged() {
-    return engine::Preferences::GetString("CurrentVersion", "1.0.0") != Larkspire::NativeInterface::GetBundleVersion();
+    return engine::Preferences::GetString("CurrentVersion", "1.0.0") !=
+           Larkspire::NativeInterface::GetBundleVersion();
 }
 
 void Configuration::UpdateZoneListByPrefs() {
@@ -282,8 +286,12 @@ void Configuration::FetchDataAsync() {
 
 void Configuration::FetchComplete(sdk::TaskEnd end) {
     switch (end) {
-        case sdk::TaskEnd::Canceled: Debugger::Log("Fetch canceled at Configuration.FetchDataAsync"); break;
-        case sdk::TaskEnd::Faulted: Debugger::Log("Fetch encountered an error at Configuration.FetchDataAsync"); break;
+        case sdk::TaskEnd::Canceled:
+            Debugger::Log("Fetch canceled at Configuration.FetchDataAsync");
+            break;
+        case sdk::TaskEnd::Faulted:
+            Debugger::Log("Fetch encountered an error at Configuration.FetchDataAsync");
+            break;
         case sdk::TaskEnd::Completed:
             Debugger::Log("Fetch completed successfully at Configuration.FetchDataAsync");
             break;
@@ -291,7 +299,9 @@ void Configuration::FetchComplete(sdk::TaskEnd end) {
     auto service = sdk::RemoteConfig::DefaultInstance();
     const sdk::ConfigInfo info = service->Info();
     switch (info.lastFetchStatus) {
-        case sdk::LastFetchStatus::Pending: Debugger::Log("Latest Fetch call still pending."); return;
+        case sdk::LastFetchStatus::Pending:
+            Debugger::Log("Latest Fetch call still pending.");
+            return;
         case sdk::LastFetchStatus::Success: {
             service->ActivateFetched();
             const std::string value = service->GetValue(kRemoteKey);
@@ -326,8 +336,8 @@ const InterstitialZone* Configuration::GetZoneByCondition(const std::string& zon
     return nullptr;
 }
 
-std::optional<std::vector<Order>> Configuration::GetOrdersByFilter(AdManager::AdType kind,
-                                                                   const std::optional<std::string>& network) const {
+std::optional<std::vector<Order>> Configuration::GetOrdersByFilter(
+    AdManager::AdType kind, const std::optional<std::string>& network) const {
     std::vector<Order> found;
     for (const Order& o : order)
         if (o.adType == kind && (!network || o.adNetwork == *network)) found.push_back(o);
@@ -338,8 +348,8 @@ std::optional<std::vector<Order>> Configuration::GetOrdersByFilter(AdManager::Ad
 std::string Configuration::Validate() const {
     if (!zoneList) return "Error: zoneList is null";
     for (const Order& o : order) {
-        const bool ad = o.adType == AdManager::AdType::BANNER || o.adType == AdManager::AdType::INTERSTITIAL ||
-                        o.adType == AdManager::AdType::VIDEO;
+        const bool ad = o.adType == AdManager::AdType::BANNER ||
+                        o.adType == AdManager::AdType::INTERSTITIAL || o.adType == AdManager::AdType::VIDEO;
         if (ad && o.adNetwork != "admob") return std::string("Error: ") + "admob" + " is not exist!";
     }
     return "success";

@@ -50,8 +50,8 @@ class Configuration {
         return GetZoneByCondition(zoneName, isEnter) != nullptr;
     }
     // None in place of an empty list.
-    std::optional<std::vector<Order>> GetOrdersByFilter(AdManager::AdType kind,
-                                                        const std::optional<std::string>& network = std::nullopt) const;
+    std::optional<std::vector<Order>> GetOrdersByFilter(
+        AdManager::AdType kind, const std::optional<std::string>& network = std::nullopt) const;
     std::string Validate() const;
 
     // A zone array in any of its stored forms; none (with the error in *error) when the text is not

@@ -29,10 +29,12 @@ std::shared_ptr<Interstitial> Interstitial::Create(const std::string& network, c
 }
 
 bool Interstitial::IsLoadedImpl() {
-    return NotOverridden("Larkspire.Promotion.Interstitial.IsLoadedImpl(). You have to override this method.");
+    return NotOverridden(
+        "Larkspire.Promotion.Interstitial.IsLoadedImpl(). You have to override this method.");
 }
 bool Interstitial::IsLoadableImpl() {
-    return NotOverridden("Larkspire.Promotion.Interstitial.IsLoadableImpl(). You have to override this method.");
+    return NotOverridden(
+        "Larkspire.Promotion.Interstitial.IsLoadableImpl(). You have to override this method.");
 }
 void Interstitial::Initialize() {
     NotOverridden("Larkspire.Promotion.Interstitial.Initialize(). You have to override this method");

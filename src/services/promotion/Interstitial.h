@@ -32,7 +32,8 @@ class Interstitial {
     virtual void Initialize();
     virtual void Load(std::function<void(bool)> onLoaded = nullptr);
     // onShown when the ad opened; onClosed(clicked) once, false when it failed to show.
-    virtual void Show(const std::string& zone, std::function<void()> onShown, std::function<void(bool)> onClosed);
+    virtual void Show(const std::string& zone, std::function<void()> onShown,
+                      std::function<void(bool)> onClosed);
     virtual void Destroy();
 
     bool IsLoaded() { return IsLoadedImpl(); }

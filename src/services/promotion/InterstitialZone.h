@@ -13,7 +13,9 @@ class InterstitialZone {
     WHEN When = WHEN::NONE;
     int Interval = 0;  // least seconds of real time since the last full-screen ad closed
 
-    bool IsStatusMatch(const std::string& condition, WHEN when) const { return Name == condition && When == when; }
+    bool IsStatusMatch(const std::string& condition, WHEN when) const {
+        return Name == condition && When == when;
+    }
     // "Zone (resume) When (IN) Interval (120)".
     std::string ToString() const;
     static const char* WhenName(WHEN when);

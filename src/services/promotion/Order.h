@@ -11,8 +11,8 @@ namespace Larkspire::Promotion {
 class Order {
   public:
     // The type name is read by its exact, case-sensitive name; another name is NONE.
-    Order(std::string network, const std::string& typeName, std::optional<std::vector<std::string>> placementIds,
-          std::string key);
+    Order(std::string network, const std::string& typeName,
+          std::optional<std::vector<std::string>> placementIds, std::string key);
 
     // The kind of an exact type name ("VIDEO"); none for another text.
     static std::optional<AdManager::AdType> ParseAdType(const std::string& name);

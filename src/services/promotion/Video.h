@@ -18,7 +18,8 @@ class Video {
     enum class Status { None = 0, Init = 1, Loading = 2, Loaded = 3, Show = 4 };
 
     // (network, key, placement ids).
-    using Factory = FactoryEvent<Video, const std::string&, const std::string&, const std::vector<std::string>&>;
+    using Factory =
+        FactoryEvent<Video, const std::string&, const std::string&, const std::vector<std::string>&>;
     static Factory& CreateInstance();
 
     static std::shared_ptr<Video> Create(const std::string& network, const std::string& key,

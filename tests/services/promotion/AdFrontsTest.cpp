@@ -45,9 +45,8 @@ TEST_F(AdFrontsTest, TheFactoryRegisteredLastAnswersAlsoWithNone) {
     EXPECT_EQ(first.video, nullptr) << "only the last factory is asked";
     EXPECT_NE(second.video, nullptr);
 
-    const int none = Banner::CreateInstance().Add([](const std::string&, bool, const std::string&) {
-        return std::shared_ptr<Banner>();
-    });
+    const int none = Banner::CreateInstance().Add(
+        [](const std::string&, bool, const std::string&) { return std::shared_ptr<Banner>(); });
     EXPECT_EQ(Banner::Create("admob", "k"), nullptr);
     EXPECT_TRUE(Log().ContainsSubstring(Asserted("Banner.Create Fail : UnknownType admob")));
     Banner::CreateInstance().Remove(none);
@@ -117,17 +116,22 @@ TEST_F(AdFrontsTest, EveryBaseBodyAssertsItsMessageAndAnswersFalseOrZero) {
     const Case cases[] = {
         {[&] { return banner.Initialize(), false; },
          "Larkspire.Promotion.Banner.Initialize(). You have to override this method."},
-        {[&] { return banner.Load(), false; }, "Larkspire.Promotion.Banner.Load(). You have to override this method"},
+        {[&] { return banner.Load(), false; },
+         "Larkspire.Promotion.Banner.Load(). You have to override this method"},
         {[&] { return banner.GetBannerHeightInPixel() != 0; },
          "Larkspire.Promotion.Banner.GetBannerHeightInPixel(). You have to override this method"},
-        {[&] { return banner.Show(), false; }, "Larkspire.Promotion.Banner.Show(). You have to override this method"},
+        {[&] { return banner.Show(), false; },
+         "Larkspire.Promotion.Banner.Show(). You have to override this method"},
         {[&] { return banner.Destroy(), false; },
          "Larkspire.Promotion.Banner.Destroy(). You have to override this method"},
-        {[&] { return banner.Hide(), false; }, "Larkspire.Promotion.Banner.Hide(). You have to override this method"},
-        {[&] { return banner.IsVisible(); }, "Larkspire.Promotion.Banner.IsVisible(). You have to override this method"},
+        {[&] { return banner.Hide(), false; },
+         "Larkspire.Promotion.Banner.Hide(). You have to override this method"},
+        {[&] { return banner.IsVisible(); },
+         "Larkspire.Promotion.Banner.IsVisible(). You have to override this method"},
         {[&] { return banner.IsLoadable(); },
          "Larkspire.Promotion.Banner.IsLoadable(). You have to override this method"},
-        {[&] { return banner.IsLoaded(); }, "Larkspire.Promotion.Banner.IsLoaded(). You have to override this method"},
+        {[&] { return banner.IsLoaded(); },
+         "Larkspire.Promotion.Banner.IsLoaded(). You have to override this method"},
         {[&] { return banner.IsHidden(); },
          "Larkspire.Promotion.Banner.IsHiddenImpl(). You have to override this method"},
         {[&] { return interstitial.IsLoaded(); },
@@ -144,8 +148,10 @@ TEST_F(AdFrontsTest, EveryBaseBodyAssertsItsMessageAndAnswersFalseOrZero) {
          "Larkspire.Promotion.Interstitial.Destroy(). You have to override this metdho"},
         {[&] { return video.Destroy(), false; },
          "Larkspire.Promotion.Video.Destroy(). You have to override this method."},
-        {[&] { return video.IsLoaded(); }, "Larkspire.Promotion.Video.IsLoaded(). You have to override this method."},
-        {[&] { return video.IsLoadable(); }, "Larkspire.Promotion.Video.IsLoadable(). You have to override this method"},
+        {[&] { return video.IsLoaded(); },
+         "Larkspire.Promotion.Video.IsLoaded(). You have to override this method."},
+        {[&] { return video.IsLoadable(); },
+         "Larkspire.Promotion.Video.IsLoadable(). You have to override this method"},
         {[&] { return video.Initialize(), false; },
          "Larkspire.Promotion.Video.Initialize(). You have to override this method."},
         {[&] { return video.Load(nullptr), false; },

@@ -49,7 +49,9 @@ class ConfigurationTest : public support::ServicesTest {
     void Resource(const std::string& name, const std::string& text) {
         support::WriteFile(assets.Path() / "text" / (name + ".json"), text);
     }
-    void NoResource(const std::string& name) { std::filesystem::remove(assets.Path() / "text" / (name + ".json")); }
+    void NoResource(const std::string& name) {
+        std::filesystem::remove(assets.Path() / "text" / (name + ".json"));
+    }
 
     // A start: the configuration made, its fetch answered and handed to the main thread.
     std::shared_ptr<Configuration> Start() {
@@ -87,7 +89,8 @@ TEST_F(ConfigurationTest, ThreeStartsOnOneFolder) {
     remote->script.values = {{"adconfig", kFetchedZones}};
     auto first = Start();
     EXPECT_EQ(Names(*first), std::vector<std::string>{"Zone (resume) When (IN) Interval (120)"});
-    EXPECT_EQ(Preferences::GetString("InterstitialZone"), kFetchedZones) << "the fetched list for the next start";
+    EXPECT_EQ(Preferences::GetString("InterstitialZone"), kFetchedZones)
+        << "the fetched list for the next start";
     EXPECT_EQ(remote->Calls(), std::vector<std::string>{"FetchAsync"});
 
     // Same version: the stored list, which the last start fetched; fetched again.
@@ -135,7 +138,8 @@ TEST_F(ConfigurationTest, FetchOutcomes) {
         Log().Clear();
         remote->script.outcome = c.outcome;
         remote->script.values = {{"adconfig", c.value}};
-        remote->script.throttledEndTime = *engine::DateFormat::ParseUtc("2024-05-16T07:00:00Z", "yyyy-MM-ddTHH:mm:ssZ");
+        remote->script.throttledEndTime =
+            *engine::DateFormat::ParseUtc("2024-05-16T07:00:00Z", "yyyy-MM-ddTHH:mm:ssZ");
         remote->script.fetchTime = remote->script.throttledEndTime;
         auto config = Start();
         EXPECT_EQ(Preferences::GetString("InterstitialZone"), c.stored ? kFetchedZones : kResourceZones);
@@ -204,7 +208,8 @@ TEST_F(ConfigurationTest, EntriesOfAnotherShapeAreSkippedWithTheirPosition) {
     ASSERT_EQ(config->order.size(), 1u);
     EXPECT_EQ(config->order[0].adType, AdManager::AdType::NONE);
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(Log().ContainsSubstring("AdManager.LoadFromJson order " + std::to_string(i) + " skipped")) << i;
+        EXPECT_TRUE(Log().ContainsSubstring("AdManager.LoadFromJson order " + std::to_string(i) + " skipped"))
+            << i;
     EXPECT_EQ(Names(*config), std::vector<std::string>{"Zone (f) When (OUT) Interval (9)"});
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Log().ContainsSubstring("Configuration zone " + std::to_string(i) + " skipped")) << i;
@@ -242,8 +247,9 @@ TEST_F(ConfigurationTest, MissingOrEmptySources) {
         auto config = Start();
         EXPECT_FALSE(config->zoneList.has_value());
         EXPECT_EQ(config->GetZoneByCondition("resume", true), nullptr);
-        EXPECT_TRUE(Log().ContainsSubstring(*zones ? "[ASSERT]_Configuration.LoadZoneList_zone_is_null_or_empty!!"
-                                                   : "[ASSERT]_Configuration.LoadZoneList_zonelist_is_null_or_empty!!"));
+        EXPECT_TRUE(Log().ContainsSubstring(
+            *zones ? "[ASSERT]_Configuration.LoadZoneList_zone_is_null_or_empty!!"
+                   : "[ASSERT]_Configuration.LoadZoneList_zonelist_is_null_or_empty!!"));
         EXPECT_EQ(config->Validate(), "Error: zoneList is null");
     }
     // A broken stored list (same version): none, with its error; the resource is not read.
@@ -260,7 +266,8 @@ TEST_F(ConfigurationTest, ValidateAndFilter) {
     EXPECT_EQ(config->Validate(), "success");
     EXPECT_EQ(config->GetOrdersByFilter(AdManager::AdType::VIDEO)->size(), 1u);
     EXPECT_EQ(config->GetOrdersByFilter(AdManager::AdType::BANNER, "admob")->at(0).primaryKey, "b");
-    EXPECT_FALSE(config->GetOrdersByFilter(AdManager::AdType::BANNER, "other").has_value()) << "none, not empty";
+    EXPECT_FALSE(config->GetOrdersByFilter(AdManager::AdType::BANNER, "other").has_value())
+        << "none, not empty";
     EXPECT_FALSE(config->GetOrdersByFilter(AdManager::AdType::INTERSTITIAL).has_value());
 
     config->order[1].adNetwork = "othernet";
