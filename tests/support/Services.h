@@ -29,9 +29,9 @@
 #include "platform/ZeltHelper.h"
 #include "platform/ZeltLight.h"
 #include "sdk/crash/CrashReports.h"
+#include "sdk/social/Social.h"
 #include "services/AdManager.h"
 #include "services/FirebaseInitializer.h"
-#include "services/SocialSdk.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -88,7 +88,7 @@ class ServicesTest : public ::testing::Test {
         Larkspire::Store::Tillbox::SetRich(false);
         AdManager::Instance().Reset();
         LSConsent::Reset();
-        SocialSdk::Reset();
+        sdk::Social::Install(nullptr);
     }
 
     // The platform's process-wide state: no holder, no loggers, no recover point.
