@@ -1,4 +1,5 @@
-// A headless boot starts the social network SDK and reports the app's activation to it.
+// A headless boot starts the social network SDK and reports the app's activation to it (the
+// scene "Play" comes at about frame 120).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,7 +15,7 @@ namespace {
 TEST(SocialLog, ABootLeavesTheStartAndTheActivation) {
     support::TempDir dir("floe-social-boot");
     const auto data = dir / "data";
-    const support::FloeRun run = support::RunFloe(dir.Path(), data, "--headless --frames 30");
+    const support::FloeRun run = support::RunFloe(dir.Path(), data, "--headless --frames 160");
     ASSERT_EQ(run.code, 0) << run.err;
     std::ifstream in(data / "social.log");
     std::vector<std::string> kinds;

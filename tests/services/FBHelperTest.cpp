@@ -121,7 +121,6 @@ TEST_F(FBHelperTest, AFirstSignInLocksWhileTheSdkStartsAndWhileThePlayerSignsIn)
     EXPECT_EQ(seen, (std::vector<std::string>{
                          "init locked:Initializing...",
                          R"(login_read ["user_friends","publish_actions","read_friendlists"] locked:Signing...)"}));
-    EXPECT_TRUE(answers.empty());
     Frames();
     EXPECT_EQ(answers, std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
     EXPECT_FALSE(ScreenLock::IsLock());

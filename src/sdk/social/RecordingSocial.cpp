@@ -7,7 +7,7 @@
 namespace sdk {
 
 void RecordingSocial::Answer(SocialMethod method, const std::string& query, SocialResult result) {
-    answers_[{method, query}].push_back(std::move(result));
+    answers_[{method, query}].queued.push_back(std::move(result));
 }
 
 void RecordingSocial::Init(std::function<void()> onInitComplete) {
@@ -51,9 +51,11 @@ void RecordingSocial::API(const std::string& query, SocialMethod method, ResultC
     Record(std::string("api ") + SocialMethodName(method) + " " + query);
     forms_.push_back(form);
     SocialResult result{"", std::string("no answer for ") + SocialMethodName(method) + " " + query, false};
-    if (auto it = answers_.find({method, query}); it != answers_.end() && !it->second.empty()) {
-        result = it->second.front();
-        if (it->second.size() > 1) it->second.pop_front();
+    if (auto it = answers_.find({method, query}); it != answers_.end() && !it->second.queued.empty()) {
+        Answers& answers = it->second;
+        if (answers.frontUsed && answers.queued.size() > 1) answers.queued.pop_front();
+        result = answers.queued.front();
+        answers.frontUsed = true;
     }
     Deliver([callback, result] {
         if (callback) callback(result);

@@ -77,7 +77,11 @@ class RecordingSocial : public Social, public std::enable_shared_from_this<Recor
     std::vector<SocialForm> forms_;
     std::vector<FeedShareContent> shares_;
     std::vector<AppRequestContent> requests_;
-    std::map<std::pair<SocialMethod, std::string>, std::deque<SocialResult>> answers_;
+    struct Answers {
+        std::deque<SocialResult> queued;
+        bool frontUsed = false;  // the front has answered once: the next call moves on if it can
+    };
+    std::map<std::pair<SocialMethod, std::string>, Answers> answers_;
     std::vector<std::function<void()>> held_;
 };
 
