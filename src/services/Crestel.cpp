@@ -82,6 +82,8 @@ void Crestel::StartPublishing(const char* operation, Callback callback,
     }));
 }
 
+// Callers make the wait a named routine before awaiting it: a lambda with a shared_ptr capture
+// built inside a co_await expression is destroyed twice by this compiler (g++ 12).
 engine::Routine Crestel::CoWait(std::function<bool()> done, const char* what, std::shared_ptr<bool> met) {
     const double deadline = engine::Time::unscaledTime() + SocialSettings::Get().waitLimitSeconds;
     while (!done()) {
@@ -180,13 +182,16 @@ engine::Routine Crestel::coFacebookLogin() {
         answer->answered = true;
     });
     auto met = std::make_shared<bool>(false);
-    co_await CoWait([answer] { return answer->answered; }, "the sign-in", met);
+    engine::Routine wait1 = CoWait([answer] { return answer->answered; }, "the sign-in", met);
+    co_await std::move(wait1);
     if (!*met || answer->refused) co_return;
-    co_await CoWait([social] { return social->IsLoggedIn(); }, "the signed-in state", met);
+    engine::Routine wait2 = CoWait([social] { return social->IsLoggedIn(); }, "the signed-in state", met);
+    co_await std::move(wait2);
     if (!*met) co_return;
     const int reads = permissionReads;
     buildPermissionList();
-    co_await CoWait([reads] { return permissionReads > reads; }, "the permission list", met);
+    engine::Routine wait3 = CoWait([reads] { return permissionReads > reads; }, "the permission list", met);
+    co_await std::move(wait3);
 }
 
 engine::Routine Crestel::coFacebookReadyForPublish(Callback callback) {
@@ -217,7 +222,8 @@ engine::Routine Crestel::coFacebookReadyForPublish(Callback callback) {
     auto deleted = std::make_shared<bool>(false);
     social->API("/me/permissions", sdk::SocialMethod::DELETE,
                 [deleted](const sdk::SocialResult&) { *deleted = true; });
-    co_await CoWait([deleted] { return *deleted; }, "the permission reset", met);
+    engine::Routine wait4 = CoWait([deleted] { return *deleted; }, "the permission reset", met);
+    co_await std::move(wait4);
     if (!*met) {
         Report(callback, false);
         co_return;
@@ -231,7 +237,8 @@ engine::Routine Crestel::coFacebookReadyForPublish(Callback callback) {
         *answered = true;
         if (myStep == step && IsRefusal(result)) fbCancel = true;
     });
-    co_await CoWait([answered] { return *answered; }, "the publishing sign-in", met);
+    engine::Routine wait5 = CoWait([answered] { return *answered; }, "the publishing sign-in", met);
+    co_await std::move(wait5);
     if (!*met) {
         ++step;
         Report(callback, false);
@@ -242,7 +249,8 @@ engine::Routine Crestel::coFacebookReadyForPublish(Callback callback) {
     if (!fbCancel) {
         const int reads = permissionReads;
         buildPermissionList();
-        co_await CoWait([reads] { return permissionReads > reads; }, "the permission list", met);
+        engine::Routine wait6 = CoWait([reads] { return permissionReads > reads; }, "the permission list", met);
+        co_await std::move(wait6);
         fbInit = *met && isPermissionExist(kPublishPermission);
     }
     Report(callback, fbInit);
@@ -268,7 +276,8 @@ void OnShareAnswered(const sdk::SocialResult& result) {
 
 engine::Routine Crestel::coFacebookPostMessage(std::string message, std::string pictureUrl, Callback callback) {
     // 1.
-    co_await coFacebookReadyForPublish({});
+    engine::Routine wait7 = coFacebookReadyForPublish({});
+    co_await std::move(wait7);
     if (!fbInit) {
         Report(callback, false);
         co_return;
@@ -287,7 +296,8 @@ engine::Routine Crestel::coFacebookPostMessage(std::string message, std::string 
     });
     // 4.
     auto met = std::make_shared<bool>(false);
-    co_await CoWait([] { return fbDone || fbCancel; }, "the share dialog", met);
+    engine::Routine wait8 = CoWait([] { return fbDone || fbCancel; }, "the share dialog", met);
+    co_await std::move(wait8);
     if (!*met) {
         ++step;
         fbCancel = true;
@@ -297,7 +307,8 @@ engine::Routine Crestel::coFacebookPostMessage(std::string message, std::string 
 
 engine::Routine Crestel::coFacebookPostImage(std::string message, engine::TexturePtr image, Callback callback) {
     // 1.
-    co_await coFacebookReadyForPublish({});
+    engine::Routine wait9 = coFacebookReadyForPublish({});
+    co_await std::move(wait9);
     if (!fbInit) {
         Report(callback, false);
         co_return;
@@ -330,7 +341,8 @@ engine::Routine Crestel::coFacebookPostImage(std::string message, engine::Textur
     }
     // 4.
     auto met = std::make_shared<bool>(false);
-    co_await CoWait([] { return fbDone || fbCancel; }, "the image post", met);
+    engine::Routine wait10 = CoWait([] { return fbDone || fbCancel; }, "the image post", met);
+    co_await std::move(wait10);
     if (!*met) {
         ++step;
         fbCancel = true;
@@ -340,7 +352,8 @@ engine::Routine Crestel::coFacebookPostImage(std::string message, engine::Textur
 
 engine::Routine Crestel::coFacebookLikePage(std::string url, Callback callback) {
     // 1.
-    co_await coFacebookReadyForPublish({});
+    engine::Routine wait11 = coFacebookReadyForPublish({});
+    co_await std::move(wait11);
     if (!fbInit) {
         Report(callback, false);
         co_return;
@@ -364,7 +377,8 @@ engine::Routine Crestel::coFacebookLikePage(std::string url, Callback callback) 
         form);
     // 3. An error answer is no like.
     auto met = std::make_shared<bool>(false);
-    co_await CoWait([answer] { return answer->answered; }, "the like", met);
+    engine::Routine wait12 = CoWait([answer] { return answer->answered; }, "the like", met);
+    co_await std::move(wait12);
     Report(callback, *met && answer->ok);
 }
 

@@ -90,7 +90,10 @@ engine::Routine FBUser::CoDownload(std::weak_ptr<FBUser> self, FBUser copy, std:
             download->image = engine::ImageCodec::Decode(*resp, "picture_" + id, &why);
             if (!download->image) engine::Log::Warning("FBUser.RequestPicture : " + url + " : " + why);
         });
-    co_await engine::WaitFor([download] { return download->done; });
+    // The predicate is made outside the co_await expression: a temporary with a shared_ptr
+    // capture there is destroyed twice by this compiler.
+    std::function<bool()> arrived = [download] { return download->done; };
+    co_await engine::WaitUntil(arrived);
     if (!download->image) {
         if (callback) callback(false);
         co_return;

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/render/ImageCodec.h"
+#include "engine/storage/Files.h"
 #include "platform/Platform.h"
+#include "sdk/social/LocalSocial.h"
 #include "sdk/social/RecordingSocial.h"
 #include "services/SocialSettings.h"
 #include "support/Services.h"
@@ -264,6 +267,29 @@ TEST_F(CrestelTest, APermissionAnswerWithoutDataKeepsTheList) {
     EXPECT_FALSE(Crestel::parseResult("[1]"));
     EXPECT_FALSE(Crestel::parseResult("{"));
     EXPECT_TRUE(Crestel::parseResult(R"({"a":1})"));
+}
+
+TEST_F(CrestelTest, OnTheDesktopAnImagePostSignsInAndLandsInThePhotosFolder) {
+    sdk::Social::Install(std::make_shared<sdk::LocalSocial>());
+    const auto folder = engine::DataFolder::Path() / "social";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "account.json")
+        << R"({"me": {"id": "7", "name": "Ann", "picture": {"data": {"url": "http://127.0.0.1/7.png"}}},
+              "permissions": ["user_friends"]})";
+    EXPECT_EQ(Run([](auto cb) { Crestel::FacebookPostImage(Image("score"), "I cleared 12", cb); }),
+              std::vector<bool>{true});
+    EXPECT_TRUE(Crestel::isPermissionExist("publish_actions"));
+    auto photo = engine::Files::ReadAll(folder / "photos" / "score.png");
+    ASSERT_TRUE(photo);
+    auto decoded = engine::ImageCodec::Decode(*photo, "back");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixels(), (std::vector<uint32_t>{0xFF112233, 0xFF445566}));
+    EXPECT_EQ(Run([](auto cb) { Crestel::FacebookLikePage("http://example.com/page", cb); }), std::vector<bool>{true});
+
+    std::ifstream in(engine::DataFolder::Path() / "social.log");
+    std::vector<std::string> kinds;
+    for (std::string line; std::getline(in, line);) kinds.push_back(nlohmann::json::parse(line)["kind"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"photo", "like"}));
 }
 
 }  // namespace

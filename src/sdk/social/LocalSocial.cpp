@@ -181,7 +181,7 @@ SocialResult LocalSocial::LogIn(const std::vector<std::string>& permissions, boo
     std::string error;
     auto account = LoadAccount(error);
     if (!account) return Failure(error, Json{{"is_logged_in", false}});
-    const Json& me = (*account)["me"];
+    const Json me = account->contains("me") ? (*account)["me"] : Json();  // a copy: the account changes below
     if (!me.is_object() || !me.contains("id") || !(me["id"].is_string() || me["id"].is_number()))
         return Failure("local social account has no \"me\" with an \"id\"", Json{{"is_logged_in", false}});
     // A read sign-in cannot grant a publishing permission: that takes a publishing sign-in.
