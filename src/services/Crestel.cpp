@@ -82,8 +82,8 @@ void Crestel::StartPublishing(const char* operation, Callback callback,
     }));
 }
 
-// Callers make the wait a named routine before awaiting it: a lambda with a shared_ptr capture
-// built inside a co_await expression is destroyed twice by this compiler (g++ 12).
+// Callers make the wait a named routine before awaiting it: g++ 12 may destroy a co_await
+// operand's temporaries twice, and the predicates hold shared pointers.
 engine::Routine Crestel::CoWait(std::function<bool()> done, const char* what, std::shared_ptr<bool> met) {
     const double deadline = engine::Time::unscaledTime() + SocialSettings::Get().waitLimitSeconds;
     while (!done()) {

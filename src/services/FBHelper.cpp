@@ -90,10 +90,10 @@ engine::Routine FBUser::CoDownload(std::weak_ptr<FBUser> self, FBUser copy, std:
             download->image = engine::ImageCodec::Decode(*resp, "picture_" + id, &why);
             if (!download->image) engine::Log::Warning("FBUser.RequestPicture : " + url + " : " + why);
         });
-    // The predicate is made outside the co_await expression: a temporary with a shared_ptr
-    // capture there is destroyed twice by this compiler.
-    std::function<bool()> arrived = [download] { return download->done; };
-    co_await engine::WaitUntil(arrived);
+    // A named awaiter: g++ 12 may destroy a co_await operand's temporaries twice, and this
+    // predicate holds a shared pointer.
+    auto arrived = engine::WaitUntil([download] { return download->done; });
+    co_await arrived;
     if (!download->image) {
         if (callback) callback(false);
         co_return;
