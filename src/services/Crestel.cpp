@@ -71,7 +71,8 @@ void Crestel::StartPublishing(const char* operation, Callback callback,
                               const std::function<engine::Routine(Callback)>& routine) {
     // The steps share the flags: a second operation would read the first one's answers.
     if (publishing) {
-        engine::Log::Warning(std::string("Crestel.") + operation + " : another publishing operation is running");
+        engine::Log::Warning(std::string("Crestel.") + operation +
+                             " : another publishing operation is running");
         TaskManager::DoNextFrame([callback] { Report(callback, false); });
         return;
     }
@@ -231,12 +232,13 @@ engine::Routine Crestel::coFacebookReadyForPublish(Callback callback) {
     // 6.
     const int myStep = ++step;
     auto answered = std::make_shared<bool>(false);
-    social->LogInWithPublishPermissions({kPublishPermission}, [answered, myStep](const sdk::SocialResult& result) {
-        Platform::ReleaseRecoverPoint(kRecoverPoint);
-        engine::Log::Info("FB.Login2 result:" + result.rawResult);
-        *answered = true;
-        if (myStep == step && IsRefusal(result)) fbCancel = true;
-    });
+    social->LogInWithPublishPermissions({kPublishPermission},
+                                        [answered, myStep](const sdk::SocialResult& result) {
+                                            Platform::ReleaseRecoverPoint(kRecoverPoint);
+                                            engine::Log::Info("FB.Login2 result:" + result.rawResult);
+                                            *answered = true;
+                                            if (myStep == step && IsRefusal(result)) fbCancel = true;
+                                        });
     engine::Routine wait5 = CoWait([answered] { return *answered; }, "the publishing sign-in", met);
     co_await std::move(wait5);
     if (!*met) {
@@ -249,7 +251,8 @@ engine::Routine Crestel::coFacebookReadyForPublish(Callback callback) {
     if (!fbCancel) {
         const int reads = permissionReads;
         buildPermissionList();
-        engine::Routine wait6 = CoWait([reads] { return permissionReads > reads; }, "the permission list", met);
+        engine::Routine wait6 =
+            CoWait([reads] { return permissionReads > reads; }, "the permission list", met);
         co_await std::move(wait6);
         fbInit = *met && isPermissionExist(kPublishPermission);
     }
@@ -274,7 +277,8 @@ void OnShareAnswered(const sdk::SocialResult& result) {
 
 }  // namespace
 
-engine::Routine Crestel::coFacebookPostMessage(std::string message, std::string pictureUrl, Callback callback) {
+engine::Routine Crestel::coFacebookPostMessage(std::string message, std::string pictureUrl,
+                                               Callback callback) {
     // 1.
     engine::Routine wait7 = coFacebookReadyForPublish({});
     co_await std::move(wait7);
@@ -305,7 +309,8 @@ engine::Routine Crestel::coFacebookPostMessage(std::string message, std::string 
     Report(callback, !fbCancel);
 }
 
-engine::Routine Crestel::coFacebookPostImage(std::string message, engine::TexturePtr image, Callback callback) {
+engine::Routine Crestel::coFacebookPostImage(std::string message, engine::TexturePtr image,
+                                             Callback callback) {
     // 1.
     engine::Routine wait9 = coFacebookReadyForPublish({});
     co_await std::move(wait9);
@@ -395,7 +400,8 @@ void Crestel::facebookDialogFailed(const std::string& error) {
     fbCancel = true;
 }
 void Crestel::facebookComposerCompleted(bool didSucceed) {
-    engine::Log::Info(std::string("facebookComposerCompletedEvent did succeed: ") + (didSucceed ? "True" : "False"));
+    engine::Log::Info(std::string("facebookComposerCompletedEvent did succeed: ") +
+                      (didSucceed ? "True" : "False"));
     if (didSucceed)
         fbDone = true;
     else

@@ -47,8 +47,10 @@ class Crestel {
 
     static engine::Routine coFacebookLogin();
     static engine::Routine coFacebookReadyForPublish(Callback callback);
-    static engine::Routine coFacebookPostMessage(std::string message, std::string pictureUrl, Callback callback);
-    static engine::Routine coFacebookPostImage(std::string message, engine::TexturePtr image, Callback callback);
+    static engine::Routine coFacebookPostMessage(std::string message, std::string pictureUrl,
+                                                 Callback callback);
+    static engine::Routine coFacebookPostImage(std::string message, engine::TexturePtr image,
+                                               Callback callback);
     static engine::Routine coFacebookLikePage(std::string url, Callback callback);
 
     // The older SDK event interface; nothing calls these.

@@ -69,7 +69,8 @@ void FBUser::RequestPicture(std::function<void(bool)> callback) {
     if (callback) callback(true);
 }
 
-engine::Routine FBUser::CoDownload(std::weak_ptr<FBUser> self, FBUser copy, std::function<void(bool)> callback) {
+engine::Routine FBUser::CoDownload(std::weak_ptr<FBUser> self, FBUser copy,
+                                   std::function<void(bool)> callback) {
     // Shared with the request's callback: it may outlive this routine.
     struct Download {
         bool done = false;
@@ -79,7 +80,8 @@ engine::Routine FBUser::CoDownload(std::weak_ptr<FBUser> self, FBUser copy, std:
     const std::string url = copy.PictureURL, id = copy.ID;
     OrvModule::Network::WebRequestHelper::Get(
         url, SocialSettings::Get().pictureTimeoutSeconds,
-        [download, url, id](const OrvModule::Network::WebRequestError& err, const std::optional<std::string>& resp) {
+        [download, url, id](const OrvModule::Network::WebRequestError& err,
+                            const std::optional<std::string>& resp) {
             download->done = true;
             if (err.isNetworkError || err.isHttpError || !resp) {
                 engine::Log::Warning("FBUser.RequestPicture : " + url + " : " +

@@ -37,7 +37,8 @@ class FBUser : public std::enable_shared_from_this<FBUser> {
     engine::TexturePtr Picture;
 
   private:
-    static engine::Routine CoDownload(std::weak_ptr<FBUser> self, FBUser copy, std::function<void(bool)> callback);
+    static engine::Routine CoDownload(std::weak_ptr<FBUser> self, FBUser copy,
+                                      std::function<void(bool)> callback);
     bool valid_ = false;
 };
 
@@ -73,7 +74,9 @@ class FBHelper {
     static const std::optional<std::vector<FBUserPtr>>& Friends() { return friends; }
     static void Friends(std::optional<std::vector<FBUserPtr>> users) { friends = std::move(users); }
     static const std::optional<std::vector<FBUserPtr>>& InvitableFriends() { return invitableFriends; }
-    static void InvitableFriends(std::optional<std::vector<FBUserPtr>> users) { invitableFriends = std::move(users); }
+    static void InvitableFriends(std::optional<std::vector<FBUserPtr>> users) {
+        invitableFriends = std::move(users);
+    }
 
     // Subscribers may come and go; nothing raises it.
     static engine::Event<std::string>& OnError();

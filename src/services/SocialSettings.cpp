@@ -21,7 +21,8 @@ SocialSettings Read() {
         if (it->is_number() && it->template get<double>() > 0)
             field = it->template get<std::remove_reference_t<decltype(field)>>();
         else
-            engine::Log::Warning(std::string("Social settings: \"") + key + "\" should be a positive number; default kept");
+            engine::Log::Warning(std::string("Social settings: \"") + key +
+                                 "\" should be a positive number; default kept");
     };
     positive("waitLimitSeconds", s.waitLimitSeconds);
     positive("pictureTimeoutSeconds", s.pictureTimeoutSeconds);

@@ -72,8 +72,8 @@ TEST_F(CrestelTest, ReadyAtOnceWhenAlreadyReady) {
 TEST_F(CrestelTest, ASignedOutPlayerSignsInWithThePublishingPermission) {
     social->Answer(SocialMethod::GET, "/me/permissions", kGranted);
     EXPECT_EQ(Run(Crestel::FacebookReadyToPublish), std::vector<bool>{true});
-    EXPECT_EQ(social->Calls(), (std::vector<std::string>{R"(login_publish ["publish_actions"])",
-                                                         "api GET /me/permissions"}));
+    EXPECT_EQ(social->Calls(),
+              (std::vector<std::string>{R"(login_publish ["publish_actions"])", "api GET /me/permissions"}));
     EXPECT_EQ(Crestel::permissions, (std::vector<std::string>{"user_friends", "publish_actions"}));
     EXPECT_TRUE(Log().Contains(LogType::Log, "permissionList : user_friends, publish_actions"));
     EXPECT_TRUE(Crestel::fbInit);
@@ -85,9 +85,9 @@ TEST_F(CrestelTest, AMissingPermissionIsResetAndAskedForAgain) {
     social->Answer(SocialMethod::DELETE, "/me/permissions", kOk);
     social->Answer(SocialMethod::GET, "/me/permissions", kGranted);
     EXPECT_EQ(Run(Crestel::FacebookReadyToPublish), std::vector<bool>{true});
-    EXPECT_EQ(social->Calls(), (std::vector<std::string>{"api DELETE /me/permissions",
-                                                         R"(login_publish ["publish_actions"])",
-                                                         "api GET /me/permissions"}));
+    EXPECT_EQ(social->Calls(),
+              (std::vector<std::string>{"api DELETE /me/permissions", R"(login_publish ["publish_actions"])",
+                                        "api GET /me/permissions"}));
     EXPECT_TRUE(Log().ContainsSubstring("FB.Login2 result:"));
     EXPECT_TRUE(Crestel::fbInit);
     EXPECT_EQ(Run(Crestel::FacebookReadyToPublish), std::vector<bool>{true});
@@ -149,7 +149,8 @@ TEST_F(CrestelTest, PostImageUploadsAPngFormToMePhotos) {
     EXPECT_EQ(form.binary->field, "image");
     EXPECT_EQ(form.binary->fileName, "score.png");
     auto decoded = engine::ImageCodec::Decode(
-        std::string_view(reinterpret_cast<const char*>(form.binary->bytes.data()), form.binary->bytes.size()), "back");
+        std::string_view(reinterpret_cast<const char*>(form.binary->bytes.data()), form.binary->bytes.size()),
+        "back");
     ASSERT_TRUE(decoded) << "PNG bytes";
     EXPECT_EQ(decoded->pixels(), (std::vector<uint32_t>{0xFF112233, 0xFF445566}));
     EXPECT_EQ(form.Field("message"), "I cleared 12");
@@ -157,11 +158,13 @@ TEST_F(CrestelTest, PostImageUploadsAPngFormToMePhotos) {
 }
 
 TEST_F(CrestelTest, AnUploadWithoutAPhotoIdIsAFailure) {
-    for (const SocialResult& answer : {SocialResult{R"({"id":""})", "", false}, SocialResult{"{}", "", false},
-                                       SocialResult{"<html>", "", false}, SocialResult{"", "too big", false}}) {
+    for (const SocialResult& answer :
+         {SocialResult{R"({"id":""})", "", false}, SocialResult{"{}", "", false},
+          SocialResult{"<html>", "", false}, SocialResult{"", "too big", false}}) {
         social->Answer(SocialMethod::POST, "me/photos", answer);
         Ready();
-        EXPECT_EQ(Run([](auto cb) { Crestel::FacebookPostImage(Image("score"), "m", cb); }), std::vector<bool>{false})
+        EXPECT_EQ(Run([](auto cb) { Crestel::FacebookPostImage(Image("score"), "m", cb); }),
+                  std::vector<bool>{false})
             << answer.rawResult << answer.error;
     }
 }
@@ -195,8 +198,10 @@ TEST_F(CrestelTest, ALikeCountsOnlyWithoutAnError) {
     Ready();
     social->Answer(SocialMethod::POST, "/me/og.likes", {R"({"id":"l1"})", "", false});
     social->Answer(SocialMethod::POST, "/me/og.likes", {"", "already liked", false});
-    EXPECT_EQ(Run([](auto cb) { Crestel::FacebookLikePage("http://example.com/page", cb); }), std::vector<bool>{true});
-    EXPECT_EQ(Run([](auto cb) { Crestel::FacebookLikePage("http://example.com/page", cb); }), std::vector<bool>{false});
+    EXPECT_EQ(Run([](auto cb) { Crestel::FacebookLikePage("http://example.com/page", cb); }),
+              std::vector<bool>{true});
+    EXPECT_EQ(Run([](auto cb) { Crestel::FacebookLikePage("http://example.com/page", cb); }),
+              std::vector<bool>{false});
     EXPECT_EQ(social->Forms().at(0).Field("object"), "http://example.com/page");
     EXPECT_EQ(social->Calls(), std::vector<std::string>(2, "api POST /me/og.likes"));
 }
@@ -284,7 +289,8 @@ TEST_F(CrestelTest, OnTheDesktopAnImagePostSignsInAndLandsInThePhotosFolder) {
     auto decoded = engine::ImageCodec::Decode(*photo, "back");
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->pixels(), (std::vector<uint32_t>{0xFF112233, 0xFF445566}));
-    EXPECT_EQ(Run([](auto cb) { Crestel::FacebookLikePage("http://example.com/page", cb); }), std::vector<bool>{true});
+    EXPECT_EQ(Run([](auto cb) { Crestel::FacebookLikePage("http://example.com/page", cb); }),
+              std::vector<bool>{true});
 
     std::ifstream in(engine::DataFolder::Path() / "social.log");
     std::vector<std::string> kinds;

@@ -118,9 +118,10 @@ TEST_F(FBHelperTest, AFirstSignInLocksWhileTheSdkStartsAndWhileThePlayerSignsIn)
     });
     EXPECT_EQ(seen, std::vector<std::string>{"init locked:Initializing..."});
     Frames();  // started: the sign-in asks with three read permissions, not one joined text
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                         "init locked:Initializing...",
-                         R"(login_read ["user_friends","publish_actions","read_friendlists"] locked:Signing...)"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  "init locked:Initializing...",
+                  R"(login_read ["user_friends","publish_actions","read_friendlists"] locked:Signing...)"}));
     Frames();
     EXPECT_EQ(answers, std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
     EXPECT_FALSE(ScreenLock::IsLock());
@@ -136,10 +137,13 @@ TEST_F(FBHelperTest, ASignInThatFailsStillAnswersAndUnlocks) {
         Answer expected;
     };
     const std::vector<Case> cases = {
-        {"refused with an error", {R"({"is_logged_in":false})", "no local social account", false},
+        {"refused with an error",
+         {R"({"is_logged_in":false})", "no local social account", false},
          {false, FB_ERROR_TYPE::NOT_LOGINED, "no local social account"}},
         // Neither signed in nor an error: the caller must not wait for ever.
-        {"cancelled", {R"({"is_logged_in":false})", "", true}, {false, FB_ERROR_TYPE::NOT_LOGINED, std::nullopt}},
+        {"cancelled",
+         {R"({"is_logged_in":false})", "", true},
+         {false, FB_ERROR_TYPE::NOT_LOGINED, std::nullopt}},
         {"unreadable", {"<html>", "", false}, {false, FB_ERROR_TYPE::NOT_LOGINED, std::nullopt}},
     };
     social->initialized = true;
@@ -170,13 +174,15 @@ TEST_F(FBHelperTest, EveryRequestPassesTheGate) {
         sdk::Social::Install(social);
         social->initialized = true;
         status->reachable = false;
-        EXPECT_EQ(Run(op.call), std::vector<Answer>({{false, FB_ERROR_TYPE::NOT_REACHABLE, std::nullopt}})) << op.name;
+        EXPECT_EQ(Run(op.call), std::vector<Answer>({{false, FB_ERROR_TYPE::NOT_REACHABLE, std::nullopt}}))
+            << op.name;
         social->loggedIn = true;
         EXPECT_EQ(Run(op.call), std::vector<Answer>({{true, FB_ERROR_TYPE::NOT_REACHABLE, std::nullopt}}))
             << op.name << ": offline reports the signed-in flag";
         status->reachable = true;
         social->loggedIn = false;
-        EXPECT_EQ(Run(op.call), std::vector<Answer>({{false, FB_ERROR_TYPE::NOT_LOGINED, std::nullopt}})) << op.name;
+        EXPECT_EQ(Run(op.call), std::vector<Answer>({{false, FB_ERROR_TYPE::NOT_LOGINED, std::nullopt}}))
+            << op.name;
         EXPECT_TRUE(social->Calls().empty()) << op.name;
 
         // Signed in, the SDK errs: a warning and UNKNOWN with its text.
@@ -185,7 +191,8 @@ TEST_F(FBHelperTest, EveryRequestPassesTheGate) {
             social->Answer(SocialMethod::GET, q, {"", "graph is down", false});
         social->appRequestResult = {"", "graph is down", false};
         Log().Clear();
-        EXPECT_EQ(Run(op.call), std::vector<Answer>({{false, FB_ERROR_TYPE::UNKNOWN, "graph is down"}})) << op.name;
+        EXPECT_EQ(Run(op.call), std::vector<Answer>({{false, FB_ERROR_TYPE::UNKNOWN, "graph is down"}}))
+            << op.name;
         EXPECT_TRUE(Log().Contains(LogType::Warning, "graph is down")) << op.name;
         ASSERT_EQ(social->Calls().size(), 1u) << op.name;
         EXPECT_EQ(social->Calls()[0].rfind(op.sdkCall, 0), 0u) << op.name << ": " << social->Calls()[0];
@@ -195,19 +202,23 @@ TEST_F(FBHelperTest, EveryRequestPassesTheGate) {
 TEST_F(FBHelperTest, RequestsStoreWhatTheGraphAnswers) {
     SignedIn();
     social->Answer(SocialMethod::GET, kMeQuery, {User("7").dump(), "", false});
-    EXPECT_EQ(Run(FBHelper::RequestProfile), std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
+    EXPECT_EQ(Run(FBHelper::RequestProfile),
+              std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
     ASSERT_TRUE(FBHelper::Me());
     EXPECT_EQ(FBHelper::Me()->ToString(), "ID : 7, Name : User 7, PictureURL : http://127.0.0.1/x.png");
 
     // An empty list is a list; entries that are not users are skipped after the assertion.
     social->Answer(SocialMethod::GET, kFriendsQuery, {R"({"data":[]})", "", false});
-    EXPECT_EQ(Run(FBHelper::RequestFriends), std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
+    EXPECT_EQ(Run(FBHelper::RequestFriends),
+              std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
     ASSERT_TRUE(FBHelper::Friends());
     EXPECT_TRUE(FBHelper::Friends()->empty());
-    json mixed = {{"data", json::array({User("8"), json{{"id", "9"}, {"name", "no picture"}},
-                                        json{{"id", "10"}, {"name", "x"}, {"picture", "flat"}}, 5, User("11")})}};
+    json mixed = {
+        {"data", json::array({User("8"), json{{"id", "9"}, {"name", "no picture"}},
+                              json{{"id", "10"}, {"name", "x"}, {"picture", "flat"}}, 5, User("11")})}};
     social->Answer(SocialMethod::GET, kInvitableQuery, {mixed.dump(), "", false});
-    EXPECT_EQ(Run(FBHelper::RequestInvitableFriends), std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
+    EXPECT_EQ(Run(FBHelper::RequestInvitableFriends),
+              std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
     ASSERT_TRUE(FBHelper::InvitableFriends());
     ASSERT_EQ(FBHelper::InvitableFriends()->size(), 2u);
     EXPECT_EQ(FBHelper::InvitableFriends()->at(0)->ID, "8");
@@ -237,7 +248,9 @@ TEST_F(FBHelperTest, RequestsStoreWhatTheGraphAnswers) {
 TEST_F(FBHelperTest, AppRequestsCarryTheirMessageDataAndTitle) {
     SignedIn();
     social->appRequestResult = {R"({"request":"r9"})", "", false};
-    EXPECT_EQ(Run([](auto cb) { FBHelper::SendPresent({"8", "9"}, cb); }),
+    EXPECT_EQ(Run([](auto cb) {
+                  FBHelper::SendPresent({"8", "9"}, cb);
+              }),
               std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
     EXPECT_EQ(Run([](auto cb) { FBHelper::SendAppInvitations({"8"}, cb); }),
               std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
@@ -255,14 +268,16 @@ TEST_F(FBHelperTest, AppRequestsCarryTheirMessageDataAndTitle) {
     EXPECT_TRUE(Log().Contains(LogType::Log, R"({"request":"r9"})"));
 
     social->Answer(SocialMethod::GET, "/me/apprequests", {R"({"data":[{"id":"r1"}]})", "", false});
-    EXPECT_EQ(Run(FBHelper::RequestPresents), std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
+    EXPECT_EQ(Run(FBHelper::RequestPresents),
+              std::vector<Answer>({{true, FB_ERROR_TYPE::NONE, std::nullopt}}));
     EXPECT_TRUE(Log().Contains(LogType::Log, R"({"data":[{"id":"r1"}]})"));
 }
 
 class FBUserPictureTest : public FBHelperTest {
   protected:
     FBUserPictureTest() {
-        engine::Texture picture("p", 2, 2, std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF});
+        engine::Texture picture("p", 2, 2,
+                                std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF});
         png = *engine::ImageCodec::EncodePng(picture);
         server.server.Get(R"(/pic/(\w+)\.png)", [this](const httplib::Request&, httplib::Response& res) {
             ++downloads;

@@ -67,7 +67,8 @@ TexturePtr ImageCodec::Decode(std::string_view bytes, std::string name, std::str
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
     SDL_LockSurface(argb);
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
         std::copy(row, row + w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
     }
     SDL_UnlockSurface(argb);
@@ -82,9 +83,9 @@ std::optional<std::vector<uint8_t>> ImageCodec::EncodePng(const Texture& texture
         SetError(error, "empty image");
         return std::nullopt;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), texture.width(), texture.height(),
-                                           32, texture.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()),
+                                                              texture.width(), texture.height(), 32,
+                                                              texture.width() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         SetError(error, SDL_GetError());
         return std::nullopt;

@@ -16,7 +16,8 @@ class ImageCodec {
     // None (and the reason) when the bytes are not an image SDL2_image can read.
     static TexturePtr Decode(std::string_view bytes, std::string name, std::string* error = nullptr);
     // None (and the reason) when the texture is empty or the encoder fails.
-    static std::optional<std::vector<uint8_t>> EncodePng(const Texture& texture, std::string* error = nullptr);
+    static std::optional<std::vector<uint8_t>> EncodePng(const Texture& texture,
+                                                         std::string* error = nullptr);
 };
 
 }  // namespace engine

@@ -100,7 +100,8 @@ bool LocalSocial::IsLoggedIn() {
     return loggedIn_;
 }
 
-void LocalSocial::LogInWithReadPermissions(const std::vector<std::string>& permissions, ResultCallback callback) {
+void LocalSocial::LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                           ResultCallback callback) {
     std::lock_guard lock(mutex_);
     Answer(callback, LogIn(permissions, false));
 }
@@ -147,9 +148,11 @@ void LocalSocial::AppRequest(const AppRequestContent& content, ResultCallback ca
     std::lock_guard lock(mutex_);
     if (!loggedIn_) return Answer(callback, Failure("not signed in"));
     const std::string id = "request_" + std::to_string(nextId_++);
-    Append("app_request",
-           Json{{"id", id}, {"message", content.message}, {"to", content.to}, {"data", content.data},
-                {"title", content.title}});
+    Append("app_request", Json{{"id", id},
+                               {"message", content.message},
+                               {"to", content.to},
+                               {"data", content.data},
+                               {"title", content.title}});
     Answer(callback, Success(Json{{"request", id}, {"to", content.to}}));
 }
 
@@ -243,11 +246,14 @@ SocialResult LocalSocial::UploadPhoto(const SocialForm& form) {
     std::error_code ec;
     std::filesystem::create_directories(Folder() / "photos", ec);
     std::string error;
-    const std::string_view bytes(reinterpret_cast<const char*>(form.binary->bytes.data()), form.binary->bytes.size());
+    const std::string_view bytes(reinterpret_cast<const char*>(form.binary->bytes.data()),
+                                 form.binary->bytes.size());
     if (!engine::Files::WriteAtomic(Folder() / "photos" / fileName, bytes, &error))
         return Failure("photo not saved: " + error);
     const std::string id = fileName.substr(0, fileName.size() - 4);
-    Append("photo", Json{{"id", id}, {"file", "social/photos/" + fileName}, {"message", form.Field("message").value_or("")}});
+    Append("photo", Json{{"id", id},
+                         {"file", "social/photos/" + fileName},
+                         {"message", form.Field("message").value_or("")}});
     return Success(Json{{"id", id}});
 }
 

@@ -29,7 +29,8 @@ class LocalSocial : public Social {
     void ActivateApp() override;
 
     bool IsLoggedIn() override;
-    void LogInWithReadPermissions(const std::vector<std::string>& permissions, ResultCallback callback) override;
+    void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                  ResultCallback callback) override;
     void LogInWithPublishPermissions(const std::vector<std::string>& permissions,
                                      ResultCallback callback) override;
     void LogOut() override;

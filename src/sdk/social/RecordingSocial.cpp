@@ -70,7 +70,7 @@ void RecordingSocial::FeedShare(const FeedShareContent& content, ResultCallback 
                                                   {"linkDescription", content.linkDescription},
                                                   {"picture", content.picture},
                                                   {"mediaSource", content.mediaSource}}
-                                   .dump());
+                               .dump());
     shares_.push_back(content);
     Deliver([callback, result = feedShareResult] {
         if (callback) callback(result);
@@ -82,7 +82,7 @@ void RecordingSocial::AppRequest(const AppRequestContent& content, ResultCallbac
                                                    {"to", content.to},
                                                    {"data", content.data},
                                                    {"title", content.title}}
-                                    .dump());
+                                .dump());
     requests_.push_back(content);
     Deliver([callback, result = appRequestResult] {
         if (callback) callback(result);

@@ -45,7 +45,8 @@ class RecordingSocial : public Social, public std::enable_shared_from_this<Recor
     void ActivateApp() override;
 
     bool IsLoggedIn() override { return loggedIn; }
-    void LogInWithReadPermissions(const std::vector<std::string>& permissions, ResultCallback callback) override;
+    void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                  ResultCallback callback) override;
     void LogInWithPublishPermissions(const std::vector<std::string>& permissions,
                                      ResultCallback callback) override;
     void LogOut() override;

@@ -21,9 +21,12 @@ Installed& State() {
 
 const char* SocialMethodName(SocialMethod method) {
     switch (method) {
-        case SocialMethod::GET: return "GET";
-        case SocialMethod::POST: return "POST";
-        case SocialMethod::DELETE: return "DELETE";
+        case SocialMethod::GET:
+            return "GET";
+        case SocialMethod::POST:
+            return "POST";
+        case SocialMethod::DELETE:
+            return "DELETE";
     }
     return "GET";
 }

@@ -36,7 +36,9 @@ struct SocialForm {
     std::vector<std::pair<std::string, std::string>> fields;  // in order
     std::optional<Binary> binary;
 
-    void AddField(std::string name, std::string value) { fields.emplace_back(std::move(name), std::move(value)); }
+    void AddField(std::string name, std::string value) {
+        fields.emplace_back(std::move(name), std::move(value));
+    }
     void AddBinaryData(std::string field, std::vector<uint8_t> bytes, std::string fileName) {
         binary = Binary{std::move(field), std::move(bytes), std::move(fileName)};
     }
@@ -76,7 +78,8 @@ class Social {
     virtual void ActivateApp() = 0;
 
     virtual bool IsLoggedIn() = 0;
-    virtual void LogInWithReadPermissions(const std::vector<std::string>& permissions, ResultCallback callback) = 0;
+    virtual void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                          ResultCallback callback) = 0;
     virtual void LogInWithPublishPermissions(const std::vector<std::string>& permissions,
                                              ResultCallback callback) = 0;
     virtual void LogOut() = 0;

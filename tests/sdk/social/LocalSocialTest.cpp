@@ -43,9 +43,7 @@ class LocalSocialTest : public ::testing::Test {
         std::filesystem::create_directories(dir.Path() / "social");
         std::ofstream(dir.Path() / "social" / "account.json") << text;
     }
-    json Account() {
-        return json::parse(*engine::Files::ReadAll(dir.Path() / "social" / "account.json"));
-    }
+    json Account() { return json::parse(*engine::Files::ReadAll(dir.Path() / "social" / "account.json")); }
     std::vector<json> LogLines() {
         std::ifstream in(dir.Path() / "social.log");
         std::vector<json> lines;
@@ -97,10 +95,14 @@ TEST_F(LocalSocialTest, SignedInGraphReadsAnswerFromTheAccount) {
     EXPECT_TRUE(social.IsLoggedIn());
     EXPECT_EQ(social.AccessTokenUserId(), "7");
 
-    EXPECT_EQ(json::parse(Graph("/me?fields=id,name,picture.width(40).height(40)", SocialMethod::GET).rawResult)["name"],
-              "Ann");
-    EXPECT_EQ(json::parse(Graph("/me/friends?fields=id,name", SocialMethod::GET).rawResult)["data"][0]["id"], "8");
-    EXPECT_EQ(json::parse(Graph("/me/invitable_friends", SocialMethod::GET).rawResult), json::parse(R"({"data":[]})"));
+    EXPECT_EQ(
+        json::parse(
+            Graph("/me?fields=id,name,picture.width(40).height(40)", SocialMethod::GET).rawResult)["name"],
+        "Ann");
+    EXPECT_EQ(json::parse(Graph("/me/friends?fields=id,name", SocialMethod::GET).rawResult)["data"][0]["id"],
+              "8");
+    EXPECT_EQ(json::parse(Graph("/me/invitable_friends", SocialMethod::GET).rawResult),
+              json::parse(R"({"data":[]})"));
     EXPECT_EQ(json::parse(Graph("/me/apprequests", SocialMethod::GET).rawResult)["data"][0]["id"], "r1");
     // A read sign-in grants read permissions only: publishing takes a publishing sign-in.
     EXPECT_EQ(json::parse(Graph("/me/permissions", SocialMethod::GET).rawResult),

@@ -45,7 +45,8 @@ TEST_F(RecordingSocialTest, QueuedAnswersComeInTurnAndTheLastRepeats) {
 TEST_F(RecordingSocialTest, HeldAnswersWaitForTheTestAndSignInFollowsTheScript) {
     social->neverAnswers = true;
     std::vector<std::string> got;
-    social->LogInWithReadPermissions({"user_friends"}, [&](const SocialResult& r) { got.push_back(r.rawResult); });
+    social->LogInWithReadPermissions({"user_friends"},
+                                     [&](const SocialResult& r) { got.push_back(r.rawResult); });
     social->Init([&] { got.push_back("started"); });
     engine::MainThreadQueue::Drain();
     EXPECT_TRUE(got.empty());
@@ -59,7 +60,8 @@ TEST_F(RecordingSocialTest, HeldAnswersWaitForTheTestAndSignInFollowsTheScript) 
     EXPECT_EQ(social->AccessTokenUserId(), "10001");
     social->LogOut();
     EXPECT_EQ(social->AccessTokenUserId(), "");
-    EXPECT_EQ(social->Calls(), (std::vector<std::string>{R"(login_read ["user_friends"])", "init", "logout"}));
+    EXPECT_EQ(social->Calls(),
+              (std::vector<std::string>{R"(login_read ["user_friends"])", "init", "logout"}));
 }
 
 }  // namespace
