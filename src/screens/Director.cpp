@@ -30,6 +30,7 @@
 #include "platform/PlatformContext.h"
 #include "platform/Profile.h"
 #include "platform/ZeltHelper.h"
+#include "sdk/social/Social.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/widgets/BannerAnchor.h"
 #include "screens/Define.h"
@@ -39,7 +40,6 @@
 #include "services/FirebaseAnalyticsHelper.h"
 #include "services/FirebaseInitializer.h"
 #include "services/GameAnalytics.h"
-#include "services/SocialSdk.h"
 
 namespace {
 
@@ -130,10 +130,11 @@ void Director::Awake() {
     Larkspire::Platform::Init();
     if (auto root = Root::Data()) root->Initialize();
     // 12.
-    if (SocialSdk::IsInitialized())
-        SocialSdk::ActivateApp();
+    // The activation goes to the SDK installed when it answers, not one swapped in meanwhile.
+    if (auto social = sdk::Social::Current(); social->IsInitialized())
+        social->ActivateApp();
     else
-        SocialSdk::Init([] { SocialSdk::ActivateApp(); });
+        social->Init([social] { social->ActivateApp(); });
     // 13.-14.
     for (const char* name : kWarmedTemplates) LSPool::WarmUpItem(name, 5);
     OrvModule::LSSound::LSSoundHelper::SetMaxChannelForClip("special_stripe01", 4);

@@ -29,6 +29,7 @@
 #include "platform/StandIn.h"
 #include "screenfw/ScreenFixture.h"
 #include "screenfw/widgets/BannerAnchor.h"
+#include "sdk/social/RecordingSocial.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsEvent.h"
 #include "services/FirebaseInitializer.h"
@@ -114,6 +115,8 @@ class DirectorTest : public screen_test::ScreenTest {
 };
 
 TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
+    auto social = std::make_shared<sdk::RecordingSocial>();
+    sdk::Social::Install(social);
     Make();
     EXPECT_EQ(StandIn::CallsOf("SLMAlarm::UnregisterAll").size(), 1u);
     EXPECT_EQ(Engine().TargetFrameRate(), 60);
@@ -121,7 +124,17 @@ TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
     EXPECT_EQ(StandIn::CallsOf("FirebaseInitializer::InitBAAS").size(), 1u) << "the platform starts once";
     EXPECT_FALSE(Root::GetPostfix().empty());
     ASSERT_TRUE(Root::Data());
-    EXPECT_EQ(StandIn::CallsOf("SocialSdk::ActivateApp").size(), 1u);
+    EXPECT_EQ(social->Calls(), std::vector<std::string>{"init"}) << "the activation waits for the start";
+    Frames();
+    EXPECT_EQ(social->Calls(), (std::vector<std::string>{"init", "activate"}));
+}
+
+TEST_F(DirectorTest, CreationActivatesAStartedSocialSdkAtOnce) {
+    auto social = std::make_shared<sdk::RecordingSocial>();
+    social->initialized = true;
+    sdk::Social::Install(social);
+    Make();
+    EXPECT_EQ(social->Calls(), std::vector<std::string>{"activate"});
 }
 
 TEST_F(DirectorTest, CreationWarmsFiveOfEachEffectTemplate) {

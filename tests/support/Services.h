@@ -33,9 +33,9 @@
 #include "platform/ZeltHelper.h"
 #include "platform/ZeltLight.h"
 #include "sdk/crash/CrashReports.h"
+#include "sdk/social/Social.h"
 #include "services/AdManager.h"
 #include "services/FirebaseInitializer.h"
-#include "services/SocialSdk.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -111,7 +111,7 @@ class ServicesTest : public ::testing::Test {
         Larkspire::Store::Tillbox::IsRich(false);
         AdManager::Reset();
         LSConsent::Reset();
-        SocialSdk::Reset();
+        sdk::Social::Install(nullptr);
     }
 
     // The platform's process-wide state: no holder, no loggers, no recover point.
