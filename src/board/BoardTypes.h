@@ -29,6 +29,9 @@ enum class COLOR_TYPE : int32_t { RED = 0, YELLOW = 1, GREEN = 2, BLUE = 3, PURP
 
 enum class GAME_ITEM : int32_t { HAMMER = 0, SWIPE = 1, VERTICAL = 2, HORIZONTAL = 3, BOMB = 4, NONE = 5 };
 
+// The pre-level boosters; the lower-cased name is the wallet id.
+enum class BOOSTER_ITEM { BOOSTER_RAINBOW = 0, BOOSTER_LINE = 1, BOOSTER_BOMB = 2, NONE = 3 };
+
 enum class PUMP_STATE : int32_t {
     IDLE = 0,
     WAIT = 1,

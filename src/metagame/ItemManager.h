@@ -1,11 +1,17 @@
 #pragma once
-// The game's item kinds over the wallet, first cut: counts, gains and uses by kind and the starter
-// pack test. Prices, descriptions and purchases come with the economy's own work.
+// The game's item kinds over the wallet: their wallet ids and log words, the booster mappings and
+// coin prices, display prices of store entries, the starter-pack test, and purchases. Every gain
+// and use saves the wallet.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "board/BoardTypes.h"
+
+namespace Larkspire {
+struct InventoryItem;
+struct ShopItem;
+}  // namespace Larkspire
 
 class ItemManager {
   public:
@@ -32,24 +38,40 @@ class ItemManager {
         NONE = 7
     };
 
-    // The wallet id of a kind; none for NONE.
-    static std::optional<std::string> WalletId(ITEM_TYPE type);
-    static std::string LogWord(LogType type);
+    static constexpr const char* PURCHASE_COUNT_KEY = "PURCHASE_COUNT_KEY";
 
-    static int ItemCount(ITEM_TYPE type);
-    // Adds and saves the wallet.
-    static void Gain(ITEM_TYPE type, int count, LogType source);
-    // The in-level booster's item kind; nothing for a value without one.
-    static void Gain(GAME_ITEM item, int count, LogType source);
-    static ITEM_TYPE ItemType(GAME_ITEM item);
-    // The display name and the fixed help text of a kind; empty for NONE.
+    // ItemDictionary: the wallet id of a kind; none for NONE.
+    static std::optional<std::string> ItemDictionary(ITEM_TYPE type);
+    // logDictionary: the wallet's source word of a log type; empty for NONE.
+    static std::string logDictionary(LogType type);
+    // Older names of the two tables.
+    static std::optional<std::string> WalletId(ITEM_TYPE type) { return ItemDictionary(type); }
+    static std::string LogWord(LogType type) { return logDictionary(type); }
+
+    static ITEM_TYPE GetItemType(GAME_ITEM item);
+    static ITEM_TYPE GetItemType(BOOSTER_ITEM item);
+    static ITEM_TYPE ItemType(GAME_ITEM item) { return GetItemType(item); }
+
+    // The wallet's item of the kind; none for NONE or when the wallet lacks it.
+    static const Larkspire::InventoryItem* GetInventoryItem(ITEM_TYPE type);
+    // That item's display name; empty without it.
     static std::string GetItemTitle(ITEM_TYPE type);
     static std::string GetDesc(ITEM_TYPE type);
-    // Spends and saves the wallet; false when not enough is held.
+    // Coins for one (isSinglePrice) or for three.
+    static int GetBoosterPrice(ITEM_TYPE type, bool isSinglePrice);
+    // "USD <price>" until the store answered, else the store's text without currency symbols.
+    static std::string GetDisplayPrice(const Larkspire::ShopItem& item);
+
+    static void Gain(ITEM_TYPE type, int count, LogType source);
+    static void Gain(GAME_ITEM item, int count, LogType source);
+    // Spends and saves; answers the wallet's answer (false when none was held).
     static bool Use(ITEM_TYPE type, int count, LogType source);
+    static int ItemCount(ITEM_TYPE type);
     // The wallet holds "starter_pkg".
     static bool HasStarter();
-    // Buys a catalogue shop item for real money behind the screen lock; the callback hears
-    // whether the purchase went through.
-    static void BuyItem(const std::string& id, std::function<void(bool)> callback = nullptr);
+
+    // A store purchase of the catalogue entry under the screen lock; callback gets success.
+    static void BuyItem(const std::string& itemId, std::function<void(bool)> callback);
+    // The event-log event "Buy" of a purchased entry.
+    static void SendBuyLog(const Larkspire::ShopItem& item);
 };

@@ -64,17 +64,20 @@ Views Build(engine::Transform& parent, const std::string& name, int index) {
 }
 
 void Fill(const std::string& itemId, engine::Text* title, engine::Text* desc) {
-    const Larkspire::ShopItem* item = TillboxContext::Instance().GetShopItemByID(itemId);
+    TillboxContext* context = TillboxContext::Instance();
+    const Larkspire::ShopItem* item = context ? context->GetShopItemByID(itemId) : nullptr;
     if (title) title->text = item ? itemId : "Coming soon";
     if (!desc) return;
     desc->text.clear();
     if (!item) return;
-    for (const auto& [id, count] : item->rewards)
-        desc->text += (desc->text.empty() ? "" : ", ") + std::string("+") + std::to_string(count) + " " + id;
+    for (const auto& reward : item->rewards)
+        desc->text += (desc->text.empty() ? "" : ", ") + std::string("+") + std::to_string(reward.count) + " " +
+                      reward.itemId;
 }
 
 bool Purchase(const std::string& op, const std::string& itemId, const engine::Event<>& purchased) {
-    const Larkspire::ShopItem* item = TillboxContext::Instance().GetShopItemByID(itemId);
+    TillboxContext* context = TillboxContext::Instance();
+    const Larkspire::ShopItem* item = context ? context->GetShopItemByID(itemId) : nullptr;
     StandIn::Call(op, {itemId}, item != nullptr);
     if (!item) return false;
     Larkspire::Wallet::Gain(*item, "shop");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "metagame/TillboxContext.h"
 #include "metagame/Wallet.h"
 
 namespace Larkspire::Store {
@@ -76,17 +77,3 @@ class Tillbox {
 };
 
 }  // namespace Larkspire::Store
-
-class TillboxContext {
-  public:
-    static TillboxContext& Instance();
-    // The catalogue item of an id; none when the catalogue lacks it.
-    const Larkspire::ShopItem* GetShopItemByID(const std::string& id);
-
-    // Tests only: a catalogue entry, and back to an empty catalogue.
-    void AddShopItem(Larkspire::ShopItem item);
-    void Clear();
-
-  private:
-    std::vector<Larkspire::ShopItem> items;
-};

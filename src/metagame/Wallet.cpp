@@ -1,98 +1,83 @@
 #include "metagame/Wallet.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/storage/Preferences.h"
-#include "platform/StandIn.h"
 
 namespace Larkspire {
 namespace {
 
-struct State {
-    bool loaded = false;
-    std::map<std::string, InventoryItem> items;
-};
-
-State& S() {
-    static State state;
-    return state;
+std::shared_ptr<WalletInstance>& Stored() {
+    static std::shared_ptr<WalletInstance> wallet;
+    return wallet;
 }
 
-void ReadCounts(const nlohmann::ordered_json& items, std::map<std::string, InventoryItem>& out) {
-    if (!items.is_object()) return;
-    for (auto it = items.begin(); it != items.end(); ++it)
-        if (it.value().is_number_integer()) out[it.key()] = InventoryItem{it.key(), it.value().get<int>()};
-}
-
-std::map<std::string, InventoryItem>& Items() {
-    State& s = S();
-    if (s.loaded) return s.items;
-    s.loaded = true;
-    s.items.clear();
-    const std::string saved = engine::Preferences::GetString(Wallet::kPreferenceKey, "");
-    if (!saved.empty()) {
-        auto json = nlohmann::ordered_json::parse(saved, nullptr, false);
-        if (json.is_object()) {
-            ReadCounts(json, s.items);
-            return s.items;
-        }
-        // A broken save is kept for inspection under another key, and the player starts afresh.
-        engine::Log::Error(
-            "Wallet: \"wallet_inventory\" is not a JSON object; starting from the new-player counts");
-        engine::Preferences::SetString(std::string(Wallet::kPreferenceKey) + ".broken", saved);
-    }
-    auto settings = engine::Resources::LoadSettings("WalletStandIn");
-    if (auto it = settings.find("items"); it != settings.end()) ReadCounts(*it, s.items);
-    return s.items;
+// The current wallet for a forwarding call; none with the error line.
+WalletInstance* Current() {
+    WalletInstance* wallet = Stored().get();
+    if (!wallet) engine::Log::Error("Wallet.current is null");
+    return wallet;
 }
 
 }  // namespace
 
+std::shared_ptr<WalletInstance> Wallet::current() {
+    if (!Stored()) engine::Log::Error("Wallet.current is null");
+    return Stored();
+}
+
+void Wallet::current(std::shared_ptr<WalletInstance> wallet) {
+    if (Stored() && Stored()->loaded()) Stored()->Save();
+    Stored() = std::move(wallet);
+}
+
+bool Wallet::IsValid() {
+    return Stored() && Stored()->loaded();
+}
+
 const InventoryItem* Wallet::Get(const std::string& id) {
-    auto& items = Items();
-    auto it = items.find(id);
-    return it == items.end() ? nullptr : &it->second;
+    WalletInstance* wallet = Current();
+    return wallet ? wallet->Get(id) : nullptr;
 }
 
 int Wallet::GetItemCount(const std::string& id) {
-    const InventoryItem* item = Get(id);
-    return item ? item->count : 0;
+    WalletInstance* wallet = Current();
+    return wallet ? wallet->GetItemCount(id) : 0;
+}
+
+void Wallet::Gain(const ShopItem& item, const std::optional<std::string>& where, float unitPrice) {
+    if (WalletInstance* wallet = Current()) wallet->Gain(item, where, unitPrice);
 }
 
 void Wallet::Gain(const std::string& inventoryItemId, int count, const std::optional<std::string>& where,
                   float unitPrice) {
-    StandIn::Call("Wallet::Gain",
-                  {inventoryItemId, count, where ? engine::Value(*where) : engine::Value(), unitPrice});
-    if (inventoryItemId.empty()) return;
-    InventoryItem& item = Items()[inventoryItemId];
-    item.id = inventoryItemId;
-    item.count += count;
-    itemChangedCallback().Raise(&item, count);
-}
-
-void Wallet::Gain(const ShopItem& item, const std::string& source, int count) {
-    for (const auto& [id, amount] : item.rewards) Gain(id, amount * count, source);
+    if (WalletInstance* wallet = Current()) wallet->Gain(inventoryItemId, count, where, unitPrice);
 }
 
 bool Wallet::Use(const std::string& id, int count, const std::optional<std::string>& where, float unitPrice) {
-    auto& items = Items();
-    auto it = items.find(id);
-    const bool ok = !id.empty() && it != items.end() && count >= 0 && it->second.count >= count;
-    StandIn::Call("Wallet::Use", {id, count, where ? engine::Value(*where) : engine::Value(), unitPrice}, ok);
-    if (!ok) return false;
-    it->second.count -= count;
-    itemChangedCallback().Raise(&it->second, -count);
-    return true;
+    WalletInstance* wallet = Current();
+    return wallet && wallet->Use(id, count, where, unitPrice);
 }
 
-void Wallet::Save() {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const auto& [id, item] : Items()) json[id] = item.count;
-    engine::Preferences::SetString(kPreferenceKey, json.dump());
-    engine::Preferences::Save();
-    StandIn::Call("Wallet::Save");
+void Wallet::Refund(const ShopItem& item) {
+    if (WalletInstance* wallet = Current()) wallet->Refund(item);
+}
+
+bool Wallet::Save() {
+    WalletInstance* wallet = Current();
+    return wallet && wallet->Save();
+}
+
+const std::deque<InventoryItem>* Wallet::inventory() {
+    WalletInstance* wallet = Current();
+    return wallet ? &wallet->inventory() : nullptr;
+}
+
+bool Wallet::hasNonConsumable() {
+    WalletInstance* wallet = Current();
+    return wallet && wallet->hasNonConsumable();
+}
+
+void Wallet::MigrationFromBalanceToInventory(const std::string& inventoryItemId) {
+    if (WalletInstance* wallet = Current()) wallet->MigrationFromBalanceToInventory(inventoryItemId);
 }
 
 engine::Event<const InventoryItem*, int>& Wallet::itemChangedCallback() {
@@ -100,8 +85,21 @@ engine::Event<const InventoryItem*, int>& Wallet::itemChangedCallback() {
     return event;
 }
 
+engine::Event<>& Wallet::loadingDoneCallback() {
+    static engine::Event<> event;
+    return event;
+}
+
+void Wallet::FireItemChangedEvent(const InventoryItem* item, int change) {
+    if (Stored() && itemChangedCallback().HasListeners()) itemChangedCallback().Raise(item, change);
+}
+
+void Wallet::FireLoadingDoneEvent() {
+    if (Stored() && loadingDoneCallback().HasListeners()) loadingDoneCallback().Raise();
+}
+
 void Wallet::Reset() {
-    S() = State{};
+    Stored().reset();
 }
 
 }  // namespace Larkspire

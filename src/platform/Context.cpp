@@ -1,6 +1,6 @@
 #include "platform/Context.h"
 
-#include "metagame/Tillbox.h"
+#include "metagame/TillboxContext.h"
 #include "platform/PlatformContext.h"
 #include "services/AdManager.h"
 
@@ -10,7 +10,7 @@ PlatformContext* Context::LSPlatform() {
     return PlatformContext::Instance();
 }
 
-TillboxContext& Context::Tillbox() {
+TillboxContext* Context::Tillbox() {
     return TillboxContext::Instance();
 }
 

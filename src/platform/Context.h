@@ -10,7 +10,8 @@ class Context {
   public:
     // The app context; none before the platform's holder is made.
     static PlatformContext* LSPlatform();
-    static TillboxContext& Tillbox();
+    // The store context; none before it is created.
+    static TillboxContext* Tillbox();
     static ::AdManager& AdManager();
 };
 

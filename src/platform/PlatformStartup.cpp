@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Templates.h"
+#include "metagame/TillboxContext.h"
 #include "platform/Module.h"
 #include "platform/PlatformContext.h"
 #include "platform/ZeltHelper.h"
@@ -28,6 +29,7 @@ void PlatformStartup::RegisterModuleContextTemplate() {
         auto holder = engine::GameObject::Create(Module::ModuleCntx, parent);
         holder->AddComponent<PlatformContext>(engine::Resources::LoadSettings("PlatformContext"));
         holder->AddComponent<ZeltHelper>();
+        holder->AddComponent<TillboxContext>(engine::Resources::LoadSettings(TillboxContext::kSettingsName));
         return holder;
     });
 }

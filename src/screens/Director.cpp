@@ -285,7 +285,8 @@ void Director::HandleOnChangedItem(const Larkspire::InventoryItem* item, int cha
     if (std::find(ids.begin(), ids.end(), item->id) == ids.end()) return;
     static bool granting = false;
     if (granting) return;  // our own Gain below raises the event again
-    const Larkspire::ShopItem* shopItem = TillboxContext::Instance().GetShopItemByID(item->id);
+    TillboxContext* context = TillboxContext::Instance();
+    const Larkspire::ShopItem* shopItem = context ? context->GetShopItemByID(item->id) : nullptr;
     LarkspireDebugger::Assert(shopItem != nullptr, "Director.HandleOnChangedItem : no shop item " + item->id);
     if (!shopItem) return;
     granting = true;

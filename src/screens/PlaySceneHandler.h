@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "board/BoardTypes.h"
 #include "engine/core/Routine.h"
 #include "screenfw/PageHandler.h"
 
@@ -38,7 +39,7 @@ class PlaySceneHandler : public PageHandler {
     static constexpr double kContinueDelay = 0.7;
     static constexpr int kChestStars = 20;
 
-    enum class BOOSTER_ITEM { BOOSTER_RAINBOW = 0, BOOSTER_LINE = 1, BOOSTER_BOMB = 2, NONE = 3 };
+    using BOOSTER_ITEM = ::BOOSTER_ITEM;
 
     // One goal as the logs see it.
     struct MissionInfoForLog {

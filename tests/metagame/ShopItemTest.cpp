@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "metagame/CoinInfo.h"
 #include "metagame/ShopBundleItem.h"
-#include "metagame/Tillbox.h"
+#include "metagame/TillboxContext.h"
 #include "metagame/Wallet.h"
 #include "screens/popups/PopupsFixture.h"
 
@@ -51,6 +51,7 @@ TEST_F(ShopItemTest, CardsNameTheirCatalogueItems) {
 }
 
 TEST_F(ShopItemTest, WithoutACatalogueItemACardBuysNothing) {
+    TillboxContext::Instance()->shopItems.clear();
     for (Card& c : Cards()) {
         SCOPED_TRACE(c.path);
         int purchases = 0;
@@ -66,8 +67,6 @@ TEST_F(ShopItemTest, WithoutACatalogueItemACardBuysNothing) {
 }
 
 TEST_F(ShopItemTest, APurchaseAddsSavesNotifiesAndThanks) {
-    TillboxContext::Instance().AddShopItem({"coin_pack_2", {{"coin", 300}}});
-    TillboxContext::Instance().AddShopItem({"bundle_1", {{"coin", 50}, {"booster_bomb", 2}}});
     for (Card& c : Cards()) {
         SCOPED_TRACE(c.path);
         int purchases = 0;

@@ -58,13 +58,8 @@ TEST_F(StandInTest, AdvertisingKeepsItsStateAndRefusesASecondRun) {
     EXPECT_FALSE(ads.Running());
 }
 
-TEST_F(StandInTest, StoreHasNoPayerAndOnlyTheCatalogueTestsGive) {
+TEST_F(StandInTest, StoreHasNoPayer) {
     EXPECT_FALSE(Larkspire::Store::Tillbox::IsRich());
-    EXPECT_EQ(TillboxContext::Instance().GetShopItemByID("starterpack"), nullptr);
-    TillboxContext::Instance().AddShopItem({"starterpack", {{"coin", 300}}});
-    ASSERT_NE(TillboxContext::Instance().GetShopItemByID("starterpack"), nullptr);
-    EXPECT_EQ(StandIn::CallsOf("TillboxContext::GetShopItemByID").back(),
-              "TillboxContext::GetShopItemByID [\"starterpack\"] -> \"starterpack\"");
 }
 
 TEST_F(StandInTest, AnalyticsEventReachesOnlyListeners) {

@@ -50,7 +50,7 @@ class DirectorTest : public screen_test::ScreenTest {
     DirectorTest() {
         engine::Resources::SetRoot(assets.Path());
         std::filesystem::create_directories(assets.Path() / "settings");
-        for (const char* file : {"WalletStandIn.json", "BoardTemplates.json", "LSPoolSetting.json"})
+        for (const char* file : {"TillboxContext.json", "BoardTemplates.json", "LSPoolSetting.json"})
             std::filesystem::copy_file(std::filesystem::path(FLOE_ASSETS_DIR) / "settings" / file,
                                        assets.Path() / "settings" / file);
         JsonFileSystem::SetFileSystem(std::make_shared<ResourceFileSystem>());
@@ -286,15 +286,17 @@ TEST_F(DirectorTest, AdsFreeGrantStopsAdvertisingWhileTheBannerShows) {
 TEST_F(DirectorTest, PushedBundleGrantsItsShopItemOnceAndOnlyOnAGain) {
     Returning();
     Boot();
-    TillboxContext::Instance().AddShopItem({"starterpack", {{"coin", 300}, {"starterpack", 1}}});
+    TillboxContext::Instance()->shopItems.push_back(
+        Larkspire::ShopItem{.id = "starterpack", .rewards = {{"coin", 300}, {"starterpack", 1}}});
     Larkspire::Wallet::Gain("starterpack", 1);
     EXPECT_EQ(Larkspire::Wallet::GetItemCount("coin"), 800) << "its own gain raises nothing more";
     Larkspire::Wallet::Use("starterpack", 1);
     EXPECT_EQ(Larkspire::Wallet::GetItemCount("coin"), 800) << "a use grants nothing";
     Larkspire::Wallet::Gain("rubybundle", 1);
     EXPECT_TRUE(Log().ContainsSubstring("[ASSERT]_Director.HandleOnChangedItem_:_no_shop_item_rubybundle"));
-    Larkspire::Wallet::Reset();
-    EXPECT_EQ(Larkspire::Wallet::GetItemCount("coin"), 800) << "saved";
+    Larkspire::WalletInstance reloaded(*TillboxContext::Instance());
+    reloaded.Load();
+    EXPECT_EQ(reloaded.GetItemCount("coin"), 800) << "saved";
 }
 
 TEST_F(DirectorTest, AnalyticsRelayWaitsASecondThenAtMostNineMore) {

@@ -9,7 +9,9 @@
 #include "engine/storage/SqlitePreferences.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/LevelWriter.h"
+#include "metagame/TillboxContext.h"
 #include "metagame/Wallet.h"
+#include "support/Catalogue.h"
 #include "support/LevelData.h"
 #include "support/TestEngine.h"
 
@@ -158,6 +160,9 @@ TEST_F(FunctionTest, RefreshPopupShowTimeIsLocalNowPlusSixHoursOrHalfAnHour) {
 }
 
 TEST_F(FunctionTest, StarterBundleFromThirtyClearedLevelsWithoutAStarterPack) {
+    floe_test::TestEngine env;
+    auto store = engine::GameObject::Create("TillboxContext");
+    store->AddComponent<TillboxContext>(support::ShippedCatalogue());
     for (int cleared : {29, 30}) {
         SCOPED_TRACE(cleared);
         auto root = support::MakeRoot({40});
@@ -171,6 +176,7 @@ TEST_F(FunctionTest, StarterBundleFromThirtyClearedLevelsWithoutAStarterPack) {
     }
     Larkspire::Wallet::Gain("starter_pkg", 1);
     EXPECT_FALSE(Function::IsStarterBundlePurchasable());
+    engine::GameObject::DestroyImmediate(store.get_if());
     Larkspire::Wallet::Reset();
 }
 

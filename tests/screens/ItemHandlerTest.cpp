@@ -439,7 +439,7 @@ TEST_F(ItemBarTest, ASpendCostsOneSavedUnitButTheLessonsBoosterIsFree) {
         ASSERT_TRUE(RunUntilPutAway());
         ASSERT_TRUE(RunUntilIdle());
         EXPECT_EQ(Count("vertical"), 3 - round);
-        Wallet::Reset();
+        MakeStoreContext();  // a new wallet from the stored counts
         EXPECT_EQ(Count("vertical"), 3 - round) << "the stored wallet has the spend";
     }
     EXPECT_EQ(quests, (std::vector<GAME_ITEM>{GAME_ITEM::VERTICAL, GAME_ITEM::VERTICAL}));

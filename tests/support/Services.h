@@ -2,7 +2,8 @@
 // A fixture for the game's core services: a test engine on a fixed clock with the log captured, a
 // temp data folder, an in-memory preferences store, the service locator filled, a recording crash
 // reporter, the consent gate open (device country "KR"), the platform's start-up registrations
-// made and every process-wide service state back at its start.
+// made, a store context with the shipped catalogue (so a loaded current wallet) and every
+// process-wide service state back at its start.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +14,11 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "metagame/HeartSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "metagame/IAPHelper.h"
 #include "metagame/Tillbox.h"
+#include "metagame/TillboxContext.h"
 #include "metagame/Wallet.h"
 #include "modules/locator/DependencyResolverManager.h"
 #include "platform/Debugger.h"
@@ -29,6 +34,7 @@
 #include "platform/ZeltHelper.h"
 #include "platform/ZeltLight.h"
 #include "sdk/crash/CrashReports.h"
+#include "sdk/store/PurchasingService.h"
 #include "services/AdManager.h"
 #include "services/FirebaseInitializer.h"
 #include "services/SocialSdk.h"
@@ -58,8 +64,11 @@ class ServicesTest : public ::testing::Test {
         // What the game registers before its first scene: the event-log factories, the holder
         // template, the analytics start-up listener.
         Larkspire::PlatformStartup::BeforeSceneLoad();
+        MakeStoreContext();
+        env.log.Clear();  // the first start's "Error loading wallet_inventory"
     }
     ~ServicesTest() override {
+        DropStoreContext();
         ResetStandIns();
         ResetPlatform();
         Larkspire::Diagnostics::TraceListener::Reset();
@@ -79,13 +88,31 @@ class ServicesTest : public ::testing::Test {
         Larkspire::NativeInterface::Configure(s);
     }
 
+    // A store context as the platform's holder carries it: it makes and loads the current wallet
+    // from the preferences installed now. A second one takes over from the first.
+    // A catalogue of the test's own instead of the shipped one, when given.
+    void MakeStoreContext(const std::optional<engine::json::Json>& catalogue = std::nullopt) {
+        DropStoreContext();
+        auto holder = engine::GameObject::Create("TillboxContext");
+        holder->AddComponent<TillboxContext>(catalogue ? *catalogue
+                                                       : engine::Resources::LoadSettings(TillboxContext::kSettingsName));
+        storeContext = holder;
+    }
+    // No store context and no current wallet.
+    void DropStoreContext() {
+        if (engine::GameObject* holder = storeContext.get_if()) engine::GameObject::DestroyImmediate(holder);
+        storeContext = {};
+        Larkspire::Wallet::Reset();
+    }
+
     // The first cuts of the subsystems not built yet, back at their start.
     static void ResetStandIns() {
         StandIn::Clear();
         Larkspire::Wallet::Reset();
         HeartSystem::ResetForTest();
-        TillboxContext::Instance().Clear();
-        Larkspire::Store::Tillbox::IsRich(false);
+        Larkspire::Store::Tillbox::Reset();
+        Larkspire::Store::IAPHelper::Reset();
+        sdk::PurchasingService::Install(nullptr);
         AdManager::Instance().Reset();
         LSConsent::Reset();
         SocialSdk::Reset();
@@ -103,6 +130,7 @@ class ServicesTest : public ::testing::Test {
     engine::LogCapture& Log() { return env.log; }
     void Frames(int n = 1) { env.Frames(n); }
 
+    engine::Ref<engine::GameObject> storeContext;
     TempDir dir{"floe-services"};
     std::shared_ptr<sdk::RecordingCrashReporter> crash = std::make_shared<sdk::RecordingCrashReporter>();
     floe_test::TestEngine env;

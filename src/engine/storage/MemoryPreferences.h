@@ -24,7 +24,7 @@ class MemoryPreferences : public PreferencesStore {
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
-    void Save() override {}  // nothing to make durable
+    bool Save() override { return true; }  // nothing to make durable
 
     // Untyped access for stores layered on this map; Find answers nullptr for an absent key.
     const PreferenceValue* Find(const std::string& key) const;

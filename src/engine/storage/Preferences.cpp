@@ -44,8 +44,8 @@ bool Preferences::HasKey(const std::string& key) {
 void Preferences::DeleteKey(const std::string& key) {
     Store().DeleteKey(key);
 }
-void Preferences::Save() {
-    Store().Save();
+bool Preferences::Save() {
+    return Store().Save();
 }
 void Preferences::OnApplicationPause() {
     Store().Save();

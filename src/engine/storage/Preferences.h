@@ -24,7 +24,8 @@ class Preferences {
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
-    static void Save();
+    // False when the store could not make the writes durable.
+    static bool Save();
 
     // A paused app may be killed without a quit, so pausing flushes as quitting does.
     static void OnApplicationPause();

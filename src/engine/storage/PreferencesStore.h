@@ -21,8 +21,9 @@ class PreferencesStore {
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
 
-    // Makes every write so far durable; writes are not durable before it.
-    virtual void Save() = 0;
+    // Makes every write so far durable; writes are not durable before it. False when the writes
+    // could not be made durable (they stay pending for the next Save).
+    virtual bool Save() = 0;
 };
 
 }  // namespace engine

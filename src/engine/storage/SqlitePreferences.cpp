@@ -170,8 +170,8 @@ void SqlitePreferences::DeleteKey(const std::string& key) {
     pending_.insert(key);
 }
 
-void SqlitePreferences::Save() {
-    if (pending_.empty()) return;
+bool SqlitePreferences::Save() {
+    if (pending_.empty()) return true;
     std::string why = "the file is not open";
     // A file damaged behind our back is found here: reconnecting moves it aside and rewrites
     // everything in memory, so one retry is enough.
@@ -180,13 +180,14 @@ void SqlitePreferences::Save() {
         const Outcome outcome = WritePending(why);
         if (outcome == Outcome::Ok) {
             pending_.clear();
-            return;
+            return true;
         }
         if (outcome == Outcome::Failed) break;
         Disconnect();
     }
     Log::Error("Preferences: saving " + std::to_string(pending_.size()) + " change(s) to " + file_.string() +
                " failed (" + why + "); they are kept for the next save");
+    return false;
 }
 
 bool SqlitePreferences::Connect() {

@@ -38,8 +38,8 @@ class SqlitePreferences : public PreferencesStore {
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
-    // A failed write is logged and its changes are kept for the next Save.
-    void Save() override;
+    // A failed write is logged, answers false and its changes are kept for the next Save.
+    bool Save() override;
 
     const std::filesystem::path& File() const { return file_; }
     std::size_t PendingCount() const { return pending_.size(); }

@@ -110,7 +110,7 @@ TEST_F(FacadesTest, WalletGainReachesTheWallet) {
     const int before = Larkspire::Wallet::GetItemCount("coin");
     DR::Wallet::Gain("coin", 30);
     EXPECT_EQ(Larkspire::Wallet::GetItemCount("coin"), before + 30);
-    EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: Wallet::Gain [\"coin\",30,null,0]"));
+    EXPECT_TRUE(Log().Contains(LogType::Log, "wallet.Gain : coin  count:30")) << "no where, unit price 0";
 }
 
 TEST_F(FacadesTest, ContextPoolAdapterResetsTheDataLayersPool) {

@@ -22,7 +22,10 @@ constexpr const char* kEnd = "TIMER_END_InfiniteHeart";
 
 class CountingPreferences : public engine::MemoryPreferences {
   public:
-    void Save() override { ++saves; }
+    bool Save() override {
+        ++saves;
+        return true;
+    }
     int saves = 0;
 };
 

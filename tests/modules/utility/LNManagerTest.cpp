@@ -24,7 +24,10 @@ struct Planned {
 
 class CountingPreferences : public engine::MemoryPreferences {
   public:
-    void Save() override { ++saves; }
+    bool Save() override {
+        ++saves;
+        return true;
+    }
     int saves = 0;
 };
 

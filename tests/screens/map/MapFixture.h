@@ -44,7 +44,7 @@ class MapData {
     explicit MapData(const fs::path& assets) : assets_(assets) {
         fs::create_directories(assets_ / "settings");
         const fs::path shipped = FLOE_ASSETS_DIR;
-        fs::copy_file(shipped / "settings" / "WalletStandIn.json", assets_ / "settings" / "WalletStandIn.json",
+        fs::copy_file(shipped / "settings" / "TillboxContext.json", assets_ / "settings" / "TillboxContext.json",
                       fs::copy_options::overwrite_existing);
         for (const char* dir : {"ui", "sprites", "animations", "sounds"})
             fs::copy(shipped / dir, assets_ / dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
