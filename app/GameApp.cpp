@@ -29,8 +29,10 @@
 #include "engine/storage/SqlitePreferences.h"
 #include "leveldata/Level.h"
 #include "leveldata/Theme.h"
+#include "metagame/IAPHelper.h"
 #include "metagame/ItemManager.h"
 #include "metagame/Tillbox.h"
+#include "metagame/TillboxContext.h"
 #include "modules/LSTool.h"
 #include "modules/locator/DependencyResolverManager.h"
 #include "modules/network/NetworkChecker.h"
@@ -267,6 +269,13 @@ class BuyStarter {
     explicit BuyStarter(const AppOptions& options) : id_(options.buy) {}
     bool Step() {
         if (id_.empty() || done_ || !PageManager::CurrentPage() || PageManager::IsChanging()) return true;
+        // The store context prepares the store at start; its answer is waited for a moment.
+        const Larkspire::Store::IAPHelper* bridge = Larkspire::Store::IAPHelper::Instance();
+        if (bridge && !bridge->IsInitialized()) {
+            if (!asked_) Larkspire::Store::Tillbox::PrepareStore(nullptr);  // answered "already" if under way
+            asked_ = true;
+            if (++waited_ < kStoreWaitFrames) return true;
+        }
         done_ = true;
         TillboxContext* catalogue = Larkspire::Context::Tillbox();
         if (!catalogue || !catalogue->GetShopItemByID(id_)) {
@@ -284,8 +293,11 @@ class BuyStarter {
     }
 
   private:
+    static constexpr int kStoreWaitFrames = 120;
     std::string id_;
     bool done_ = false;
+    int waited_ = 0;
+    bool asked_ = false;
 };
 
 // A scripted headless run without --frames plays until its script has played; this many frames (an

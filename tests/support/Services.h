@@ -16,6 +16,7 @@
 #include "metagame/HeartSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "metagame/IAPHelper.h"
 #include "metagame/Tillbox.h"
 #include "metagame/TillboxContext.h"
 #include "metagame/Wallet.h"
@@ -34,6 +35,7 @@
 #include "platform/ZeltLight.h"
 #include "sdk/crash/CrashReports.h"
 #include "sdk/social/Social.h"
+#include "sdk/store/PurchasingService.h"
 #include "services/AdManager.h"
 #include "services/FirebaseInitializer.h"
 #include "support/TempDir.h"
@@ -108,7 +110,9 @@ class ServicesTest : public ::testing::Test {
         StandIn::Clear();
         Larkspire::Wallet::Reset();
         HeartSystem::ResetForTest();
-        Larkspire::Store::Tillbox::IsRich(false);
+        Larkspire::Store::Tillbox::Reset();
+        Larkspire::Store::IAPHelper::Reset();
+        sdk::PurchasingService::Install(nullptr);
         AdManager::Reset();
         LSConsent::Reset();
         sdk::Social::Install(nullptr);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/store/PurchasingService.h"
@@ -29,7 +30,8 @@ class RecordingStore : public PurchasingService,
     };
     enum class Outcome { Success, Cancel, Fail, Deferred, Never };
     struct Answer {
-        Outcome outcome = Outcome::Success;
+        Answer(Outcome o = Outcome::Success, std::string r = {}) : outcome(o), reason(std::move(r)) {}
+        Outcome outcome;
         std::string reason;  // for Fail
     };
     struct Transaction {

@@ -7,6 +7,7 @@
 
 #include "engine/ui/Toggle.h"
 #include "modules/sound/LSSoundHelper.h"
+#include "platform/NativeInterface.h"
 #include "platform/Platform.h"
 #include "screens/popups/PopupsFixture.h"
 
@@ -97,9 +98,10 @@ TEST_F(SettingPopupTest, ServiceButtonsReachTheirServicesAndStayOpen) {
     Click("SettingPopup/Policy");
     Click("SettingPopup/Connect");
     EXPECT_EQ(StandIn::Calls(),
-              (std::vector<std::string>{"SupportDeskManager::ShowHelp []", "Tillbox::OpenStore [null,true]",
-                                        "LSConsent::ShowOptOutAdsSetting []"}));
-    EXPECT_EQ(Larkspire::Platform::RecoverPoint(), "SupportDesk") << "back from help is no new session";
+              (std::vector<std::string>{"SupportDeskManager::ShowHelp []", "LSConsent::ShowOptOutAdsSetting []"}));
+    // Rate: the store's page of the game itself.
+    EXPECT_TRUE(Log().Contains("OpenURL: market://details?id=" + Larkspire::NativeInterface::GetBundleIdentifier()));
+    EXPECT_EQ(Larkspire::Platform::RecoverPoint(), "tillbox") << "back from the store is no new session";
     EXPECT_TRUE(IsOpen("SettingPopup"));
 }
 
