@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "metagame/Tillbox.h"
+#include "services/GameAnalytics.h"
 #include "platform/LSConsent.h"
 #include "services/AnalyticsEvent.h"
 #include "services/FirebaseAnalyticsHelper.h"
@@ -20,10 +21,12 @@ TEST_F(StandInTest, EachCallIsOneLogLineAndOneRecord) {
     FirebaseAnalyticsHelper::logEvent("Clearinfo", {-1, "a", 2.5f});
     EXPECT_TRUE(Log().Contains(LogType::Log,
                                "stand-in: FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]"));
-    EXPECT_FALSE(Larkspire::Store::Tillbox::IsRich());
-    EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: Tillbox::IsRich [] -> false"));
+    GameAnalytics::NewBusinessEvent("USD", 499, "starter", "starter", "iap");
+    EXPECT_TRUE(Log().Contains(LogType::Log,
+                               "stand-in: GameAnalytics::NewBusinessEvent [\"USD\",499,\"starter\",\"starter\",\"iap\"]"));
     const std::vector<std::string> expected = {
-        "FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]", "Tillbox::IsRich [] -> false"};
+        "FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]",
+        "GameAnalytics::NewBusinessEvent [\"USD\",499,\"starter\",\"starter\",\"iap\"]"};
     EXPECT_EQ(StandIn::Calls(), expected);
     StandIn::Clear();
     EXPECT_TRUE(StandIn::Calls().empty());
