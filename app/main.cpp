@@ -198,6 +198,8 @@ int main(int argc, char** argv) {
                 options.adPreview != "banner") {
                 std::fprintf(stderr, "floe: --ad-preview wants video, interstitial or banner, not %s\n",
                              options.adPreview.c_str());
+                return 2;
+            }
         } else if (a == "--buy") {
             options.buy = next();
             if (options.buy.empty()) {

@@ -341,7 +341,20 @@ void IAPHelper::OnTransactionsRestored(bool, RestoreCallback callback) {
     callback(ToString(RESULT::success), restored);
 }
 
-void IAPHelper::OpenStore(const std::optional<std::string>& storeParam, bool reviewPage) {
+namespace {
+// The desktop opens only web links: a store link it cannot open would leave the app in place.
+bool OpenLink(const std::string& url) {
+    auto bridge = NativeInterface::Bridge();
+    if (!bridge || !bridge->CanOpenURL(url)) {
+        Debugger::LogWarning("IAPHelper : the device cannot open " + url);
+        return false;
+    }
+    bridge->OpenURL(url);
+    return true;
+}
+}  // namespace
+
+bool IAPHelper::OpenStore(const std::optional<std::string>& storeParam, bool reviewPage) {
     Debugger::Log("IAPHelper.OpenStore");
     const auto type = StoreType();
     std::string url;
@@ -353,15 +366,15 @@ void IAPHelper::OpenStore(const std::optional<std::string>& storeParam, bool rev
         url = reviewPage ? "https://itunes.apple.com/app/id" + storeId + "?mt=8&action=write-review"
                          : "http://itunes.apple.com/app/id" + storeId + "?mt=8";
     } else {
-        return;
+        return false;
     }
-    NativeInterface::Bridge()->OpenURL(url);
+    return OpenLink(url);
 }
 
-void IAPHelper::SearchStore(const std::string& keyword) {
+bool IAPHelper::SearchStore(const std::string& keyword) {
     if (keyword.empty()) {
         Debugger::Assert(false, "IAPHelper.SearchStore - keywork is null");
-        return;
+        return false;
     }
     Debugger::Log("IAPHelper.SearchStore: " + keyword);
     const auto type = StoreType();
@@ -372,8 +385,8 @@ void IAPHelper::SearchStore(const std::string& keyword) {
         url = "itms-apps://itunes.apple.com/WebObjects/MZSearch.woa/wa/search?media=software&submit=media&term=" +
               keyword;
     else
-        return;
-    NativeInterface::Bridge()->OpenURL(url);
+        return false;
+    return OpenLink(url);
 }
 
 const sdk::Product* IAPHelper::GetProductById(const std::string& id) {

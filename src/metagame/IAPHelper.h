@@ -37,8 +37,10 @@ class IAPHelper : public engine::Component {
     void Purchase(const std::string& id, PurchaseCallback callback);
     void RestoreAllPurchases(RestoreCallback callback);
     void UpdateServerPrices();
-    void OpenStore(const std::optional<std::string>& storeParam, bool reviewPage);
-    void SearchStore(const std::string& keyword);
+    // Both answer whether a page was handed to the device: false for another store type, an empty
+    // keyword or a link the device cannot open.
+    bool OpenStore(const std::optional<std::string>& storeParam, bool reviewPage);
+    bool SearchStore(const std::string& keyword);
     const sdk::Product* GetProductById(const std::string& id);
     static bool IsValidShopItemId(const std::string& id);
 

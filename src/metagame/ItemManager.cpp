@@ -141,9 +141,3 @@ bool ItemManager::HasStarter() {
     return Larkspire::Wallet::GetItemCount("starter_pkg") > 0;
 }
 
-void ItemManager::SendBuyLog(const Larkspire::ShopItem& item) {
-    auto root = Root::Data();
-    const int recent = root && root->gameData ? root->gameData->record().RecentPlayedLevel : 0;
-    ZeltHelper::logEvent("Buy", {std::to_string(recent), item.productId, item.price,
-                                 std::to_string(engine::Preferences::GetInt(PURCHASE_COUNT_KEY, 0))});
-}

@@ -145,7 +145,7 @@ void Tillbox::AskForBuy(const std::string& priceID, bool consumable, BuyCallback
     // A copy: the answer may come after the catalogue changed.
     const ShopItem item = *found;
     Platform::SetRecoverPoint(kRecoverPoint);
-    AdManager::Instance().SkipInterstitial(kInterstitialPauseSeconds);
+    if (AdManager* ads = AdManager::Instance()) ads->SkipInterstitial(kInterstitialPauseSeconds);
     const double start = engine::Time::realtimeSinceStartup();
     FirebaseAnalyticsHelper::logEvent(
         "purchase", {engine::Value("try"), engine::Value(priceID), engine::Value(Profile::LastStageName())});
@@ -220,12 +220,15 @@ void Tillbox::RestoreAllPurchases(RestoreCallback callback) {
 
 void Tillbox::OpenStore(const std::optional<std::string>& storeParam, bool reviewPage) {
     Platform::SetRecoverPoint(kRecoverPoint);
-    if (IAPHelper* helper = IAPHelper::Instance()) helper->OpenStore(storeParam, reviewPage);
+    IAPHelper* helper = IAPHelper::Instance();
+    // No trip out of the app: the mark would swallow the next real resume.
+    if (!helper || !helper->OpenStore(storeParam, reviewPage)) Platform::ReleaseRecoverPoint(kRecoverPoint);
 }
 
 void Tillbox::SearchStore(const std::string& keyword) {
     Platform::SetRecoverPoint(kRecoverPoint);
-    if (IAPHelper* helper = IAPHelper::Instance()) helper->SearchStore(keyword);
+    IAPHelper* helper = IAPHelper::Instance();
+    if (!helper || !helper->SearchStore(keyword)) Platform::ReleaseRecoverPoint(kRecoverPoint);
 }
 
 void Tillbox::UpdateInventory(const std::vector<std::string>& itemids) {

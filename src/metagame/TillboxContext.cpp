@@ -112,6 +112,7 @@ void TillboxContext::Awake() {
 }
 
 void TillboxContext::Start() {
+    if (!prepareStoreOnStart) return;
     Larkspire::Store::Tillbox::PrepareStore([](const std::string& result) {
         FirebaseAnalyticsHelper::logEvent("Tillbox.PrepareStore", {result == "success" ? "success" : "fail", result});
     });

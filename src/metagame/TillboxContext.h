@@ -45,6 +45,8 @@ class TillboxContext : public engine::Component {
     void Awake() override;
     // Prepares the platform store.
     void Start() override;
+    // Start prepares the platform store; tests of other services, which run no store, turn it off.
+    bool prepareStoreOnStart = true;
     void OnDestroy() override;
     // Pausing (not resuming) and quitting save the current wallet when it is loaded.
     void OnApplicationPause(bool pause) override;

@@ -154,20 +154,31 @@ TEST_F(IAPHelperTest, StorePagesPerStoreType) {
         const std::string open = c.open[0] ? c.open : (c.type == PlatformContext::StoreType::GoogleStore
                                                            ? "market://details?id=" + bundle
                                                            : "");
+        // Opened, or refused by name where the device opens no such link.
+        auto handed = [&](const std::string& url) {
+            return Log().Contains("OpenURL: " + url) || Log().ContainsSubstring("cannot open " + url);
+        };
         if (open.empty())
-            EXPECT_FALSE(Log().ContainsSubstring("OpenURL: ")) << static_cast<int>(c.type);
+            EXPECT_FALSE(Log().ContainsSubstring("OpenURL: ") || Log().ContainsSubstring("cannot open "))
+                << static_cast<int>(c.type);
         else
-            EXPECT_TRUE(Log().Contains("OpenURL: " + open)) << open;
+            EXPECT_TRUE(handed(open)) << open;
         if (!c.search) continue;
         Log().Clear();
         Bridge().SearchStore("floe");
         if (c.search[0])
-            EXPECT_TRUE(Log().Contains(std::string("OpenURL: ") + c.search)) << c.search;
+            EXPECT_TRUE(handed(c.search)) << c.search;
         else
-            EXPECT_FALSE(Log().ContainsSubstring("OpenURL: "));
+            EXPECT_FALSE(Log().ContainsSubstring("OpenURL: ") || Log().ContainsSubstring("cannot open "));
     }
-    Larkspire::Store::Tillbox::OpenStore(std::nullopt, true);
+    // The mark waits for the trip out and back only when a page was handed to the device.
+    context->storeType = PlatformContext::StoreType::AppleStore;
+    Larkspire::Store::Tillbox::OpenStore(std::string("123"), true);
     EXPECT_EQ(Larkspire::Platform::RecoverPoint(), Larkspire::Store::Tillbox::kRecoverPoint);
+    Larkspire::Platform::ReleaseRecoverPoint(Larkspire::Store::Tillbox::kRecoverPoint);
+    context->storeType = PlatformContext::StoreType::AmazonStore;
+    Larkspire::Store::Tillbox::OpenStore(std::nullopt, true);
+    EXPECT_EQ(Larkspire::Platform::RecoverPoint(), "");
 }
 
 }  // namespace

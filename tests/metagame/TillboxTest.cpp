@@ -117,6 +117,8 @@ TEST_F(TillboxTest, PurchaseOutcomes) {
 }
 
 TEST_F(TillboxTest, SuccessSavesGrantCountAndPayerAndLogsTheBuy) {
+    auto adsObject = engine::GameObject::Create("AdManager");
+    AdManager* ads = adsObject->AddComponent<AdManager>();
     Prepare();
     ASSERT_EQ(prepared, (std::vector<std::string>{"success"}));
     StandIn::Clear();
@@ -129,7 +131,7 @@ TEST_F(TillboxTest, SuccessSavesGrantCountAndPayerAndLogsTheBuy) {
     ASSERT_EQ(store->completed.size(), 1u);
     EXPECT_TRUE(Tillbox::IsGranted(store->completed[0]));
     // The "Buy" event carries the new count; interstitials pause for 50 s.
-    EXPECT_GE(AdManager::Instance().SkipUntil(), 50);
+    EXPECT_GE(ads->TimeOfEndSkip(), 50);
     const auto attribution = Calls("AttributionEvent::TrackRichEvent");
     ASSERT_EQ(attribution.size(), 1u);
     EXPECT_NE(attribution[0].find("\"af_purchase\",{\"orderID\":\"" + store->completed[0] +

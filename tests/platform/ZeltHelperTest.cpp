@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/storage/Preferences.h"
+#include "metagame/TillboxContext.h"
 #include "platform/Debugger.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFixture.h"
@@ -23,6 +24,8 @@ class ZeltHelperTest : public platform_test::PlatformTest {
     ZeltHelperTest() {
         Engine().SetFixedStep(0.25);  // exact in binary, so stage seconds print as they are
         Larkspire::Platform::Init();
+        // The holder's store context would prepare the store and log its own events.
+        if (TillboxContext* store = TillboxContext::Instance()) store->prepareStoreOnStart = false;
         Frames();  // the component's Start
         Larkspire::Diagnostics::Debugger::EnableLocalLog(true);
         StandIn::Clear();

@@ -259,7 +259,11 @@ TEST_F(DirectorTest, LeftOverClearInfoIsLoggedOnceAsAnAppQuitAndForgotten) {
     Preferences::SetString(Director::kClearInfoLogKey,
                            "61000#000_NORMAL/001_t/1@me#0#20_0_5_15#Jewel_1_12_7#0#1500");
     Boot();
-    const auto logged = StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent");
+    // The clear info alone, among the store's own start-up events.
+    std::vector<std::string> logged;
+    for (const std::string& call : StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent"))
+        if (call.find("[\"IAPHelper.") == std::string::npos && call.find("[\"Tillbox.") == std::string::npos)
+            logged.push_back(call);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0],
               "FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"61000\",\"000_NORMAL/001_t/1@me\",\"0\",5,"

@@ -95,7 +95,8 @@ class ServicesTest : public ::testing::Test {
         DropStoreContext();
         auto holder = engine::GameObject::Create("TillboxContext");
         holder->AddComponent<TillboxContext>(catalogue ? *catalogue
-                                                       : engine::Resources::LoadSettings(TillboxContext::kSettingsName));
+                                                       : engine::Resources::LoadSettings(TillboxContext::kSettingsName))
+            ->prepareStoreOnStart = false;
         storeContext = holder;
     }
     // No store context and no current wallet.

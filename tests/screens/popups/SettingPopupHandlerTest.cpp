@@ -99,9 +99,10 @@ TEST_F(SettingPopupTest, ServiceButtonsReachTheirServicesAndStayOpen) {
     Click("SettingPopup/Connect");
     EXPECT_EQ(StandIn::Calls(),
               (std::vector<std::string>{"SupportDeskManager::ShowHelp []", "LSConsent::ShowOptOutAdsSetting []"}));
-    // Rate: the store's page of the game itself.
-    EXPECT_TRUE(Log().Contains("OpenURL: market://details?id=" + Larkspire::NativeInterface::GetBundleIdentifier()));
-    EXPECT_EQ(Larkspire::Platform::RecoverPoint(), "tillbox") << "back from the store is no new session";
+    // Rate: the store's page of the game itself, which the desktop cannot open: no trip out, so no
+    // mark waits for the way back.
+    EXPECT_TRUE(Log().ContainsSubstring("market://details?id=" + Larkspire::NativeInterface::GetBundleIdentifier()));
+    EXPECT_EQ(Larkspire::Platform::RecoverPoint(), "");
     EXPECT_TRUE(IsOpen("SettingPopup"));
 }
 
