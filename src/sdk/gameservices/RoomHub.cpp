@@ -12,7 +12,8 @@ void FakeRoom::CreateQuickGame(uint32_t minOpponents, uint32_t maxOpponents, uin
     listener_ = std::move(listener);
     waiting_ = true;
     connected_ = false;
-    hub_->Later([hub = hub_] { hub->TryMatch(); });
+    // The hub runs its own queue, so it outlives the call; a shared copy would keep it alive for ever.
+    hub_->Later([hub = hub_.get()] { hub->TryMatch(); });
 }
 
 void FakeRoom::LeaveRoom() {
@@ -45,7 +46,7 @@ FakeRoom* RoomHub::Find(const std::string& id) const {
 }
 
 void RoomHub::Tell(FakeRoom& room, std::function<void(RoomListener&)> call) {
-    Later([self = shared_from_this(), id = room.id(), session = room.session_, call = std::move(call)] {
+    Later([self = this, id = room.id(), session = room.session_, call = std::move(call)] {
         FakeRoom* now = self->Find(id);
         if (!now || now->session_ != session) return;
         if (auto l = ListenerOf(*now)) call(*l);
