@@ -2,11 +2,8 @@
 
 #include <array>
 
-#include "engine/storage/Preferences.h"
-#include "leveldata/DataContainer.h"
 #include "metagame/Wallet.h"
 #include "metagame/store/ShopItem.h"
-#include "platform/ZeltHelper.h"
 #include "screens/Define.h"
 
 std::optional<std::string> ItemManager::ItemDictionary(ITEM_TYPE type) {

@@ -218,17 +218,23 @@ void Tillbox::RestoreAllPurchases(RestoreCallback callback) {
     });
 }
 
-void Tillbox::OpenStore(const std::optional<std::string>& storeParam, bool reviewPage) {
-    Platform::SetRecoverPoint(kRecoverPoint);
+namespace {
+// A store page: the mark waits for the way back only when a page was handed to the device; without a
+// trip out it would swallow the next real resume.
+template <typename Open>
+void OpenStorePage(Open open) {
+    Platform::SetRecoverPoint(Tillbox::kRecoverPoint);
     IAPHelper* helper = IAPHelper::Instance();
-    // No trip out of the app: the mark would swallow the next real resume.
-    if (!helper || !helper->OpenStore(storeParam, reviewPage)) Platform::ReleaseRecoverPoint(kRecoverPoint);
+    if (!helper || !open(*helper)) Platform::ReleaseRecoverPoint(Tillbox::kRecoverPoint);
+}
+}  // namespace
+
+void Tillbox::OpenStore(const std::optional<std::string>& storeParam, bool reviewPage) {
+    OpenStorePage([&](IAPHelper& helper) { return helper.OpenStore(storeParam, reviewPage); });
 }
 
 void Tillbox::SearchStore(const std::string& keyword) {
-    Platform::SetRecoverPoint(kRecoverPoint);
-    IAPHelper* helper = IAPHelper::Instance();
-    if (!helper || !helper->SearchStore(keyword)) Platform::ReleaseRecoverPoint(kRecoverPoint);
+    OpenStorePage([&](IAPHelper& helper) { return helper.SearchStore(keyword); });
 }
 
 void Tillbox::UpdateInventory(const std::vector<std::string>& itemids) {
