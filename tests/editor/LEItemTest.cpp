@@ -52,7 +52,7 @@ TEST_F(Palette, LongPressOpensTheChooserAfterHalfASecondAndRestarts) {
     te.Frames(12);  // 0.6 s in all
     EXPECT_TRUE(chooser->activeSelf());
     chooser->SetActive(false);  // timing has started again
-    te.Frames(12);  // 0.2 s of the next press: once only
+    te.Frames(12);              // 0.2 s of the next press: once only
     EXPECT_FALSE(chooser->activeSelf());
     te.Frames(30);
     EXPECT_TRUE(chooser->activeSelf());
@@ -83,21 +83,24 @@ TEST_F(Palette, SelectionsSetTheirFieldHideTheChooserAndMakeTheToolCurrent) {
     EXPECT_FALSE(overlay->activeSelf());
 
     struct Case {
-        void (LEItem::*op)(int);
+        std::function<void(LEItem&, int)> select;
         int value;
         std::function<int(const LEItem&)> read;
     };
     const Case cases[] = {
-        {&LEItem::OnSelectedColor, 4, [](const LEItem& t) { return static_cast<int>(t.color); }},
-        {&LEItem::OnSelectedShade, 1, [](const LEItem& t) { return static_cast<int>(t.backlayers); }},
-        {&LEItem::OnSelectedETC, 1, [](const LEItem& t) { return t.index; }},
-        {&LEItem::OnSelectedSwitchPanelGroupIndex, 3, [](const LEItem& t) { return t.switchPanelGroupIndex; }},
-        {&LEItem::OnSelectedEmpty, 2, [](const LEItem& t) { return t.index; }},
-        {&LEItem::OnSelectedCreator, 12, [](const LEItem& t) { return t.index; }},
+        {[](LEItem& t, int v) { t.OnSelectedColor(v); }, 4,
+         [](const LEItem& t) { return static_cast<int>(t.color); }},
+        {[](LEItem& t, int v) { t.OnSelectedShade(v); }, 1,
+         [](const LEItem& t) { return static_cast<int>(t.backlayers); }},
+        {[](LEItem& t, int v) { t.OnSelectedETC(v); }, 1, [](const LEItem& t) { return t.index; }},
+        {[](LEItem& t, int v) { t.OnSelectedSwitchPanelGroupIndex(v); }, 3,
+         [](const LEItem& t) { return t.switchPanelGroupIndex; }},
+        {[](LEItem& t, int v) { t.OnSelectedEmpty(v); }, 2, [](const LEItem& t) { return t.index; }},
+        {[](LEItem& t, int v) { t.OnSelectedCreator(v); }, 12, [](const LEItem& t) { return t.index; }},
     };
     for (const Case& k : cases) {
         chooser->SetActive(true);
-        (tool->*k.op)(k.value);
+        k.select(*tool, k.value);
         EXPECT_EQ(k.read(*tool), k.value);
         EXPECT_FALSE(chooser->activeSelf());
     }
