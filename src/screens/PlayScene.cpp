@@ -456,7 +456,8 @@ void PlayDriver::Update() {
         if (GameOverPopupOpen() || (sawPlayPage && !onPlayPage && !PageManager::IsChanging())) ended = true;
         sawPlayPage = sawPlayPage || onPlayPage;
     }
-    if (!ended && onPage && StepPopups()) return;
+    // In free play the player or the script answers the continue offer (its video included).
+    if (!ended && onPage && mode != Mode::Free && StepPopups()) return;
     if (ended) {
         if (mode != Mode::Free || output) Finish();
         return;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,39 @@ TEST(PlayPage, ContinuesAreTakenUpToTheirCountThenTheOfferIsDeclined) {
         EXPECT_EQ(Count(run.err, "popup FailPopup open"), 1u) << c.continues;
         EXPECT_EQ(Count(run.err, "autoplay stops"), 0u) << c.continues;
     }
+}
+
+// In free play the continue offer is the script's: its video plays on the ad card and the level
+// goes on with three more moves. Level 6 here allows one move, so that move ends it.
+TEST(PlayPage, AScriptedRunWatchesTheContinueVideoAndPlaysOn) {
+    namespace fs = std::filesystem;
+    support::TempDir dir{"floe-play-page"};
+    const fs::path levels = dir.Path() / "levels";
+    fs::create_directories(levels);
+    for (const char* set : {"MASTER", "B"}) {
+        fs::copy(fs::path(FLOE_ASSETS_DIR) / "levels" / set, levels / set, fs::copy_options::recursive);
+        const fs::path level = levels / set / "theme01" / "level06.json";
+        std::ifstream in(level);
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        const size_t at = text.find("\"allowedMoves\":");
+        ASSERT_NE(at, std::string::npos) << level;
+        const size_t end = text.find_first_of(",}", at);
+        text.replace(at, end - at, "\"allowedMoves\": 1");
+        std::ofstream(level) << text;
+    }
+    const fs::path script = dir.Path() / "continue.txt";
+    std::ofstream(script)
+        << "+10 down 270 423\n+3 move 244 423\n+3 move 218 423\n+2 up 218 423\n"
+           "+1 wait ContinuePopup/Video\n+60 click ContinuePopup/Video\n"
+           "+1 wait AdCard/CloseButton\n+1 click AdCard/CloseButton\n+120 wait PlayOverlay\n";
+    const FloeRun run =
+        Floe(dir, "--headless --data-set MASTER --level 5 --seed 1 --size 540x960 --levels-dir '" +
+                      levels.string() + "' --script '" + script.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Count(run.err, "popup ContinuePopup open"), 1u) << run.err;
+    EXPECT_EQ(Count(run.err, "popup ContinuePopup closed 3"), 1u) << run.err;
+    EXPECT_EQ(Count(run.err, "popup FailPopup open"), 0u) << run.err;
+    EXPECT_NE(run.out.rfind("\"state\":\"PLAY\""), std::string::npos) << run.out;
 }
 
 }  // namespace
