@@ -293,7 +293,8 @@ TEST_F(LevelCompilerTest, ShippedSetsBuildWithTheFirstTheme) {
             }
         }
         if (i < 20) {
-            EXPECT_FALSE(special) << *level.key;
+            // Level 3's lesson ends on a line piece of its own, set off with the bomb it makes.
+            EXPECT_EQ(special, i == 2) << *level.key;
             continue;
         }
         // The special-piece levels draw five colours in every mode: with four, cascades run so long

@@ -152,10 +152,6 @@ class LessonLevelsTest : public ::testing::TestWithParam<Lesson> {
         PlayDriver* driver = PlayScene::Driver();
         if (!driver) return "no driver";
         const std::vector<TutorialHandler::TutorialData> steps = TutorialHandler::Lesson(GetParam().index);
-        // Level 3's second step sets off the bomb its first step made, and the blast refills the
-        // cells of steps 3 and 4 at random: those two are played when the board allows them and
-        // otherwise passed over by the handler. Every other lesson is certain to the end.
-        const int certain = GetParam().index == 2 ? 2 : static_cast<int>(steps.size());
         std::string faults;
         int nextStep = 1;
         int waiting = 0;
@@ -168,19 +164,17 @@ class LessonLevelsTest : public ::testing::TestWithParam<Lesson> {
             if (state == SLF_GAMESTATE::FINAL || state == SLF_GAMESTATE::BONUS ||
                 state == SLF_GAMESTATE::OVER) {
                 // The level is won (or lost) before the lesson's end: no end of turn shows more.
-                if (nextStep > certain) return faults;
                 return faults + "the level ended at step " + std::to_string(nextStep - 1) + "; ";
             }
             if (!tutorial->IsTutorial() || !tutorial->CurrentTutorial()) {
                 // Ten seconds without a step: the lesson is over.
                 if (++waiting <= 600) continue;
-                if (nextStep > certain) return faults;
                 return faults + "step " + std::to_string(nextStep) + " never shown; ";
             }
             if (!driver->Settled()) continue;
             const TutorialHandler::TutorialData& step = *tutorial->CurrentTutorial();
             if (step.step != nextStep) {
-                if (nextStep <= certain) faults += "step " + std::to_string(nextStep) + " passed over; ";
+                faults += "step " + std::to_string(nextStep) + " passed over; ";
                 nextStep = step.step;
             }
             waiting = 0;
@@ -196,9 +190,7 @@ class LessonLevelsTest : public ::testing::TestWithParam<Lesson> {
             const Point from = Cell((*step.moveableBlocks)[0]);
             const Point to = Cell((*step.moveableBlocks)[1]);
             const std::string name = "step " + std::to_string(step.step) + ": ";
-            if (step.step > certain) {
-                // Shown, so the handler found it playable: it is played as it stands.
-            } else if (step.blocks && step.blocks->size() == 2) {
+            if (step.blocks && step.blocks->size() == 2) {
                 Board* a = gm->Item(from);
                 Board* b = gm->Item(to);
                 const bool combines = a && b && a->IsFilled() && b->IsFilled() &&
