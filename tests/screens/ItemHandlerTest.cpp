@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/LevelWriter.h"
+#include "metagame/InventoryItem.h"
 #include "metagame/ItemButton.h"
 #include "metagame/ItemManager.h"
 #include "metagame/Wallet.h"
@@ -303,6 +304,23 @@ TEST_F(ItemBarTest, TheHammerBreaksTheTappedPieceWhenItsAnimationHits) {
     EXPECT_FALSE(bar->itemAnimator[0].get_if()->gameObject().activeSelf()) << "hidden at its end";
     EXPECT_TRUE(RunUntilIdle());
     EXPECT_EQ(bar->UsedCount(GAME_ITEM::HAMMER), 1);
+}
+
+// An infinite booster is owned: a click arms it (no purchase popup) and a use leaves it infinite.
+TEST_F(ItemBarTest, AnInfiniteBoosterArmsAndStaysInfinite) {
+    Settle(kPlain);
+    for (int infinite : {-1, Larkspire::InventoryItem::kInfinite}) {
+        SCOPED_TRACE(infinite);
+        Wallet::current()->Get("hammer")->count = infinite;
+        bar->UpdateItems();
+        EXPECT_EQ(ButtonOf(GAME_ITEM::HAMMER).itemCount.get_if()->text, "\u221E");
+        EXPECT_TRUE(bar->OnClickItem(GAME_ITEM::HAMMER));
+        EXPECT_EQ(Top(), "") << "no purchase popup";
+        bar->OnClickPanel({4, 4});
+        ASSERT_TRUE(RunUntilPutAway());
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(Count("hammer"), infinite);
+    }
 }
 
 // The hammer on cells with their own answer: a scroll is marked and set to roll, a jam jar takes
