@@ -80,8 +80,11 @@ void ItemButton::InitItem() {
 }
 
 void ItemButton::UpdateItem() {
+    // The lock shows exactly while the contents are hidden, whichever way the scene stacks them.
+    const bool unlocked = ItemHandler::IsUnlocked(type);
+    Show(lockIcon, !unlocked);
     // 1.
-    if (ItemHandler::IsUnlocked(type)) {
+    if (unlocked) {
         Show(contents, true);
         const int count = ShopItemName.empty() ? 0 : Larkspire::Wallet::GetItemCount(ShopItemName);
         // An infinite balance is owned, whatever its sign.

@@ -138,6 +138,7 @@ TEST_F(BoosterWidgetItemButtonTest, ShowsTheCountTheEmptyLookOrTheUnlockLevel) {
         SetCount(b->ShopItemName, c.count);
         b->InitItem();
         EXPECT_EQ(On(b->contents), c.contents);
+        EXPECT_EQ(On(b->lockIcon), !c.unlocked);
         if (c.unlocked) {
             EXPECT_EQ(On(b->plusIcon), c.plus);
             EXPECT_EQ(On(b->countRoot), c.countRoot);
