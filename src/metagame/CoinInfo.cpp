@@ -68,7 +68,8 @@ void CoinInfo::StartCoinGap(int count) {
     Show(std::to_string(static_cast<int64_t>(balance) - count));
 }
 
-void CoinInfo::MoveToMyCoin(engine::Vector3 startPos, int animCount, int coinValue, std::function<void()> callback) {
+void CoinInfo::MoveToMyCoin(engine::Vector3 startPos, int animCount, int coinValue,
+                            std::function<void()> callback) {
     // 1.
     LSSoundHelper::Play("piggybank_full");
     StartCoinGap(coinValue);

@@ -45,7 +45,8 @@ class CoinInfo : public engine::Component {
     // The counting flight after `coinValue` coins were added: `animCount` coins (at least 1) leave
     // startPos 0.1 s apart and fly to coinPosition for 1 s; each landing bounces bg and raises the
     // number, which shows the true balance after the last. `callback` when the whole flight ends.
-    void MoveToMyCoin(engine::Vector3 startPos, int animCount, int coinValue, std::function<void()> callback = nullptr);
+    void MoveToMyCoin(engine::Vector3 startPos, int animCount, int coinValue,
+                      std::function<void()> callback = nullptr);
     // The bounce of bg: 0.93 over 0.1 s and back over 0.1 s.
     void GainEffect();
 

@@ -53,7 +53,8 @@ void ItemButton::Awake() {
     button = engine::Ref<engine::Button>(GetComponent<engine::Button>());
     itemType = ItemManager::GetItemType(type);
     ShopItemName = ItemManager::ItemDictionary(itemType).value_or("");
-    if (engine::Image* image = icon.get_if()) image->SetSprite(SpriteOf(ItemHandler::GetSpriteName(type, false)));
+    if (engine::Image* image = icon.get_if())
+        image->SetSprite(SpriteOf(ItemHandler::GetSpriteName(type, false)));
 }
 
 engine::Button* ItemButton::UIButton() const {
@@ -95,7 +96,8 @@ void ItemButton::UpdateItem() {
             if (text) text->text = "0";
             if (back) back->SetSprite(SpriteOf(kBgEmpty));
         } else {
-            if (text) text->text = Larkspire::InventoryItem::IsInfinite(count) ? "\u221E" : std::to_string(count);
+            if (text)
+                text->text = Larkspire::InventoryItem::IsInfinite(count) ? "\u221E" : std::to_string(count);
             if (back) back->SetSprite(SpriteOf(kBgOn));
         }
         Show(plusIcon, !owned);
@@ -124,7 +126,8 @@ void ItemButton::SetInfinitAnimationActive(bool isActive) {
         ItemButton* b = self.get_if();
         if (!b) return;
         if (engine::Canvas* canvas = b->canvasForTutorial.get_if()) canvas->overrideSorting = isActive;
-        if (engine::Animator* animator = b->tutorialAnimator.get_if()) animator->Play(isActive ? "on" : "off");
+        if (engine::Animator* animator = b->tutorialAnimator.get_if())
+            animator->Play(isActive ? "on" : "off");
     });
 }
 

@@ -49,7 +49,8 @@ TEST_F(BoosterWidgetTest, ShowsItsIconAndTheCountOrThePlus) {
         {"BoosterLine", "booster_line", "img_line_ready", 0, ""},
         {"BoosterBomb", "booster_bomb", "img_bomb_ready", 7, "7"},
         {"BoosterBomb", "booster_bomb", "img_bomb_ready", -1, "\u221E"},
-        {"BoosterRainbow", "booster_rainbow", "img_rainbow_ready", Larkspire::InventoryItem::kInfinite, "\u221E"},
+        {"BoosterRainbow", "booster_rainbow", "img_rainbow_ready", Larkspire::InventoryItem::kInfinite,
+         "\u221E"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.widget) + " " + std::to_string(c.count));
@@ -105,7 +106,8 @@ TEST_F(BoosterWidgetTest, NoneOwnedOpensThePurchasePopupAndItsCloseRefreshes) {
     Click("ReadyPopup/BoosterRainbow");
     EXPECT_EQ(PopupManager::StackNames(), (std::vector<std::string>{"ReadyPopup", "AddBoosterPopup"}));
     EXPECT_EQ(Get<PlaceholderPopup>("AddBoosterPopup")->lastParam,
-              (Value(Value::Array{BoosterWidget::kBoosterItemEntry, static_cast<int>(BOOSTER_ITEM::BOOSTER_RAINBOW)})));
+              (Value(Value::Array{BoosterWidget::kBoosterItemEntry,
+                                  static_cast<int>(BOOSTER_ITEM::BOOSTER_RAINBOW)})));
     EXPECT_FALSE(w->IsOn());
     // Three bought for 500 coins while the popup was open.
     SetCount("coin", 600);

@@ -31,7 +31,8 @@ using Larkspire::Wallet;
 class BoosterWidgetItemButtonTest : public support::ServicesTest {
   protected:
     BoosterWidgetItemButtonTest() {
-        // The wallet starts from the game's start file; the pictures and the highlight's animation are the game's.
+        // The wallet starts from the game's start file; the pictures and the highlight's animation are the
+        // game's.
         for (const char* folder : {"settings", "animations", "sprites"})
             std::filesystem::copy(std::filesystem::path(FLOE_ASSETS_DIR) / folder, assets.Path() / folder,
                                   std::filesystem::copy_options::recursive);
@@ -58,7 +59,8 @@ class BoosterWidgetItemButtonTest : public support::ServicesTest {
         auto* b = object->AddComponent<ItemButton>();
         b->type = type;
         auto part = [&](const char* name, engine::GameObject* parent = nullptr) {
-            return engine::Ref<engine::GameObject>(engine::GameObject::Create(name, parent ? parent : object.get()).get());
+            return engine::Ref<engine::GameObject>(
+                engine::GameObject::Create(name, parent ? parent : object.get()).get());
         };
         auto text = [](engine::Ref<engine::GameObject> o) {
             return engine::Ref<engine::Text>(o.get_if()->AddComponent<engine::Text>());
@@ -66,17 +68,20 @@ class BoosterWidgetItemButtonTest : public support::ServicesTest {
         b->contents = part("Contents");
         b->countRoot = part("Count", b->contents.get_if());
         b->itemCount = text(part("Text", b->countRoot.get_if()));
-        b->canvasForCount = engine::Ref<engine::Canvas>(b->countRoot.get_if()->AddComponent<engine::Canvas>());
+        b->canvasForCount =
+            engine::Ref<engine::Canvas>(b->countRoot.get_if()->AddComponent<engine::Canvas>());
         b->infiniteIconInCount = part("Infinite", b->countRoot.get_if());
         b->plusIcon = part("Plus", b->contents.get_if());
-        b->icon = engine::Ref<engine::Image>(part("Icon", b->contents.get_if()).get_if()->AddComponent<engine::Image>());
+        b->icon = engine::Ref<engine::Image>(
+            part("Icon", b->contents.get_if()).get_if()->AddComponent<engine::Image>());
         b->bg = engine::Ref<engine::Image>(object->AddComponent<engine::Image>());
         b->lockIcon = part("Lock");
         b->unlockExplain = text(part("Text", b->lockIcon.get_if()));
         b->textBalloon = part("Balloon");
         b->select = part("Select");
         b->tutorial = part("Tutorial");
-        b->canvasForTutorial = engine::Ref<engine::Canvas>(b->tutorial.get_if()->AddComponent<engine::Canvas>());
+        b->canvasForTutorial =
+            engine::Ref<engine::Canvas>(b->tutorial.get_if()->AddComponent<engine::Canvas>());
         auto* animator = part("Glow", b->tutorial.get_if()).get_if()->AddComponent<engine::Animator>();
         EXPECT_TRUE(animator->SetController("ItemButtonTutorial"));
         b->tutorialAnimator = engine::Ref<engine::Animator>(animator);
@@ -97,9 +102,10 @@ TEST_F(BoosterWidgetItemButtonTest, CreatedWithItsWalletIdItsIconAndItsInputs) {
         const char* wallet;
         const char* icon;
     };
-    for (const Case& c : {Case{GAME_ITEM::HAMMER, "hammer", "obj_hammer"}, Case{GAME_ITEM::SWIPE, "swipe", "obj_magicglove"},
-                          Case{GAME_ITEM::VERTICAL, "vertical", "obj_rocket"},
-                          Case{GAME_ITEM::HORIZONTAL, "horizontal", "obj_skateboard"}}) {
+    for (const Case& c :
+         {Case{GAME_ITEM::HAMMER, "hammer", "obj_hammer"}, Case{GAME_ITEM::SWIPE, "swipe", "obj_magicglove"},
+          Case{GAME_ITEM::VERTICAL, "vertical", "obj_rocket"},
+          Case{GAME_ITEM::HORIZONTAL, "horizontal", "obj_skateboard"}}) {
         SCOPED_TRACE(c.wallet);
         ItemButton* b = Make(c.type);
         EXPECT_EQ(b->ShopItemName, c.wallet);
@@ -129,7 +135,8 @@ TEST_F(BoosterWidgetItemButtonTest, ShowsTheCountTheEmptyLookOrTheUnlockLevel) {
         {GAME_ITEM::SWIPE, true, 3, true, false, true, "3", "btn_booster_on"},
         // Infinite counts are owned: the infinity sign, never the plus.
         {GAME_ITEM::SWIPE, true, -1, true, false, true, "\u221E", "btn_booster_on"},
-        {GAME_ITEM::SWIPE, true, Larkspire::InventoryItem::kInfinite, true, false, true, "\u221E", "btn_booster_on"},
+        {GAME_ITEM::SWIPE, true, Larkspire::InventoryItem::kInfinite, true, false, true, "\u221E",
+         "btn_booster_on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.count));
