@@ -143,8 +143,9 @@ bool ItemButton::IsBalloonShown() const {
 
 void ItemButton::ShowTextBalloon() {
     StopTextBalloon();
-    Show(textBalloon, true);
+    // An inactive button runs no routine, so it would never hide a balloon it showed.
     if (!gameObject().activeInHierarchy()) return;
+    Show(textBalloon, true);
     balloonRunning = true;
     balloonRoutine = StartRoutine(CoBalloon());
 }

@@ -504,10 +504,7 @@ void ItemHandler::InitItems() {
     // and the back key dead on this one.
     if (selectedItem != GAME_ITEM::NONE) SetSelectedItem(GAME_ITEM::NONE);
     for (auto& ref : itemButtons)
-        if (ItemButton* button = ref.get_if()) {
-            button->SetTutorialActive(false);
-            button->UpdateItem();
-        }
+        if (ItemButton* button = ref.get_if()) button->InitItem();
 }
 
 void ItemHandler::UpdateItems() {

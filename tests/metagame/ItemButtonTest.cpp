@@ -199,6 +199,11 @@ TEST_F(BoosterWidgetItemButtonTest, TheBalloonShowsForOneSecondAndTheSelectMarkF
     EXPECT_FALSE(b->IsBalloonShown());
     Frames(70);
     EXPECT_FALSE(b->IsBalloonShown());
+    // A hidden bar runs no routine: no balloon that nothing would take down.
+    b->gameObject().SetActive(false);
+    b->ShowTextBalloon();
+    b->gameObject().SetActive(true);
+    EXPECT_FALSE(b->IsBalloonShown());
 
     b->SetSelect(true);
     EXPECT_TRUE(b->IsSelected());
