@@ -100,10 +100,10 @@ void CoinInfo::MoveToMyCoin(engine::Vector3 startPos, int animCount, int coinVal
             seq->Insert(at, engine::tween::Scale(t, kLandScale, kCoinFlight)->SetEase(engine::Ease::InQuad));
         }
         seq->InsertCallback(at + kCoinFlight, [self, coinRef, index, base, num, infinite] {
-            LSSoundHelper::Play("piggybank_collect");
             if (engine::GameObject* c = coinRef.get_if()) LSPool::Abandon(c);
             CoinInfo* info = self.get_if();
             if (!info) return;
+            LSSoundHelper::Play("piggybank_collect");
             info->GainEffect();
             info->Show(infinite ? CountText(Larkspire::InventoryItem::kInfinite)
                                 : std::to_string(base + num * (*index)));

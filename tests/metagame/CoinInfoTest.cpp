@@ -148,6 +148,18 @@ TEST_F(CoinInfoTest, AFlightOfNoCoinsStillLandsOne) {
     EXPECT_EQ(Played("piggybank_collect"), 1);
 }
 
+TEST_F(CoinInfoTest, ACounterDestroyedMidFlightIsLeftAlone) {
+    root->SetActive(true);
+    Frames(1);
+    bool called = false;
+    info->MoveToMyCoin({0, 0, 0}, 3, 30, [&] { called = true; });
+    Frames(30);
+    engine::GameObject::Destroy(root.get());
+    Frames(120);
+    EXPECT_FALSE(called) << "the flight went with its counter";
+    EXPECT_EQ(Played("piggybank_collect"), 0);
+}
+
 TEST_F(CoinInfoTest, ABounceCutShortEndsAtFullSize) {
     root->SetActive(true);
     Frames(1);
