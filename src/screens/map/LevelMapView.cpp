@@ -232,6 +232,8 @@ LevelOverlayHandler* BuildLevelOverlay(engine::Transform& overlays) {
     }, "FB8C00");
     coinInfo->plusIcon = engine::Ref<GameObject>(store);
     Label("Plus", &store->transform(), {0, 2}, {70, 70}, "+", 48);
+    // Coins flying to the counter pass over everything of the bar.
+    coinInfo->coinContainer = engine::Ref<GameObject>(Stretched("FlyingCoins", &root->transform()));
 
     // The balloons under the lives.
     auto balloon = [&](const char* name, const std::string& text) {
@@ -250,8 +252,6 @@ LevelOverlayHandler* BuildLevelOverlay(engine::Transform& overlays) {
     auto [fullBox, fullText] = balloon("FullTextBox", "Lives are full!");
     (void)fullText;
     overlay->fullTextBox = engine::Ref<GameObject>(fullBox);
-    // Coins flying to the counter pass over everything of the bar.
-    coinInfo->coinContainer = engine::Ref<GameObject>(Stretched("FlyingCoins", &root->transform()));
     return overlay;
 }
 
