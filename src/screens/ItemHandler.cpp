@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "leveldata/DataContainer.h"
+#include "metagame/InventoryItem.h"
 #include "metagame/ItemButton.h"
 #include "metagame/ItemManager.h"
 #include "metagame/Wallet.h"
@@ -238,7 +239,9 @@ bool ItemHandler::OnClickItem(GAME_ITEM item) {
             if (button) button->ShowTextBalloon();
             return false;
         }
-        if (ItemManager::ItemCount(WalletType(item)) <= 0) {
+        // An infinite balance is owned, whatever its sign.
+        const int count = ItemManager::ItemCount(WalletType(item));
+        if (!Larkspire::InventoryItem::IsInfinite(count) && count <= 0) {
             engine::Ref<ItemButton> ref(button);
             engine::Ref<GameManager> manager(gm);
             PopupManager::Show("AddBoosterPopup", engine::Value::Array{kIngameItemEntry, static_cast<int>(item)},
@@ -501,10 +504,7 @@ void ItemHandler::InitItems() {
     // and the back key dead on this one.
     if (selectedItem != GAME_ITEM::NONE) SetSelectedItem(GAME_ITEM::NONE);
     for (auto& ref : itemButtons)
-        if (ItemButton* button = ref.get_if()) {
-            button->SetTutorialActive(false);
-            button->UpdateItem();
-        }
+        if (ItemButton* button = ref.get_if()) button->InitItem();
 }
 
 void ItemHandler::UpdateItems() {

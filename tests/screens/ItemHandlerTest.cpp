@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/LevelWriter.h"
+#include "metagame/InventoryItem.h"
 #include "metagame/ItemButton.h"
 #include "metagame/ItemManager.h"
 #include "metagame/Wallet.h"
@@ -104,8 +105,8 @@ class ItemBarTest : public play_test::PlayPageTest {
             button->type = kItems[i];
             button->ShopItemName = ids[i];
             auto balloon = engine::GameObject::Create("Balloon", object.get());
-            button->balloon = engine::Ref<engine::GameObject>(balloon.get());
-            button->textCount =
+            button->textBalloon = engine::Ref<engine::GameObject>(balloon.get());
+            button->itemCount =
                 engine::Ref<engine::Text>(engine::GameObject::Create("Count", object.get())->AddComponent<engine::Text>());
             bar->itemButtons.emplace_back(button);
         }
@@ -211,7 +212,7 @@ TEST_F(ItemBarTest, AnEmptyBoosterOpensThePurchasePopupAndRefreshesOnClose) {
     Settle(kPlain);
     ASSERT_TRUE(Wallet::Use("swipe", 3));
     bar->UpdateItems();
-    EXPECT_EQ(ButtonOf(GAME_ITEM::SWIPE).textCount.get_if()->text, "0");
+    EXPECT_EQ(ButtonOf(GAME_ITEM::SWIPE).itemCount.get_if()->text, "0");
     EXPECT_TRUE(bar->OnClickItem(GAME_ITEM::HAMMER));
     EXPECT_FALSE(bar->OnClickItem(GAME_ITEM::SWIPE));
     Frames(2);
@@ -221,10 +222,10 @@ TEST_F(ItemBarTest, AnEmptyBoosterOpensThePurchasePopupAndRefreshesOnClose) {
     EXPECT_EQ(opened[0], (engine::Value(engine::Value::Array{1, static_cast<int>(GAME_ITEM::SWIPE)})));
     EXPECT_EQ(bar->SelectedItem(), GAME_ITEM::HAMMER) << "the armed hammer stays";
     Wallet::Gain("swipe", 3);
-    ButtonOf(GAME_ITEM::SWIPE).textCount.get_if()->text = "stale";
+    ButtonOf(GAME_ITEM::SWIPE).itemCount.get_if()->text = "stale";
     PopupManager::Close();
     Frames(2);
-    EXPECT_EQ(ButtonOf(GAME_ITEM::SWIPE).textCount.get_if()->text, "3");
+    EXPECT_EQ(ButtonOf(GAME_ITEM::SWIPE).itemCount.get_if()->text, "3");
     EXPECT_EQ(bar->SelectedItem(), GAME_ITEM::HAMMER);
 }
 
@@ -303,6 +304,23 @@ TEST_F(ItemBarTest, TheHammerBreaksTheTappedPieceWhenItsAnimationHits) {
     EXPECT_FALSE(bar->itemAnimator[0].get_if()->gameObject().activeSelf()) << "hidden at its end";
     EXPECT_TRUE(RunUntilIdle());
     EXPECT_EQ(bar->UsedCount(GAME_ITEM::HAMMER), 1);
+}
+
+// An infinite booster is owned: a click arms it (no purchase popup) and a use leaves it infinite.
+TEST_F(ItemBarTest, AnInfiniteBoosterArmsAndStaysInfinite) {
+    Settle(kPlain);
+    for (int infinite : {-1, Larkspire::InventoryItem::kInfinite}) {
+        SCOPED_TRACE(infinite);
+        Wallet::current()->Get("hammer")->count = infinite;
+        bar->UpdateItems();
+        EXPECT_EQ(ButtonOf(GAME_ITEM::HAMMER).itemCount.get_if()->text, "\u221E");
+        EXPECT_TRUE(bar->OnClickItem(GAME_ITEM::HAMMER));
+        EXPECT_EQ(Top(), "") << "no purchase popup";
+        bar->OnClickPanel({4, 4});
+        ASSERT_TRUE(RunUntilPutAway());
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(Count("hammer"), infinite);
+    }
 }
 
 // The hammer on cells with their own answer: a scroll is marked and set to roll, a jam jar takes
