@@ -37,7 +37,8 @@ struct State {
     bool initialized = false;
     std::optional<ControlCenter::Params> pendingAck;
     engine::Subscription onComplete, onResume;
-    std::shared_ptr<sdk::PushMessaging> push;
+    // Weak: the service's owner decides when its thread ends (at exit, before the main-thread queue).
+    std::weak_ptr<sdk::PushMessaging> push;
     int pushToken = 0;
 };
 
@@ -57,7 +58,8 @@ std::optional<int> ParseAmount(const std::string& text, std::string* error) {
     std::string_view digits(text.data() + begin, end - begin);
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         *error = "amount \"" + text + "\" is not a number";
         return std::nullopt;
     }
@@ -330,8 +332,8 @@ std::optional<ControlCenter::Data> ControlCenter::ParseControlCenterInfo(const s
         parsed = nlohmann::json::parse(json);
         if (!parsed.is_null()) data = MapReply(parsed);
     } catch (const std::exception& e) {
-        Debugger::LogError(std::string("ControlCenter.ParseControlCenterInfo - JsonDeserializationException - ") +
-                           e.what());
+        Debugger::LogError(
+            std::string("ControlCenter.ParseControlCenterInfo - JsonDeserializationException - ") + e.what());
         return std::nullopt;
     }
     Debugger::Assert(data.has_value(), "ControlCenter.ParseControlCenterInfo json parse fail : " + json);
@@ -420,7 +422,8 @@ void ControlCenter::UseMessage(const Msg* msg) {
     // 3.
     if (!msg->item.empty()) {
         std::string error;
-        std::optional<int> count = msg->amount.empty() ? std::optional<int>(0) : ParseAmount(msg->amount, &error);
+        std::optional<int> count =
+            msg->amount.empty() ? std::optional<int>(0) : ParseAmount(msg->amount, &error);
         if (!count) {
             // 3.5: no number, nothing granted; the message is still marked.
             Debugger::LogError("ControlCenter.UseMessage " + error);
@@ -475,7 +478,8 @@ bool ControlCenter::HandlePackageItem(const InventoryItem* item, int count, cons
             Wallet::Gain(single, Source(*msg), 0);
             continue;
         }
-        const int64_t product = std::clamp<int64_t>(int64_t{count} * package.count, 0, InventoryItem::kMaxFinite);
+        const int64_t product =
+            std::clamp<int64_t>(int64_t{count} * package.count, 0, InventoryItem::kMaxFinite);
         Wallet::Gain(package.itemId, static_cast<int>(product), Source(*msg), 0);
     }
     return true;
@@ -493,9 +497,10 @@ engine::Routine ControlCenter::CoRegisterFIRMessageReceived() {
         Debugger::Log("ControlCenter.CoRegisterFIRMessageReceived : push messages cannot be received");
         co_return;
     }
-    if (S().push) co_return;  // subscribed already
-    S().push = sdk::PushMessaging::Current();
-    S().pushToken = S().push->SubscribeMessageReceived(&ControlCenter::OnFIRMessageReceived);
+    if (S().pushToken != 0) co_return;  // subscribed already
+    auto push = sdk::PushMessaging::Current();
+    S().push = push;
+    S().pushToken = push->SubscribeMessageReceived(&ControlCenter::OnFIRMessageReceived);
 }
 
 // ---- state ----
@@ -525,7 +530,7 @@ const std::optional<ControlCenter::Params>& ControlCenter::pendingAck() {
 }
 
 void ControlCenter::Reset() {
-    if (S().push) S().push->UnsubscribeMessageReceived(S().pushToken);
+    if (auto push = S().push.lock()) push->UnsubscribeMessageReceived(S().pushToken);
     S() = State{};
     OnMessageArrived = {};
 }

@@ -49,7 +49,8 @@ std::string EncryptWith(std::string_view s, const Block& key, const Block& iv) {
     std::vector<uint8_t> bytes(utf8->begin(), utf8->end());
     // The cipher layer fills the last block with zero bytes (only non-ASCII text needs it).
     bytes.resize((bytes.size() + 15) / 16 * 16, 0);
-    return engine::Base64::Encode(engine::Aes128Cbc::Encrypt(bytes, key, iv, engine::Aes128Cbc::Padding::None));
+    return engine::Base64::Encode(
+        engine::Aes128Cbc::Encrypt(bytes, key, iv, engine::Aes128Cbc::Padding::None));
 }
 
 std::string DecryptWith(std::string_view s, const Block& key, const Block& iv) {
@@ -61,8 +62,8 @@ std::string DecryptWith(std::string_view s, const Block& key, const Block& iv) {
     // The whole text at once; the cipher layer's zero fill goes before the padding is read, so a
     // text with characters outside ASCII keeps its last ones.
     while (!plain->empty() && plain->back() == 0) plain->pop_back();
-    const std::u16string text =
-        engine::Utf::ToUtf16Lossy(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
+    const std::u16string text = engine::Utf::ToUtf16Lossy(
+        std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
     return Encryptor::PKCS7_UnPad(text);
 }
 
@@ -104,18 +105,17 @@ std::string Encryptor::PKCS7_UnPad(const std::u16string& val) {
     Diagnostics::Debugger::Assert(val.size() % 16 == 0);
     const size_t count = val.back();
     if (count > val.size()) throw EncryptorError("Encryptor: the padding count is larger than the text");
-    auto out = engine::Utf::ToUtf8(std::u16string_view(val).substr(0, val.size() - count));
-    if (!out) {
-        // The cut fell inside a surrogate pair: keep what converts.
-        const std::u16string cut = val.substr(0, val.size() - count);
-        std::string lossy;
-        for (char16_t c : cut) {
-            auto one = engine::Utf::ToUtf8(std::u16string_view(&c, 1));
-            lossy += one ? *one : "\xEF\xBF\xBD";
-        }
-        return lossy;
+    std::u16string text = val.substr(0, val.size() - count);
+    // A count that cuts a surrogate pair (or a text that held a lone one) leaves U+FFFD there.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool high = text[i] >= 0xD800 && text[i] <= 0xDBFF, low = text[i] >= 0xDC00 && text[i] <= 0xDFFF;
+        const bool lowNext = i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (high && lowNext)
+            ++i;
+        else if (high || low)
+            text[i] = u'\uFFFD';
     }
-    return *out;
+    return *engine::Utf::ToUtf8(text);
 }
 
 std::string Encryptor::EncodeWithKey(std::string_view text, std::string_view key) {

@@ -12,7 +12,8 @@ namespace {
 
 using Diagnostics::Debugger;
 
-engine::Routine CoGet(std::string url, LarkspireRequest::TextCallback callback, std::function<void()> failed) {
+engine::Routine CoGet(std::string url, LarkspireRequest::TextCallback callback,
+                      std::function<void()> failed) {
     const auto& settings = ControlCenter::Settings::Current();
     engine::HttpRequestOptions options;
     options.caBundle = settings.caBundle;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/net/HttpClient.h"
 #include "engine/core/UrlEncoding.h"
+#include "engine/net/HttpClient.h"
 #include "platform/Debugger.h"
 #include "platform/TaskManager.h"
 
@@ -75,7 +75,8 @@ void Request::PUT(const std::string& url, const Bytes& data, TextCallback callba
     TaskManager::StartCoroutine(WaitForRequestPut(url, "PUT", data, std::move(callback)));
 }
 
-void Request::PUT(const std::string& url, const std::string& method, const Bytes& data, TextCallback callback) {
+void Request::PUT(const std::string& url, const std::string& method, const Bytes& data,
+                  TextCallback callback) {
     Debugger::Log("Request.Put(" + method + ") url : " + url);
     Debugger::Log("Request.Put(" + method + ") data : " + Text(data));
     TaskManager::StartCoroutine(WaitForRequestPut(url, method, data, std::move(callback)));
@@ -94,10 +95,12 @@ engine::Routine Request::WaitForRequestGet(std::string url, TextCallback callbac
     co_await Finish(request, "Request::GET success!", std::move(callback));
 }
 
-engine::Routine Request::WaitForRequestPut(std::string url, std::string method, Bytes data, TextCallback callback) {
+engine::Routine Request::WaitForRequestPut(std::string url, std::string method, Bytes data,
+                                           TextCallback callback) {
     engine::HttpRequestOptions options;
     options.headers = TakeHeaders();
-    if (!HasHeader(options.headers, "Content-Type")) options.headers.emplace_back("Content-Type", "application/octet-stream");
+    if (!HasHeader(options.headers, "Content-Type"))
+        options.headers.emplace_back("Content-Type", "application/octet-stream");
     options.verb = method;
     options.hasBody = true;
     options.body = Text(data);

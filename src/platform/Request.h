@@ -24,7 +24,8 @@ class Request {
 
     static void GET(const std::string& url, TextCallback callback);
     static void PUT(const std::string& url, const Bytes& data, TextCallback callback);
-    static void PUT(const std::string& url, const std::string& method, const Bytes& data, TextCallback callback);
+    static void PUT(const std::string& url, const std::string& method, const Bytes& data,
+                    TextCallback callback);
     static void POST(const std::string& url, const Form& form, TextCallback callback);
 
     // The routines the operations run on the task runner.

@@ -46,10 +46,13 @@ TEST(ControlCenterApp, ALoopbackGiftReachesTheWalletOnce) {
     std::mutex mutex;
     std::vector<std::string> heard;
     // Bit 29 of the level keeps the debug lines in the log.
-    const nlohmann::json reply = {
-        {"userLv", 536870912 + 5},
-        {"message",
-         {{{"idx", "gift1"}, {"title", "A+gift"}, {"desc", "Thank+you"}, {"item", "coin"}, {"amount", "100"}}}}};
+    const nlohmann::json reply = {{"userLv", 536870912 + 5},
+                                  {"message",
+                                   {{{"idx", "gift1"},
+                                     {"title", "A+gift"},
+                                     {"desc", "Thank+you"},
+                                     {"item", "coin"},
+                                     {"amount", "100"}}}}};
     server.server.Get("/api/v1/profile", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
         heard.push_back(Encryptor::Decrypt(req.get_param_value("data")));
@@ -59,15 +62,17 @@ TEST(ControlCenterApp, ALoopbackGiftReachesTheWalletOnce) {
 
     const fs::path data = dir / "data";
     fs::create_directories(data / "settings");
-    std::ofstream(data / "settings" / "ControlCenter.json")
-        << nlohmann::json{{"host", "127.0.0.1"},          {"port", server.port()},
-                          {"protocolKey", kKey},          {"caBundle", (dir / "ca.pem").string()},
-                          {"timeoutSeconds", 20}}
-               .dump();
-    std::ofstream(dir / "script.txt") << "1 wait SystemAlert/Positive\n+10 key Return\n+60 pause\n+20 resume\n";
-    const support::FloeRun run =
-        support::RunFloe(dir.Path(), data,
-                         "--headless --realtime --frames 900 --script '" + (dir / "script.txt").string() + "'");
+    std::ofstream(data / "settings" / "ControlCenter.json") << nlohmann::json{
+        {"host", "127.0.0.1"},
+        {"port", server.port()},
+        {"protocolKey", kKey},
+        {"caBundle", (dir / "ca.pem").string()},
+        {"timeoutSeconds", 20}}.dump();
+    std::ofstream(dir / "script.txt")
+        << "1 wait SystemAlert/Positive\n+10 key Return\n+60 pause\n+20 resume\n";
+    const support::FloeRun run = support::RunFloe(
+        dir.Path(), data,
+        "--headless --realtime --frames 900 --script '" + (dir / "script.txt").string() + "'");
     server.Stop();
     Encryptor::SetProtocolKey(std::nullopt);
     ASSERT_EQ(run.code, 0) << run.err;

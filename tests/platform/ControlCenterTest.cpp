@@ -98,7 +98,7 @@ class EarnLogger : public ILogger {
 struct Service {
     std::mutex mutex;
     std::condition_variable cv;
-    std::vector<std::string> heard;     // deciphered parameter texts
+    std::vector<std::string> heard;      // deciphered parameter texts
     std::vector<std::string> queryKeys;  // the query's keys, per request
     std::string path;
     int status = 200;
@@ -127,7 +127,8 @@ struct Service {
     // Real time, for a request the test keeps waiting at the server.
     bool WaitRequests(int n) {
         std::unique_lock lock(mutex);
-        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return static_cast<int>(heard.size()) >= n; });
+        return cv.wait_for(lock, std::chrono::seconds(10),
+                           [&] { return static_cast<int>(heard.size()) >= n; });
     }
 };
 
@@ -145,7 +146,8 @@ class ControlCenterTest : public support::ServicesTest {
         ZeltHelper::Reset();
         ZeltHelper::CreateInstance() = [this] { return std::make_unique<EarnLogger>(&earned); };
         MakeStoreContext(json::parse(kCatalogue));
-        server.server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
+        server.server.Get(R"(/.*)",
+                          [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
         server.Start();
         certs.WriteCaPem(dir.Path() / "ca.pem");
         ControlCenter::Settings s;
@@ -252,7 +254,8 @@ class ControlCenterTest : public support::ServicesTest {
 
 TEST_F(ControlCenterTest, TheRequestCarriesElevenParametersInOrderUnderOneKey) {
     auto holder = engine::GameObject::Create("ModuleContext");
-    holder->AddComponent<PlatformContext>(json::parse(R"({"appID": "floe.test", "storeType": "GoogleStore"})"));
+    holder->AddComponent<PlatformContext>(
+        json::parse(R"({"appID": "floe.test", "storeType": "GoogleStore"})"));
     Reply({{"userLv", 5}});
     Start();
     ASSERT_EQ(service.Requests(), 1);
@@ -291,7 +294,8 @@ TEST_F(ControlCenterTest, PlatformFollowsTheStoreType) {
         const auto params = ControlCenter::RequestParams();
         ASSERT_EQ(params.size(), 11u);
         EXPECT_EQ(params[9], (std::pair<std::string, std::string>{"platform", c.platform})) << c.storeType;
-        EXPECT_EQ(Asserted(std::string("storeType unknown : ") + c.storeType), std::string(c.platform).empty())
+        EXPECT_EQ(Asserted(std::string("storeType unknown : ") + c.storeType),
+                  std::string(c.platform).empty())
             << c.storeType;
         engine::GameObject::DestroyImmediate(holder.get());
     }
@@ -367,8 +371,10 @@ TEST_F(ControlCenterTest, RepliesTheirAlertsAndGifts) {
         {"no message list", {{"userLv", 6}}, {}, false, {}, {}, ""},
         {"coins as gamemoney",
          {{"userLv", 5},
-          {"message", {Message("m1", {{"title", "A+gift"}, {"desc", "Thank+you%21"}, {"item", "gamemoney"},
-                                      {"amount", "100"}})}}},
+          {"message",
+           {Message(
+               "m1",
+               {{"title", "A+gift"}, {"desc", "Thank+you%21"}, {"item", "gamemoney"}, {"amount", "100"}})}}},
          {{"A gift", "Thank you!\ncoin x 100"}},
          true,
          {{"gamemoney", 100}},
@@ -416,12 +422,27 @@ TEST_F(ControlCenterTest, RepliesTheirAlertsAndGifts) {
          {},
          {},
          "[ASSERT]_ControlCenter.UseMessage_amount_is_Zero"},
-        {"amount x1", {{"userLv", 5}, {"message", {Message("m8", {{"item", "hammer"}, {"amount", "x1"}})}}},
-         {}, false, {}, {}, "ControlCenter.ShowMessage amount \"x1\" is not a number"},
-        {"neither item nor desc", {{"userLv", 5}, {"message", {Message("m9", {{"title", "Hi"}})}}}, {}, false,
-         {}, {}, "[ASSERT]_ControlCenter.ValidateMessage_item_or_desc_is_null"},
-        {"a notice", {{"userLv", 5}, {"message", {Message("m10", {{"title", "News"}, {"desc", "Hello"}})}}},
-         {{"News", "Hello"}}, true, {}, {"m10"}, ""},
+        {"amount x1",
+         {{"userLv", 5}, {"message", {Message("m8", {{"item", "hammer"}, {"amount", "x1"}})}}},
+         {},
+         false,
+         {},
+         {},
+         "ControlCenter.ShowMessage amount \"x1\" is not a number"},
+        {"neither item nor desc",
+         {{"userLv", 5}, {"message", {Message("m9", {{"title", "Hi"}})}}},
+         {},
+         false,
+         {},
+         {},
+         "[ASSERT]_ControlCenter.ValidateMessage_item_or_desc_is_null"},
+        {"a notice",
+         {{"userLv", 5}, {"message", {Message("m10", {{"title", "News"}, {"desc", "Hello"}})}}},
+         {{"News", "Hello"}},
+         true,
+         {},
+         {"m10"},
+         ""},
     };
     bool first = true;
     for (const auto& c : cases) {
@@ -508,7 +529,9 @@ TEST_F(ControlCenterTest, AnIdxNeverNamesAnotherPreference) {
 
 TEST_F(ControlCenterTest, MessagesGoToOnMessageArrivedWhenSet) {
     std::vector<std::string> arrived;
-    ControlCenter::OnMessageArrived = [&](const ControlCenter::Msg& m) { arrived.push_back(m.idx + ":" + m.desc); };
+    ControlCenter::OnMessageArrived = [&](const ControlCenter::Msg& m) {
+        arrived.push_back(m.idx + ":" + m.desc);
+    };
     Reply({{"userLv", 5}, {"message", {Message("a", {{"desc", "one"}}), Message("b", {{"desc", "two"}})}}});
     Start();
     EXPECT_EQ(arrived, (std::vector<std::string>{"a:one", "b:two"}));
@@ -535,7 +558,8 @@ TEST_F(ControlCenterTest, BadRepliesChangeNothingAndClearTheFlag) {
         const char* error;  // a substring of the error line
     };
     const Case cases[] = {
-        {"HTTP 500 with garbage", 500, "Internal Server Error", "LarkspireRequest.decrypt Fail.. text : Internal"},
+        {"HTTP 500 with garbage", 500, "Internal Server Error",
+         "LarkspireRequest.decrypt Fail.. text : Internal"},
         {"not JSON", 200, Encryptor::Encrypt("{userLv: five"),
          "ControlCenter.ParseControlCenterInfo - JsonDeserializationException - "},
         {"a wrong-typed field", 200, Encryptor::Encrypt(R"({"userLv":"5"})"),
@@ -543,7 +567,8 @@ TEST_F(ControlCenterTest, BadRepliesChangeNothingAndClearTheFlag) {
         {"a wrong-typed message field", 200,
          Encryptor::Encrypt(R"({"userLv":5,"message":[{"idx":"m","desc":"d","amount":3}]})"),
          "ControlCenter.ParseControlCenterInfo - JsonDeserializationException - "},
-        {"JSON null", 200, Encryptor::Encrypt("null"), "[ASSERT]_ControlCenter.ParseControlCenterInfo_json_parse_fail_:_null"},
+        {"JSON null", 200, Encryptor::Encrypt("null"),
+         "[ASSERT]_ControlCenter.ParseControlCenterInfo_json_parse_fail_:_null"},
         {"an empty text", 200, Encryptor::Encrypt(""), ""},
     };
     Profile::SetUserLv(7);
@@ -588,7 +613,8 @@ TEST_F(ControlCenterTest, ARefusedConnectionLetsTheNextResumeAskAgain) {
 }
 
 TEST_F(ControlCenterTest, ACertificateOfAnotherCaOrHostGrantsNothing) {
-    Reply({{"userLv", 5}, {"message", {Message("m1", {{"desc", "x"}, {"item", "hammer"}, {"amount", "5"}})}}});
+    Reply(
+        {{"userLv", 5}, {"message", {Message("m1", {{"desc", "x"}, {"item", "hammer"}, {"amount", "5"}})}}});
     // Another CA: the system's bundle does not know the test's.
     auto settings = ControlCenter::Settings::Current();
     settings.caBundle = "";
@@ -600,7 +626,8 @@ TEST_F(ControlCenterTest, ACertificateOfAnotherCaOrHostGrantsNothing) {
     ControlCenter::Settings::Set(settings);
     support::TestCertificates otherHost("DNS:service.example");
     support::LoopbackServer<httplib::SSLServer> impostor(otherHost.server(), otherHost.serverKey());
-    impostor.server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
+    impostor.server.Get(R"(/.*)",
+                        [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
     impostor.Start();
     otherHost.WriteCaPem(dir.Path() / "other-ca.pem");
     settings.caBundle = (dir.Path() / "other-ca.pem").string();
@@ -632,13 +659,15 @@ class ControlCenterPushTest : public ControlCenterTest {
         push->Send(message);
         Frames(2);
     }
-    static sdk::PushMessage Data(std::map<std::string, std::string> data) { return {std::move(data), std::nullopt}; }
+    static sdk::PushMessage Data(std::map<std::string, std::string> data) {
+        return {std::move(data), std::nullopt};
+    }
 };
 
 TEST_F(ControlCenterPushTest, DataAndNotificationsAreShownOnTheMainThread) {
     Subscribe();
     Send(Data({{"title", "Hello"}, {"desc", "From+afar"}}));
-    Send(Data({{"desc", "no title"}}));  // dropped: title and desc are both needed
+    Send(Data({{"desc", "no title"}}));         // dropped: title and desc are both needed
     Send(Data({{"title", ""}, {"desc", ""}}));  // shown only if it has item or desc: asserts
     EXPECT_EQ(Alerts(), (std::vector<std::pair<std::string, std::string>>{{"Hello", "From afar"}}));
     Answer(true);
@@ -677,7 +706,8 @@ TEST_F(ControlCenterPushTest, AnUnusableBackEndMeansNoSubscription) {
     FirebaseInitializer::SetFinishedCheckFirebase(true);
     Frames(2);
     EXPECT_EQ(push->Subscribers(), 0);
-    EXPECT_TRUE(Log().Contains("ControlCenter.CoRegisterFIRMessageReceived : push messages cannot be received"));
+    EXPECT_TRUE(
+        Log().Contains("ControlCenter.CoRegisterFIRMessageReceived : push messages cannot be received"));
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ class EncryptorTest : public support::ServicesTest {
     EncryptorTest() { Encryptor::SetProtocolKey(std::string(kKey)); }
     ~EncryptorTest() override { Encryptor::SetProtocolKey(std::nullopt); }
 
-    static Encryptor::Bytes Bytes(std::string_view text) { return Encryptor::Bytes(text.begin(), text.end()); }
+    static Encryptor::Bytes Bytes(std::string_view text) {
+        return Encryptor::Bytes(text.begin(), text.end());
+    }
 };
 
 TEST_F(EncryptorTest, KnownAnswersOfTheServicesCipher) {
@@ -57,7 +59,8 @@ TEST_F(EncryptorTest, RoundTripsKeepTheWholeText) {
         std::string(16, 'y'),
         std::string(17, 'z'),
         std::string(1000, 'q'),
-        "Gr\xC3\xBC\xC3\x9F" "e, \xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x98\x80",  // umlauts, CJK, an emoji
+        "Gr\xC3\xBC\xC3\x9F"
+        "e, \xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x98\x80",  // umlauts, CJK, an emoji
         R"({"userLv":5,"message":[{"desc":"Caf\u00e9","title":"x"}]})",
         std::string(1500, 'a') + "\xC3\xA9",  // past the reader's 1024-character block
     };
@@ -74,6 +77,9 @@ TEST_F(EncryptorTest, PaddingIsCountedInUtf16Units) {
     // An emoji is two units: 14 to fill.
     EXPECT_EQ(Encryptor::PKCS7_Pad("\xF0\x9F\x98\x80").size(), 16u);
     EXPECT_EQ(Encryptor::PKCS7_UnPad(u"ab" + std::u16string(14, u'\x0e')), "ab");
+    // A count that cuts the second emoji's pair leaves U+FFFD for its half; the first stays whole.
+    EXPECT_EQ(Encryptor::PKCS7_UnPad(u"\U0001F600\U0001F600" + std::u16string(11, u'x') + u'\x0d'),
+              "\xF0\x9F\x98\x80\xEF\xBF\xBD");
     // A last code of 0 removes nothing.
     EXPECT_EQ(Encryptor::PKCS7_UnPad(std::u16string(15, u'a') + u'\0'), std::string(15, 'a') + '\0');
 }
@@ -118,7 +124,10 @@ TEST_F(EncryptorTest, TheProtocolKeyIsSixteenAsciiCharactersOrNothingIsEncrypted
         {"empty, as shipped", "", false},
         {"fifteen", "0123456789ABCDE", false},
         {"seventeen", "0123456789ABCDEFG", false},
-        {"sixteen bytes, fifteen characters", "\xC3\xA9" "0123456789ABCD", false},
+        {"sixteen bytes, fifteen characters",
+         "\xC3\xA9"
+         "0123456789ABCD",
+         false},
     };
     for (const auto& c : cases) {
         Encryptor::SetProtocolKey(c.key);
@@ -142,7 +151,10 @@ TEST_F(EncryptorTest, TheProtocolKeyIsSixteenAsciiCharactersOrNothingIsEncrypted
 TEST_F(EncryptorTest, EncodeWithKeyKeepsTheLowByteOfEachXor) {
     EXPECT_EQ(Encryptor::EncodeWithKey("AB", "\x01"), engine::Base64::Encode(std::string("\x40\x43")));
     // U+0101 ^ 'a' = 0x0160: its low byte 0x60. The key repeats.
-    EXPECT_EQ(Encryptor::EncodeWithKey("\xC4\x81" "bc", "ab"), engine::Base64::Encode(std::string("\x60\x00\x02", 3)));
+    EXPECT_EQ(Encryptor::EncodeWithKey("\xC4\x81"
+                                       "bc",
+                                       "ab"),
+              engine::Base64::Encode(std::string("\x60\x00\x02", 3)));
     EXPECT_EQ(Encryptor::EncodeWithKey("", "key"), "");
 }
 

@@ -136,7 +136,11 @@ TEST_F(RequestTest, PutSendsItsBodyWithTheGivenVerb) {
 
 TEST_F(RequestTest, PostSendsAnUrlencodedFormInItsOrder) {
     std::vector<std::string> answers;
-    const Request::Form form{{"name", "Ann Lee"}, {"note", "a&b=c/d"}, {"city", "K\xC3\xB8" "benhavn"}};
+    const Request::Form form{{"name", "Ann Lee"},
+                             {"note", "a&b=c/d"},
+                             {"city",
+                              "K\xC3\xB8"
+                              "benhavn"}};
     Request::POST(Url("/page"), form, [&](const std::string& body) { answers.push_back(body); });
     WaitFor(answers, 1);
     auto seen = Heard();
@@ -145,7 +149,11 @@ TEST_F(RequestTest, PostSendsAnUrlencodedFormInItsOrder) {
     EXPECT_EQ(seen[0].contentType, "application/x-www-form-urlencoded");
     EXPECT_EQ(seen[0].body, "name=Ann+Lee&note=a%26b%3dc%2fd&city=K%c3%b8benhavn");
     // The server reads the form back, in its own (sorted) order.
-    EXPECT_EQ(seen[0].params, (Pairs{{"city", "K\xC3\xB8" "benhavn"}, {"name", "Ann Lee"}, {"note", "a&b=c/d"}}));
+    EXPECT_EQ(seen[0].params, (Pairs{{"city",
+                                      "K\xC3\xB8"
+                                      "benhavn"},
+                                     {"name", "Ann Lee"},
+                                     {"note", "a&b=c/d"}}));
     EXPECT_TRUE(Log().Contains("Form upload complete!"));
 }
 

@@ -23,7 +23,8 @@ std::optional<std::vector<uint8_t>> Run(bool encrypt, const std::vector<uint8_t>
     Context ctx = NewContext();
     if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
         return std::nullopt;
-    if (padding == Aes128Cbc::Padding::None && EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) return std::nullopt;
+    if (padding == Aes128Cbc::Padding::None && EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+        return std::nullopt;
     if (in.size() > static_cast<size_t>(INT32_MAX) - 32) return std::nullopt;
     std::vector<uint8_t> out(in.size() + 16);
     int written = 0, tail = 0;

@@ -1,6 +1,7 @@
 #include "sdk/push/PushMessaging.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -24,7 +25,8 @@ bool ReadNotification(const nlohmann::json& j, PushNotification& out, std::strin
     for (auto [key, field] : {std::pair{"title", &out.title}, std::pair{"body", &out.body}}) {
         auto it = j.find(key);
         if (it == j.end() || it->is_null()) continue;
-        if (!it->is_string()) return Fail(error, std::string("\"notification\".\"") + key + "\" is not a text");
+        if (!it->is_string())
+            return Fail(error, std::string("\"notification\".\"") + key + "\" is not a text");
         *field = it->get<std::string>();
     }
     return true;
@@ -114,8 +116,14 @@ void PushMessaging::Raise(const PushMessage& message) {
 
 std::shared_ptr<PushMessaging> PushMessaging::Current() {
     std::lock_guard lock(gInstalledMutex);
-    if (!gInstalled)
-        gInstalled = std::make_shared<FolderPushMessaging>(engine::DataFolder::Path() / FolderPushMessaging::kFolderName);
+    if (!gInstalled) {
+        gInstalled = std::make_shared<FolderPushMessaging>(engine::DataFolder::Path() /
+                                                           FolderPushMessaging::kFolderName);
+        // Its thread hands messages to the main-thread queue, so it stops before that queue goes
+        // at exit: an exit handler registered now runs before statics made earlier are destroyed.
+        static const bool stopsAtExit = std::atexit([] { Install(nullptr); }) == 0;
+        (void)stopsAtExit;
+    }
     return gInstalled;
 }
 
@@ -187,7 +195,8 @@ int FolderPushMessaging::Poll() {
         // Gone before it is raised, so a handler that fails never sees it twice.
         std::filesystem::remove(path, ec);
         if (ec) {
-            engine::Log::Error("push: " + path.filename().string() + " cannot be removed, so it is not delivered");
+            engine::Log::Error("push: " + path.filename().string() +
+                               " cannot be removed, so it is not delivered");
             continue;
         }
         Raise(*message);

@@ -164,8 +164,8 @@ TEST_F(HttpClientTest, AnyVerbWithItsBodyAndHeaders) {
     std::vector<Seen> seen;
     auto record = [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
-        seen.push_back({req.method, req.body, req.get_header_value("User-Agent"), req.get_header_value("X-Token"),
-                        req.get_header_value("Content-Length")});
+        seen.push_back({req.method, req.body, req.get_header_value("User-Agent"),
+                        req.get_header_value("X-Token"), req.get_header_value("Content-Length")});
         res.set_content("ok", "text/plain");
     };
     server.server.Put("/thing", record);
@@ -179,8 +179,12 @@ TEST_F(HttpClientTest, AnyVerbWithItsBodyAndHeaders) {
         std::string body;
     };
     const Case cases[] = {
-        {"PUT", true, std::string("a\0b", 3)}, {"PUT", true, ""}, {"POST", true, "x=1&y=2"},
-        {"DELETE", true, "gone"},              {"DELETE", false, ""}, {"PATCH", true, "{}"},
+        {"PUT", true, std::string("a\0b", 3)},
+        {"PUT", true, ""},
+        {"POST", true, "x=1&y=2"},
+        {"DELETE", true, "gone"},
+        {"DELETE", false, ""},
+        {"PATCH", true, "{}"},
     };
     for (const auto& c : cases) {
         engine::HttpRequestOptions o;
