@@ -489,6 +489,19 @@ TEST_F(ControlCenterTest, RepliesTheirAlertsAndGifts) {
     EXPECT_NE(std::find(earned.begin(), earned.end(), "lost_pkg 2 ControlCenter_m3"), earned.end());
 }
 
+TEST_F(ControlCenterTest, GamemoneyIsShownAsCoinButGrantedOnlyFromTheCatalogue) {
+    MakeStoreContext();  // the shipped catalogue has no "gamemoney"
+    const int coins = Count("coin");
+    Reply({{"userLv", kLogged + 5},
+           {"message", {Message("m1", {{"desc", "Thanks"}, {"item", "gamemoney"}, {"amount", "100"}})}}});
+    Start();
+    EXPECT_EQ(Alerts(), (std::vector<std::pair<std::string, std::string>>{{"", "Thanks\ncoin x 100"}}));
+    Answer(true);
+    EXPECT_TRUE(Asserted("ControlCenter.Showmessage inventory item not found gamemoney"));
+    EXPECT_EQ(Count("coin"), coins);
+    EXPECT_FALSE(ControlCenter::IsUsed("m1")) << "it comes again with the next reply";
+}
+
 TEST_F(ControlCenterTest, AUsedMessageIsDroppedAndACancelledOneComesBack) {
     const json reply = {{"userLv", kLogged + 5},
                         {"message", {Message("m1", {{"desc", "Hi"}, {"item", "hammer"}, {"amount", "1"}})}}};
