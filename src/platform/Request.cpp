@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/UrlEncoding.h"
 #include "engine/net/HttpClient.h"
 #include "platform/Debugger.h"
 #include "platform/TaskManager.h"
@@ -42,16 +41,6 @@ engine::Routine Finish(std::shared_ptr<engine::HttpRequest> request, const char*
     if (callback) callback(request->text());
 }
 
-// name=value pairs in their order, each side escaped, joined with "&".
-std::string EncodeForm(const Request::Form& form) {
-    std::string out;
-    for (const auto& [name, value] : form) {
-        if (!out.empty()) out += '&';
-        out += engine::UrlEncoding::Escape(name) + "=" + engine::UrlEncoding::Escape(value);
-    }
-    return out;
-}
-
 std::string Text(const Request::Bytes& data) {
     return std::string(data.begin(), data.end());
 }
@@ -84,7 +73,7 @@ void Request::PUT(const std::string& url, const std::string& method, const Bytes
 
 void Request::POST(const std::string& url, const Form& form, TextCallback callback) {
     Debugger::Log("Request.Post url : " + url);
-    Debugger::Log("Request.Post form: " + EncodeForm(form));
+    Debugger::Log("Request.Post form: " + engine::HttpRequestOptions::UrlencodedForm(form).body);
     TaskManager::StartCoroutine(WaitForRequestPost(url, form, std::move(callback)));
 }
 
@@ -109,13 +98,11 @@ engine::Routine Request::WaitForRequestPut(std::string url, std::string method, 
 }
 
 engine::Routine Request::WaitForRequestPost(std::string url, Form form, TextCallback callback) {
-    engine::HttpRequestOptions options;
-    options.headers = TakeHeaders();
-    if (!HasHeader(options.headers, "Content-Type"))
-        options.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    options.verb = "POST";
-    options.hasBody = true;
-    options.body = EncodeForm(form);
+    engine::HttpRequestOptions options = engine::HttpRequestOptions::UrlencodedForm(form);
+    Headers pending = TakeHeaders();
+    // A pending Content-Type stands for the form's own.
+    if (HasHeader(pending, "Content-Type")) options.headers.clear();
+    options.headers.insert(options.headers.end(), pending.begin(), pending.end());
     auto request = engine::HttpClient::Instance().Send(url, std::move(options));
     co_await Finish(request, "Form upload complete!", std::move(callback));
 }

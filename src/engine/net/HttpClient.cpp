@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/UrlEncoding.h"
 #include "engine/net/NetworkSettings.h"
 
 namespace engine {
@@ -227,6 +228,19 @@ HttpClient::~HttpClient() {
 HttpClient& HttpClient::Instance() {
     static HttpClient client;
     return client;
+}
+
+HttpRequestOptions HttpRequestOptions::UrlencodedForm(
+    const std::vector<std::pair<std::string, std::string>>& form) {
+    HttpRequestOptions options;
+    options.verb = "POST";
+    options.hasBody = true;
+    for (const auto& [name, value] : form) {
+        if (!options.body.empty()) options.body += '&';
+        options.body += UrlEncoding::Escape(name) + "=" + UrlEncoding::Escape(value);
+    }
+    options.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    return options;
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequest::Method method, const std::string& url) {

@@ -26,6 +26,9 @@ struct HttpRequestOptions {
     std::string caBundle;
     // The whole transfer's limit; 0: none. Past it the request ends with a network error.
     double timeoutSeconds = 0;
+
+    // A POST of the pairs as an urlencoded form, in their order (each side form-escaped).
+    static HttpRequestOptions UrlencodedForm(const std::vector<std::pair<std::string, std::string>>& form);
 };
 
 class HttpRequest {
