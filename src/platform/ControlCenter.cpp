@@ -1,7 +1,7 @@
 #include "platform/ControlCenter.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cctype>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
