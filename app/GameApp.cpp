@@ -40,6 +40,7 @@
 #include "modules/time/ServerTime.h"
 #include "platform/Alarm.h"
 #include "platform/Context.h"
+#include "platform/ControlCenter.h"
 #include "platform/DebuggerInstance.h"
 #include "platform/PlatformStartup.h"
 #include "platform/SystemAlertDemo.h"
@@ -401,6 +402,7 @@ int RunGame(const AppOptions& options) {
     Larkspire::AlarmAndroid::RegisterStartupHooks();  // due local notifications: now, then each minute
     OrvModule::Security::PlayerSecurePrefs::RegisterStartupHooks();
     Larkspire::PlatformStartup::RegisterStartupHooks();
+    Larkspire::ControlCenter::RegisterStartupHooks();
     Larkspire::Promotion::RegisterAdMob();  // the ad fronts' factories and the partners' consent bridges
     AdManager::RegisterStartupHooks();
     Larkspire::MultiPlayer::InitializeGooglePlayGames::RegisterStartupHooks();

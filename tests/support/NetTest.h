@@ -143,15 +143,17 @@ class LoopbackServer {
 
 using HttpServer = LoopbackServer<httplib::Server>;
 
-// A CA made for the test and a server certificate it signed for 127.0.0.1 and localhost.
+// A CA made for the test and a server certificate it signed for 127.0.0.1 and localhost, or for
+// the names given (subject-alternative-name form, "DNS:service.example").
 class TestCertificates {
   public:
-    TestCertificates() {
+    explicit TestCertificates(std::string serverNames = "IP:127.0.0.1,DNS:localhost")
+        : serverNames_(std::move(serverNames)) {
         caKey_ = EVP_EC_gen("P-256");
         serverKey_ = EVP_EC_gen("P-256");
         if (!caKey_ || !serverKey_) throw std::runtime_error("TestCertificates: key generation failed");
         ca_ = MakeCertificate("floe test CA", caKey_, nullptr, caKey_, true);
-        server_ = MakeCertificate("127.0.0.1", serverKey_, ca_, caKey_, false);
+        server_ = MakeCertificate("127.0.0.1", serverKey_, ca_, caKey_, false, serverNames_.c_str());
     }
     ~TestCertificates() {
         X509_free(server_);
@@ -183,7 +185,7 @@ class TestCertificates {
     }
 
     static X509* MakeCertificate(const char* name, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey,
-                                 bool isCa) {
+                                 bool isCa, const char* serverNames = nullptr) {
         static std::atomic<long> serial{1};
         X509* cert = X509_new();
         X509_set_version(cert, 2);
@@ -203,13 +205,14 @@ class TestCertificates {
             AddExtension(cert, issuer, NID_basic_constraints, "critical,CA:FALSE");
             AddExtension(cert, issuer, NID_key_usage, "critical,digitalSignature");
             AddExtension(cert, issuer, NID_ext_key_usage, "serverAuth");
-            AddExtension(cert, issuer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+            AddExtension(cert, issuer, NID_subject_alt_name, serverNames);
         }
         if (X509_sign(cert, issuerKey, EVP_sha256()) == 0)
             throw std::runtime_error("TestCertificates: signing failed");
         return cert;
     }
 
+    std::string serverNames_;
     EVP_PKEY* caKey_ = nullptr;
     EVP_PKEY* serverKey_ = nullptr;
     X509* ca_ = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/UrlEncoding.h"
 #include "engine/net/NetworkSettings.h"
 
 namespace engine {
@@ -18,10 +19,14 @@ namespace {
 
 // Worker-side state of one transfer. The request object itself is only touched on the main thread.
 struct Transfer {
+    ~Transfer() {
+        if (requestHeaders) curl_slist_free_all(requestHeaders);
+    }
     std::shared_ptr<HttpRequest> request;
-    HttpRequest::Method method = HttpRequest::Method::Get;
-    std::string url, caBundle;
+    HttpRequestOptions options;
+    std::string url;
     CURL* easy = nullptr;
+    curl_slist* requestHeaders = nullptr;
     std::string body;
     std::map<std::string, std::string> headers;
     float lastProgress = 0;
@@ -107,8 +112,26 @@ void HttpClient::Impl::Start(std::unique_ptr<Transfer> t) {
     // Verification is never switched off; only the trusted CAs are a setting.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!t->caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t->caBundle.c_str());
-    if (t->method == HttpRequest::Method::Head) curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    const HttpRequestOptions& o = t->options;
+    if (!o.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, o.caBundle.c_str());
+    if (o.timeoutSeconds > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(o.timeoutSeconds * 1000)));
+    if (o.verb == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (o.hasBody) {
+        // The body stays in the transfer until it ends; curl reads it from there.
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, o.body.data());
+        if (o.verb != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, o.verb.c_str());
+    } else if (o.verb != "GET") {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, o.verb.c_str());
+    }
+    if (o.hasBody) t->requestHeaders = curl_slist_append(t->requestHeaders, "Expect:");
+    for (const auto& [name, value] : o.headers) {
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t->requestHeaders = curl_slist_append(t->requestHeaders, line.c_str());
+    }
+    if (t->requestHeaders) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->requestHeaders);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
@@ -207,16 +230,38 @@ HttpClient& HttpClient::Instance() {
     return client;
 }
 
+HttpRequestOptions HttpRequestOptions::UrlencodedForm(
+    const std::vector<std::pair<std::string, std::string>>& form) {
+    HttpRequestOptions options;
+    options.verb = "POST";
+    options.hasBody = true;
+    for (const auto& [name, value] : form) {
+        if (!options.body.empty()) options.body += '&';
+        options.body += UrlEncoding::Escape(name) + "=" + UrlEncoding::Escape(value);
+    }
+    options.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    return options;
+}
+
 std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequest::Method method, const std::string& url) {
+    HttpRequestOptions options;
+    options.verb = method == HttpRequest::Method::Head ? "HEAD" : "GET";  // Other needs the verb
+    return Send(url, std::move(options));
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Send(const std::string& url, HttpRequestOptions options) {
     auto request = std::make_shared<HttpRequest>();
     request->url_ = url;
-    request->method_ = method;
+    request->method_ = options.verb == "GET"    ? HttpRequest::Method::Get
+                       : options.verb == "HEAD" ? HttpRequest::Method::Head
+                                                : HttpRequest::Method::Other;
+    request->verb_ = options.verb;
     request->client_ = this;
     auto t = std::make_unique<Transfer>();
     t->request = request;
-    t->method = method;
     t->url = url;
-    t->caBundle = NetworkSettings::Current().caBundle;
+    if (options.caBundle.empty()) options.caBundle = NetworkSettings::Current().caBundle;
+    t->options = std::move(options);
     ++impl_->active;
     {
         std::lock_guard lock(impl_->mutex);

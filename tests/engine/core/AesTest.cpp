@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -54,6 +55,22 @@ TEST(Aes128Cbc, RefusesPartialBlocksAndBadPadding) {
               std::nullopt);
     // The last block decrypted under another key ends in garbage, not in PKCS#7 padding.
     EXPECT_EQ(Aes128Cbc::Decrypt(cipher, Block("000102030405060708090a0b0c0d0e0f"), iv), std::nullopt);
+}
+
+// Without padding the NIST blocks come out alone, and only whole blocks go in.
+TEST(Aes128Cbc, WithoutPaddingOnlyWholeBlocks) {
+    const auto none = Aes128Cbc::Padding::None;
+    auto key = Block("2b7e151628aed2a6abf7158809cf4f3c");
+    auto iv = Block("000102030405060708090a0b0c0d0e0f");
+    auto plain = Hex("6bc1bee22e409f96e93d7e117393172a");
+    auto cipher = Aes128Cbc::Encrypt(plain, key, iv, none);
+    EXPECT_EQ(cipher, Hex("7649abac8119b246cee98e9b12e9197d"));
+    EXPECT_EQ(Aes128Cbc::Decrypt(cipher, key, iv, none), plain);
+    EXPECT_THROW(Aes128Cbc::Encrypt(std::vector<uint8_t>(15, 'a'), key, iv, none), std::invalid_argument);
+    EXPECT_EQ(Aes128Cbc::Decrypt({}, key, iv, none), std::vector<uint8_t>{});
+    EXPECT_EQ(Aes128Cbc::Decrypt(std::vector<uint8_t>(15, 0), key, iv, none), std::nullopt);
+    // Another key gives other bytes, not a refusal: there is no padding to check.
+    EXPECT_NE(Aes128Cbc::Decrypt(cipher, iv, iv, none), plain);
 }
 
 }  // namespace

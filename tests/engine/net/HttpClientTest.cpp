@@ -156,6 +156,73 @@ TEST_F(HttpClientTest, AbortEndsTheTransferAndTheServerSeesIt) {
     EXPECT_LT(r->downloadProgress(), 1.f);
 }
 
+TEST_F(HttpClientTest, AnyVerbWithItsBodyAndHeaders) {
+    struct Seen {
+        std::string method, body, agent, token, length;
+    };
+    std::mutex mutex;
+    std::vector<Seen> seen;
+    auto record = [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        seen.push_back({req.method, req.body, req.get_header_value("User-Agent"),
+                        req.get_header_value("X-Token"), req.get_header_value("Content-Length")});
+        res.set_content("ok", "text/plain");
+    };
+    server.server.Put("/thing", record);
+    server.server.Post("/thing", record);
+    server.server.Delete("/thing", record);
+    server.server.Patch("/thing", record);
+    server.Start();
+    struct Case {
+        const char* verb;
+        bool hasBody;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"PUT", true, std::string("a\0b", 3)},
+        {"PUT", true, ""},
+        {"POST", true, "x=1&y=2"},
+        {"DELETE", true, "gone"},
+        {"DELETE", false, ""},
+        {"PATCH", true, "{}"},
+    };
+    for (const auto& c : cases) {
+        engine::HttpRequestOptions o;
+        o.verb = c.verb;
+        o.hasBody = c.hasBody;
+        o.body = c.body;
+        o.headers = {{"User-Agent", "floe-test"}, {"X-Token", "t1"}};
+        auto r = Finish(HttpClient::Instance().Send(server.Url("http", "/thing"), o));
+        EXPECT_EQ(r->verb(), c.verb);
+        EXPECT_EQ(r->method(), HttpRequest::Method::Other);
+        EXPECT_EQ(r->text(), "ok") << c.verb << " " << r->error();
+        std::lock_guard lock(mutex);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().method, c.verb);
+        EXPECT_EQ(seen.back().body, c.body) << c.verb;
+        EXPECT_EQ(seen.back().agent, "floe-test") << "a header given replaces the client's own";
+        EXPECT_EQ(seen.back().token, "t1");
+        if (c.hasBody) {
+            EXPECT_EQ(seen.back().length, std::to_string(c.body.size())) << c.verb;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, PastItsTimeLimitARequestIsANetworkError) {
+    server.server.Get("/late", [this](const httplib::Request&, httplib::Response& res) {
+        gate.WaitOpen(std::chrono::seconds(10));
+        res.set_content("too late", "text/plain");
+    });
+    server.Start();
+    engine::HttpRequestOptions o;
+    o.timeoutSeconds = 0.2;
+    auto r = Finish(HttpClient::Instance().Send(server.Url("http", "/late"), o));
+    gate.Open();
+    EXPECT_TRUE(r->isNetworkError());
+    EXPECT_EQ(r->text(), "");
+    EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
+}
+
 class HttpClientTlsTest : public ::testing::Test {
   protected:
     HttpClientTlsTest() : server(certs.server(), certs.serverKey()) {
@@ -194,6 +261,16 @@ TEST_F(HttpClientTlsTest, TheTestCaPassesAndTheSystemBundleFails) {
     EXPECT_TRUE(untrusted->isNetworkError());
     EXPECT_EQ(untrusted->text(), "");
     EXPECT_NE(untrusted->error().find("certificate"), std::string::npos) << untrusted->error();
+}
+
+TEST_F(HttpClientTlsTest, ARequestsOwnCaFileStandsForTheSetting) {
+    engine::NetworkSettings::Set({});
+    engine::HttpRequestOptions o;
+    o.caBundle = (dir / "ca.pem").string();
+    auto r = HttpClient::Instance().Send(server.Url("https", "/secure"), o);
+    ASSERT_TRUE(support::StepUntil(env.engine, [&] { return r->isDone(); }));
+    EXPECT_FALSE(r->isNetworkError()) << r->error();
+    EXPECT_EQ(r->text(), "sealed");
 }
 
 }  // namespace
