@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/SqlitePreferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -164,6 +165,9 @@ TEST_F(LSConsentTest, AgreedTermsFinishInsideBeginWhateverTheRegion) {
 }
 
 TEST_F(LSConsentTest, KoreanPanelNeedsBothTogglesAndStoresTheOlderAgreementOnly) {
+    // A store on disk, so a second reader sees only what was saved.
+    const auto file = dir.Path() / "consent.db";
+    engine::Preferences::Install(engine::SqlitePreferences::Open(file));
     Country("KR");
     Begin();
     auto* panel = Find("ConsentKR")->GetComponent<ConsentKR>();
@@ -189,6 +193,7 @@ TEST_F(LSConsentTest, KoreanPanelNeedsBothTogglesAndStoresTheOlderAgreementOnly)
     Click("ConsentKR/StartButton");
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(engine::Preferences::GetInt("LS_TermsAgree", 0), 1);
+    EXPECT_EQ(engine::SqlitePreferences::Open(file)->GetInt("LS_TermsAgree", 0), 1) << "saved at once";
     EXPECT_FALSE(engine::Preferences::HasKey("Targeting_Ads_Agreed"));
     EXPECT_FALSE(ScreenLock::IsLock());
     EXPECT_FALSE(Shown("ConsentKR"));
