@@ -29,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiTemplates.h"
 #include "modules/core/ScreenLock.h"
 #include "platform/NativeInterface.h"
 #include "platform/Platform.h"
@@ -437,6 +438,27 @@ TEST_F(LSConsentTest, SkippedFlowCallsBackInsideAndStoresNothing) {
     EXPECT_EQ(Find("LSConsent"), nullptr);
     for (const char* key : {"TOS_Agreed", "LS_TermsAgree", "GDPR_Agreed", "Targeting_Ads_Agreed"})
         EXPECT_FALSE(engine::Preferences::HasKey(key)) << key;
+}
+
+TEST_F(LSConsentTest, ABrokenPanelTemplateNeverLetsThePlayerPastYetTheAdPanelNeverLocksForGood) {
+    // Checked at load: a start button needs both looks.
+    EXPECT_FALSE(engine::UiTemplates::LoadFromText(
+        "BrokenKR", "BrokenKR.json",
+        R"({"name": "ConsentKR", "components": [{"type": "ConsentKR", "buttonSprites": ["consent_button_off"]}]})"));
+    EXPECT_TRUE(Log().ContainsSubstring("\"buttonSprites\" is not a list of at least two sprite names"));
+    // Templates without their panel component.
+    ASSERT_TRUE(engine::UiTemplates::LoadFromText("ConsentKR_Portrait", "test", R"({"name": "ConsentKR"})"));
+    ASSERT_TRUE(engine::UiTemplates::LoadFromText("ConsentTargetingAds", "test", R"({"name": "ConsentTargetingAds"})"));
+    Country("KR");
+    Begin();
+    EXPECT_TRUE(Log().ContainsSubstring("the \"ConsentKR_Portrait\" template has no panel of its kind"));
+    EXPECT_EQ(finished, 0) << "no way past without agreeing";
+    EXPECT_TRUE(ScreenLock::IsLock());
+
+    int saved = 0;
+    LSConsent::ShowOptOutAdsSetting([&] { ++saved; });
+    EXPECT_EQ(saved, 1);
+    EXPECT_FALSE(ScreenLock::IsLock()) << "nothing to show: the choice stays and the game goes on";
 }
 
 TEST(ConsentPanel, FormatLabelFillsNumberedPlaceholders) {
