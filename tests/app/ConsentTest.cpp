@@ -25,8 +25,9 @@ FloeRun Floe(const support::TempDir& dir, const std::string& args, const std::st
     const fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
     const std::string err = (dir / "err").string();
-    const std::string command = "'" + std::string(FLOE_BINARY) + "' --headless --data-dir '" + (dir / "data").string() +
-                                "' --script '" + file.string() + "' " + args + " >/dev/null 2>'" + err + "'";
+    const std::string command = "'" + std::string(FLOE_BINARY) + "' --headless --data-dir '" +
+                                (dir / "data").string() + "' --script '" + file.string() + "' " + args +
+                                " >/dev/null 2>'" + err + "'";
     FloeRun run;
     const int status = std::system(command.c_str());
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

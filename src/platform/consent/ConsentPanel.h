@@ -42,7 +42,8 @@ class ConsentPanel : public engine::Component {
     void ShowButtonLook(bool active);
     // The label's text as the template wrote it, formatted with the arguments (again from the
     // template's text on every Initialize).
-    void FillLabel(const engine::Ref<engine::Text>& label, std::string& format, const std::vector<std::string>& args);
+    void FillLabel(const engine::Ref<engine::Text>& label, std::string& format,
+                   const std::vector<std::string>& args);
     static void OpenLink(const std::string& url);
     static bool IsOn(const engine::Ref<engine::Toggle>& toggle);
     // Off without telling the toggle's listeners.

@@ -17,7 +17,8 @@ void ConsentTargetingAds::Initialize(const LSConsentSetting& setting) {
 void ConsentTargetingAds::Show() {
     ConsentTemplates::EnsureEventSystem();
     // Shown as stored without telling the toggle's listener: showing is no new choice.
-    if (engine::Toggle* t = targetingAdsToggle.get_if()) t->SetIsOnWithoutNotify(Platform::IsTargetingAdsAgreed());
+    if (engine::Toggle* t = targetingAdsToggle.get_if())
+        t->SetIsOnWithoutNotify(Platform::IsTargetingAdsAgreed());
     gameObject().SetActive(true);
 }
 

@@ -70,7 +70,8 @@ template <typename T>
 void StartButton(Members& m, engine::Ref<T> self, void (T::*handler)()) {
     Click(m, "startButton", self, handler);
     m.Path("startButtonImage", [self](GameObject* o) {
-        if (T* s = self.get_if()) s->startButtonImage = engine::Ref<engine::Image>(o ? o->GetComponent<engine::Image>() : nullptr);
+        if (T* s = self.get_if())
+            s->startButtonImage = engine::Ref<engine::Image>(o ? o->GetComponent<engine::Image>() : nullptr);
     });
     const auto* sprites = m.Raw("buttonSprites");
     if (!sprites) {
@@ -85,12 +86,14 @@ void StartButton(Members& m, engine::Ref<T> self, void (T::*handler)()) {
         return;
     }
     if (T* s = self.get_if())
-        for (const auto& name : *sprites) s->buttonSprites.push_back(engine::Sprites::FindOrPlaceholder(name.get<std::string>()));
+        for (const auto& name : *sprites)
+            s->buttonSprites.push_back(engine::Sprites::FindOrPlaceholder(name.get<std::string>()));
 }
 
 // The portrait-like orientations have no layout of their own.
 constexpr std::array<const char*, 3> kPortraitLike = {"PortraitUpsideDown", "Unknown", "AutoRotation"};
-constexpr std::array<const char*, 2> kPanelPrefixes = {ConsentKR::kResourcePrefix, ConsentEU::kResourcePrefix};
+constexpr std::array<const char*, 2> kPanelPrefixes = {ConsentKR::kResourcePrefix,
+                                                       ConsentEU::kResourcePrefix};
 
 }  // namespace
 
@@ -99,21 +102,24 @@ void ConsentTemplates::RegisterTypes() {
     if (registered) return;
     registered = true;
 
-    UiTemplates::RegisterComponentType("LSConsent", [](GameObject* owner, Members&) { Add<LSConsent>(owner); });
+    UiTemplates::RegisterComponentType("LSConsent",
+                                       [](GameObject* owner, Members&) { Add<LSConsent>(owner); });
     UiTemplates::RegisterComponentType("EventSystem",
                                        [](GameObject* owner, Members&) { Add<engine::EventSystem>(owner); });
     UiTemplates::RegisterComponentType("ConsentKR", [](GameObject* owner, Members& m) {
         auto self = Add<ConsentKR>(owner);
         using P = ConsentKR;
         Switch<P>(m, "termsOfServiceToggle", self, &P::termsOfServiceToggle, &P::OnClickTermsOfServiceToggle);
-        Switch<P>(m, "protectionPolicyToggle", self, &P::protectionPolicyToggle, &P::OnClickProtectionPolicyToggle);
+        Switch<P>(m, "protectionPolicyToggle", self, &P::protectionPolicyToggle,
+                  &P::OnClickProtectionPolicyToggle);
         ComponentAt<P>(m, "termsOfServicesLabel", self, &P::termsOfServicesLabel);
         StartButton<P>(m, self, &P::OnClickStartPlayingButton);
     });
     UiTemplates::RegisterComponentType("ConsentEU", [](GameObject* owner, Members& m) {
         auto self = Add<ConsentEU>(owner);
         using P = ConsentEU;
-        Switch<P>(m, "termsOfServiceToggle", self, &P::termsOfServiceToggle, &P::OnValueChangeTermsOfServiceToggle);
+        Switch<P>(m, "termsOfServiceToggle", self, &P::termsOfServiceToggle,
+                  &P::OnValueChangeTermsOfServiceToggle);
         Switch<P>(m, "targetingAdsToggle", self, &P::targetingAdsToggle, &P::OnValueChangeTargetingAdsToggle);
         ComponentAt<P>(m, "termsOfServiceCompanyLabel", self, &P::termsOfServiceCompanyLabel);
         ComponentAt<P>(m, "personalCompanyLabel", self, &P::personalCompanyLabel);
@@ -125,7 +131,8 @@ void ConsentTemplates::RegisterTypes() {
     UiTemplates::RegisterComponentType("ConsentWorld", [](GameObject* owner, Members& m) {
         auto self = Add<ConsentWorld>(owner);
         using P = ConsentWorld;
-        Switch<P>(m, "termsOfServiceToggle", self, &P::termsOfServiceToggle, &P::OnValueChangeTermsOfServiceToggle);
+        Switch<P>(m, "termsOfServiceToggle", self, &P::termsOfServiceToggle,
+                  &P::OnValueChangeTermsOfServiceToggle);
         ComponentAt<P>(m, "termsOfServiceLabel", self, &P::termsOfServiceLabel);
         StartButton<P>(m, self, &P::OnClickStartPlayingButton);
         Click<P>(m, "termsOfServiceLink", self, &P::OnClickTermsOfSercvicesLink);
@@ -172,5 +179,6 @@ bool ConsentTemplates::Ensure(std::string_view name) {
 
 void ConsentTemplates::EnsureEventSystem() {
     if (engine::EventSystem::current()) return;
-    if (Ensure(LSConsent::kEventSystemResource)) engine::Templates::Instantiate(LSConsent::kEventSystemResource);
+    if (Ensure(LSConsent::kEventSystemResource))
+        engine::Templates::Instantiate(LSConsent::kEventSystemResource);
 }

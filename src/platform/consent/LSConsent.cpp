@@ -143,7 +143,8 @@ void LSConsent::ShowOptOutAdsSetting(std::function<void()> callback) {
         return;
     }
     // Nothing to show: the screen must not stay locked.
-    if (!self->ShowPanel(self->consentTargetingAds, kTargetingAdsResource, &ConsentTargetingAds::OnDidClickSave))
+    if (!self->ShowPanel(self->consentTargetingAds, kTargetingAdsResource,
+                         &ConsentTargetingAds::OnDidClickSave))
         self->FinishConsent();
 }
 
@@ -155,9 +156,10 @@ void LSConsent::FinishConsent() {
 
 void LSConsent::OnEnable() {
     if (auto* scaler = gameObject().GetComponent<engine::CanvasScaler>())
-        scaler->referenceResolution = engine::Screen::orientation() == engine::ScreenOrientation::LandscapeLeft
-                                          ? engine::Vector2{1136, 640}
-                                          : engine::Vector2{640, 1136};
+        scaler->referenceResolution =
+            engine::Screen::orientation() == engine::ScreenOrientation::LandscapeLeft
+                ? engine::Vector2{1136, 640}
+                : engine::Vector2{640, 1136};
 }
 
 template <typename Panel>
@@ -175,13 +177,15 @@ Panel* LSConsent::MakePanel(const std::string& resource) {
 }
 
 template <typename Panel>
-bool LSConsent::ShowPanel(engine::Ref<Panel>& slot, const std::string& resource, engine::Event<> Panel::*done) {
+bool LSConsent::ShowPanel(engine::Ref<Panel>& slot, const std::string& resource,
+                          engine::Event<> Panel::*done) {
     if (!slot) slot = MakePanel<Panel>(resource);
     Panel* panel = slot.get_if();
     if (!panel) return false;
-    panelDone_ = (panel->*done).Subscribe([self = engine::Ref<LSConsent>(this), p = engine::Ref<ConsentPanel>(panel)] {
-        if (LSConsent* s = self.get_if()) s->PanelDone(p);
-    });
+    panelDone_ =
+        (panel->*done).Subscribe([self = engine::Ref<LSConsent>(this), p = engine::Ref<ConsentPanel>(panel)] {
+            if (LSConsent* s = self.get_if()) s->PanelDone(p);
+        });
     panel->Show();
     return true;
 }

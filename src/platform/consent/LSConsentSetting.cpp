@@ -13,10 +13,8 @@ bool LSConsentSetting::DidFillEverything() const {
 LSConsentSetting LSConsentSetting::FromJson(const engine::json::Json& object) {
     LSConsentSetting s;
     const std::pair<const char*, std::string*> members[] = {
-        {"companyDisplayName", &s.companyDisplayName},
-        {"termsOfServiceURL", &s.termsOfServiceURL},
-        {"privacyPolicyURL", &s.privacyPolicyURL},
-        {"advertisingPartnersURL", &s.advertisingPartnersURL},
+        {"companyDisplayName", &s.companyDisplayName}, {"termsOfServiceURL", &s.termsOfServiceURL},
+        {"privacyPolicyURL", &s.privacyPolicyURL},     {"advertisingPartnersURL", &s.advertisingPartnersURL},
         {"emailAddressForCRM", &s.emailAddressForCRM},
     };
     for (const auto& [key, out] : members) {
@@ -25,7 +23,8 @@ LSConsentSetting LSConsentSetting::FromJson(const engine::json::Json& object) {
         if (v.is_string())
             *out = v.get<std::string>();
         else
-            engine::Log::Error(std::string("settings/") + kSettingsName + ".json: \"" + key + "\" is not a text");
+            engine::Log::Error(std::string("settings/") + kSettingsName + ".json: \"" + key +
+                               "\" is not a text");
     }
     return s;
 }

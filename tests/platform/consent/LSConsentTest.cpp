@@ -49,9 +49,9 @@ using Larkspire::Platform;
 using OrvModule::Core::ScreenLock;
 
 constexpr const char* kTemplateNames[] = {
-    "LSConsent",          "EventSystem",          "ConsentKR_Portrait", "ConsentKR_Landscape",
-    "ConsentKR_Unknown",  "ConsentEU_Portrait",   "ConsentEU_Landscape", "ConsentEU_PortraitUpsideDown",
-    "ConsentWorld",       "ConsentTargetingAds"};
+    "LSConsent",         "EventSystem",        "ConsentKR_Portrait",  "ConsentKR_Landscape",
+    "ConsentKR_Unknown", "ConsentEU_Portrait", "ConsentEU_Landscape", "ConsentEU_PortraitUpsideDown",
+    "ConsentWorld",      "ConsentTargetingAds"};
 
 class LSConsentTest : public support::ServicesTest {
   protected:
@@ -147,8 +147,10 @@ TEST_F(LSConsentTest, PanelByRegionAndOrientation) {
         EXPECT_NE(engine::EventSystem::current(), nullptr);
     }
     // The portrait-like names reach the portrait layout; only the landscapes have their own.
-    EXPECT_EQ(LSConsent::PanelResource("ConsentKR_", ScreenOrientation::AutoRotation), "ConsentKR_AutoRotation");
-    EXPECT_EQ(LSConsent::PanelResource("ConsentEU_", ScreenOrientation::LandscapeRight), "ConsentEU_Landscape");
+    EXPECT_EQ(LSConsent::PanelResource("ConsentKR_", ScreenOrientation::AutoRotation),
+              "ConsentKR_AutoRotation");
+    EXPECT_EQ(LSConsent::PanelResource("ConsentEU_", ScreenOrientation::LandscapeRight),
+              "ConsentEU_Landscape");
 }
 
 TEST_F(LSConsentTest, AgreedTermsFinishInsideBeginWhateverTheRegion) {
@@ -244,10 +246,8 @@ TEST_F(LSConsentTest, StartWithoutTheRequiredTogglesDoesNothing) {
         std::vector<const char*> toggles;  // switched on first; none are enough
     };
     const Case cases[] = {
-        {"KR", "ConsentKR", {}},
-        {"KR", "ConsentKR", {"protectionPolicyToggle"}},
-        {"DE", "ConsentEU", {}},
-        {"DE", "ConsentEU", {"targetingAdsToggle"}},
+        {"KR", "ConsentKR", {}},    {"KR", "ConsentKR", {"protectionPolicyToggle"}},
+        {"DE", "ConsentEU", {}},    {"DE", "ConsentEU", {"targetingAdsToggle"}},
         {"US", "ConsentWorld", {}},
     };
     for (const Case& c : cases) {
@@ -286,7 +286,8 @@ TEST_F(LSConsentTest, WorldPanelAgreesWithTheTermsAndTheLockHoldsInputBelowUntil
 
     Begin();
     auto* panel = Find("ConsentWorld")->GetComponent<ConsentWorld>();
-    EXPECT_EQ(panel->termsOfServiceLabel->text, "I agree to Larkspire's Terms of Service and Privacy Policy (required)");
+    EXPECT_EQ(panel->termsOfServiceLabel->text,
+              "I agree to Larkspire's Terms of Service and Privacy Policy (required)");
     Click("GameCanvas/Under");
     EXPECT_EQ(pressed, 0);
     Click("ConsentWorld/termsOfServiceToggle");
@@ -448,7 +449,8 @@ TEST_F(LSConsentTest, ABrokenPanelTemplateNeverLetsThePlayerPastYetTheAdPanelNev
     EXPECT_TRUE(Log().ContainsSubstring("\"buttonSprites\" is not a list of at least two sprite names"));
     // Templates without their panel component.
     ASSERT_TRUE(engine::UiTemplates::LoadFromText("ConsentKR_Portrait", "test", R"({"name": "ConsentKR"})"));
-    ASSERT_TRUE(engine::UiTemplates::LoadFromText("ConsentTargetingAds", "test", R"({"name": "ConsentTargetingAds"})"));
+    ASSERT_TRUE(engine::UiTemplates::LoadFromText("ConsentTargetingAds", "test",
+                                                  R"({"name": "ConsentTargetingAds"})"));
     Country("KR");
     Begin();
     EXPECT_TRUE(Log().ContainsSubstring("the \"ConsentKR_Portrait\" template has no panel of its kind"));
@@ -467,12 +469,9 @@ TEST(ConsentPanel, FormatLabelFillsNumberedPlaceholders) {
         const char* expected;
     };
     const std::vector<std::string> args = {"Larkspire", "https://p", "a@b"};
-    for (const Case& c : {Case{"{0} and {1}", "Larkspire and https://p"},
-                          Case{"{2}{2}", "a@ba@b"},
-                          Case{"{{0}} is {0}", "{0} is Larkspire"},
-                          Case{"{3} stays", "{3} stays"},
-                          Case{"{x} {", "{x} {"},
-                          Case{"no placeholder", "no placeholder"}}) {
+    for (const Case& c : {Case{"{0} and {1}", "Larkspire and https://p"}, Case{"{2}{2}", "a@ba@b"},
+                          Case{"{{0}} is {0}", "{0} is Larkspire"}, Case{"{3} stays", "{3} stays"},
+                          Case{"{x} {", "{x} {"}, Case{"no placeholder", "no placeholder"}}) {
         EXPECT_EQ(ConsentPanel::FormatLabel(c.format, args), c.expected) << c.format;
     }
 }
