@@ -37,6 +37,7 @@
 #include "platform/consent/ConsentKR.h"
 #include "platform/consent/ConsentPanel.h"
 #include "platform/consent/ConsentTargetingAds.h"
+#include "platform/consent/ConsentTemplates.h"
 #include "platform/consent/ConsentWorld.h"
 #include "platform/consent/LSConsentSetting.h"
 #include "sdk/device/RecordingDevicePlugin.h"
@@ -443,6 +444,7 @@ TEST_F(LSConsentTest, SkippedFlowCallsBackInsideAndStoresNothing) {
 
 TEST_F(LSConsentTest, ABrokenPanelTemplateNeverLetsThePlayerPastYetTheAdPanelNeverLocksForGood) {
     // Checked at load: a start button needs both looks.
+    ConsentTemplates::RegisterTypes();
     EXPECT_FALSE(engine::UiTemplates::LoadFromText(
         "BrokenKR", "BrokenKR.json",
         R"({"name": "ConsentKR", "components": [{"type": "ConsentKR", "buttonSprites": ["consent_button_off"]}]})"));
