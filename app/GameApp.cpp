@@ -44,6 +44,7 @@
 #include "platform/DebuggerInstance.h"
 #include "platform/PlatformStartup.h"
 #include "platform/SystemAlertDemo.h"
+#include "platform/consent/LSConsent.h"
 #include "screenfw/EscapeButtonHandler.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/PopupManager.h"
@@ -345,6 +346,8 @@ int RunGame(const AppOptions& options) {
         std::fprintf(stderr, "floe: --headless needs --frames N (or --script FILE, --match)\n");
         return 2;
     }
+    // A window always asks for consent; a headless run only when told to.
+    LSConsent::SetAsking(!options.headless || options.consent);
     LoadingHandler::Register();
     GameScene::Register();
     UiDemo::Register();

@@ -30,6 +30,8 @@ struct AppOptions {
     bool check = false;   // each printed line goes through the sweep's checks; a fault exits with 3
     // Headless frames paced to the wall clock (60 a second), each still a 1/60 s step.
     bool realtime = false;
+    // Headless runs skip the consent flow (as agreed) unless this is set; a window always asks.
+    bool consent = false;
     // The headless device clock: its UTC start and local offset. With --now nothing is probed.
     std::optional<engine::SystemTime> now;
     std::optional<std::chrono::seconds> tz;

@@ -22,7 +22,7 @@ void Usage() {
         "            [--size WxH] [--software] [--data-set MASTER|B] [--level N [--moves LIST | --autoplay]\n"
         "            [--continues K] [--check]] [--autoplay [--continues K]] [--editor N] [--scene NAME]\n"
         "            [--popup NAME[:JSON]] [--ad-preview video|interstitial|banner] [--buy ID]\n"
-        "            [--match host:PORT|join:HOST:PORT] [--levels-dir DIR]\n"
+        "            [--match host:PORT|join:HOST:PORT] [--levels-dir DIR] [--consent]\n"
         "  --headless         run without a window (fixed 1/60 s steps)\n"
         "  --frames N         stop after N frames (default: run until quit; headless needs it)\n"
         "  --data-dir DIR     where progress and settings are kept (also FLOE_DATA_DIR)\n"
@@ -47,6 +47,7 @@ void Usage() {
         "  --check            with --level: report a run of three left on a settled board, a falling\n"
         "                     score or a rising goal in the printed lines (exit code 3)\n"
         "  --realtime         headless frames paced to the wall clock (60 a second, for loopback servers)\n"
+        "  --consent          headless: ask for consent as a window does (without it the flow is skipped)\n"
         "  --now ISO-UTC      the headless device clock in UTC (2024-05-16T06:00:00Z); no probes\n"
         "  --tz +HH:MM        the headless device clock's offset from UTC\n"
         "  --server-time google|larkspire\n"
@@ -210,6 +211,8 @@ int main(int argc, char** argv) {
             options.softwareRenderer = true;
         } else if (a == "--realtime") {
             options.realtime = true;
+        } else if (a == "--consent") {
+            options.consent = true;
         } else if (a == "--now") {
             const char* value = next();
             options.now = floe::ParseNowFlag(value);

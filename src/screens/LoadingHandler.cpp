@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "modules/core/IndicatorWithMessage.h"
 #include "modules/locator/DependencyResolverManager.h"
-#include "platform/LSConsent.h"
+#include "platform/consent/LSConsent.h"
 #include "platform/ZeltLight.h"
 
 namespace {

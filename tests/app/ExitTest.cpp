@@ -18,8 +18,13 @@ TEST(Exit, ExitInTheExitPopupEndsTheRunCleanly) {
         support::TempDir dir("floe-exit");
         const fs::path data = dir / "data";
         const fs::path script = dir / "exit.txt";
-        // A screenshot well after the press shows whether the run went on.
-        std::ofstream(script) << "+0 wait ExitPopup/Exit\n+10 click ExitPopup/Exit\n+120 screenshot "
+        // A window asks for consent first (a headless run skips it). A screenshot well after the
+        // press shows whether the run went on.
+        const std::string consent = mode == "window" ? "+0 click ConsentKR/termsOfServiceToggle\n"
+                                                       "+0 click ConsentKR/protectionPolicyToggle\n"
+                                                       "+5 click ConsentKR/StartButton\n"
+                                                     : "";
+        std::ofstream(script) << consent << "+0 wait ExitPopup/Exit\n+10 click ExitPopup/Exit\n+120 screenshot "
                               << (dir / "late.png").string() << "\n";
         std::string args = std::string("--frames 3000 --popup ExitPopup --script '") + script.string() + "'";
         // The window run paces itself to the wall clock (on the dummy video driver in tests).

@@ -6,7 +6,6 @@
 #include "engine/storage/Preferences.h"
 #include "metagame/Tillbox.h"
 #include "services/GameAnalytics.h"
-#include "platform/LSConsent.h"
 #include "services/AnalyticsEvent.h"
 #include "services/FirebaseAnalyticsHelper.h"
 #include "support/Services.h"
@@ -30,19 +29,6 @@ TEST_F(StandInTest, EachCallIsOneLogLineAndOneRecord) {
     EXPECT_EQ(StandIn::Calls(), expected);
     StandIn::Clear();
     EXPECT_TRUE(StandIn::Calls().empty());
-}
-
-TEST_F(StandInTest, ConsentCallsBackInsideUnlessHeld) {
-    int called = 0;
-    LSConsent::Begin([&] { ++called; });
-    EXPECT_EQ(called, 1);
-    LSConsent::Hold();
-    LSConsent::Begin([&] { ++called; });
-    EXPECT_EQ(called, 1);
-    EXPECT_TRUE(LSConsent::Waiting());
-    LSConsent::Agree();
-    EXPECT_EQ(called, 2);
-    EXPECT_FALSE(LSConsent::Waiting());
 }
 
 TEST_F(StandInTest, StoreHasNoPayer) {

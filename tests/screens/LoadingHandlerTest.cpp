@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "platform/LSConsent.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/Toggle.h"
+#include "platform/consent/ConsentKR.h"
+#include "platform/consent/LSConsent.h"
 #include "platform/StandIn.h"
 #include "support/Services.h"
 
@@ -46,12 +49,17 @@ TEST_F(LoadingHandlerTest, AgreedConsentLogsOnceAndBeginsTheLoadInTheStartFrame)
 }
 
 TEST_F(LoadingHandlerTest, ConsentGivenLaterStartsNothingBeforeIt) {
-    LSConsent::Hold();
+    LSConsent::SetAsking(true);
     Make();
     Frames(30);
     EXPECT_EQ(loadsBegun, 0);
     EXPECT_TRUE(StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent").empty());
-    LSConsent::Agree();
+    // The Korean panel (device country "KR"), agreed to.
+    auto* panel = engine::InputScript::FindPath("LSConsent/ConsentKR")->GetComponent<ConsentKR>();
+    ASSERT_NE(panel, nullptr);
+    panel->termsOfServiceToggle->SetIsOn(true);
+    panel->protectionPolicyToggle->SetIsOn(true);
+    panel->OnClickStartPlayingButton();
     EXPECT_EQ(loadsBegun, 1);
     EXPECT_EQ(StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent").size(), 1u);
 }

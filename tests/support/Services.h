@@ -1,9 +1,9 @@
 #pragma once
 // A fixture for the game's core services: a test engine on a fixed clock with the log captured, a
 // temp data folder, an in-memory preferences store, the service locator filled, a recording crash
-// reporter, the consent gate open (device country "KR"), the platform's start-up registrations
-// made, a store context with the shipped catalogue (so a loaded current wallet) and every
-// process-wide service state back at its start.
+// reporter, the consent gate open (device country "KR"), the consent flow skipped as a headless
+// run skips it, the platform's start-up registrations made, a store context with the shipped
+// catalogue (so a loaded current wallet) and every process-wide service state back at its start.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,7 +23,7 @@
 #include "modules/locator/DependencyResolverManager.h"
 #include "platform/Debugger.h"
 #include "platform/DebuggerInstance.h"
-#include "platform/LSConsent.h"
+#include "platform/consent/LSConsent.h"
 #include "platform/Module.h"
 #include "platform/NativeInterface.h"
 #include "platform/Platform.h"
@@ -116,6 +116,7 @@ class ServicesTest : public ::testing::Test {
         sdk::PurchasingService::Install(nullptr);
         AdManager::Reset();
         LSConsent::Reset();
+        LSConsent::SetAsking(false);  // headless, as the game runs without --consent
         sdk::Social::Install(nullptr);
     }
 

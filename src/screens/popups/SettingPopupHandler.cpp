@@ -4,7 +4,7 @@
 #include "engine/ui/Toggle.h"
 #include "metagame/Tillbox.h"
 #include "modules/sound/LSSoundHelper.h"
-#include "platform/LSConsent.h"
+#include "platform/consent/LSConsent.h"
 #include "platform/Platform.h"
 #include "screenfw/PopupManager.h"
 #include "services/SupportDeskManager.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Toggle.h"
+#include "modules/core/ScreenLock.h"
 #include "modules/sound/LSSoundHelper.h"
 #include "platform/NativeInterface.h"
 #include "platform/Platform.h"
@@ -95,10 +96,14 @@ TEST_F(SettingPopupTest, ServiceButtonsReachTheirServicesAndStayOpen) {
     StandIn::Clear();
     Click("SettingPopup/Support");
     Click("SettingPopup/Rate");
-    Click("SettingPopup/Policy");
     Click("SettingPopup/Connect");
-    EXPECT_EQ(StandIn::Calls(),
-              (std::vector<std::string>{"SupportDeskManager::ShowHelp []", "LSConsent::ShowOptOutAdsSetting []"}));
+    EXPECT_EQ(StandIn::Calls(), (std::vector<std::string>{"SupportDeskManager::ShowHelp []"}));
+    // Policy: the ad-targeting panel over the popup, the screen locked below it.
+    Click("SettingPopup/Policy");
+    engine::GameObject* panel = Find("ConsentTargetingAds");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_TRUE(OrvModule::Core::ScreenLock::IsLock());
     // Rate: the store's page of the game itself, which the desktop cannot open: no trip out, so no
     // mark waits for the way back.
     EXPECT_TRUE(Log().ContainsSubstring("market://details?id=" + Larkspire::NativeInterface::GetBundleIdentifier()));
