@@ -65,7 +65,7 @@ void LevelOverlayHandler::OnWillEnter(const engine::Value&) {
     const int count = HeartCount();
     SetText(textHeartCount, std::to_string(count));
     if (::CoinInfo* coins = coinInfo.get_if()) coins->Refresh();
-    const double left = HeartSystem::Instance().GetLeftHeartTime();
+    const double left = HeartSystem::Instance()->GetLeftHeartTime();
     if (count >= HeartSystem::MAX_HEART_COUNT)
         SetText(textHeartTime, "MAX");
     else if (left <= 0)
@@ -105,7 +105,7 @@ void LevelOverlayHandler::onChangeHeartTime(bool isInfinity, int hour, int min, 
 
 void LevelOverlayHandler::OnClickAddHeart() {
     LSSoundHelper::Play("btn_default");
-    if (HeartSystem::Instance().IsInfinite()) {
+    if (HeartSystem::Instance()->IsInfinite()) {
         HideTextBox();
         SetActive(heartTextBox, true);
         showBoxRoutine = StartRoutine(CoShowTextBox());

@@ -4,6 +4,6 @@
 #include "screenfw/PopupManager.h"
 
 void AddHeartPopupHandler::OnClickRefill() {
-    HeartSystem::Instance().AddHeart(HeartSystem::MAX_HEART_COUNT, "refill");
+    HeartSystem::Instance()->AddHeart(HeartSystem::MAX_HEART_COUNT, "refill");
     PopupManager::Close(closeResult);
 }
