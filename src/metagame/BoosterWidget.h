@@ -1,39 +1,67 @@
 #pragma once
-// A pre-level booster toggle of the ready and fail popups, first cut: locked until the boosters
-// are unlocked (the game record's `boosterUnlocked`), it shows the wallet's count, and a click
-// chooses it for the next level (with none left it opens "AddBoosterPopup" instead). The
-// economy's own work gives it the lock balloon and the purchase.
+// One pre-level booster toggle of the ready and fail popups (rainbow, line, bomb). Locked until
+// the saved game record unlocks the boosters; it shows the wallet's count or a plus sign, toggles
+// its selection while the player owns some and opens "AddBoosterPopup" while none is owned. The
+// popup reads which toggles are on.
 #include <string>
 
+#include "board/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "metagame/ItemManager.h"
 
 namespace engine {
 class GameObject;
+class Image;
 class Text;
+class Toggle;
 }  // namespace engine
+class ButtonCommon;
 
 class BoosterWidget : public engine::Component {
   public:
-    ItemManager::ITEM_TYPE type = ItemManager::ITEM_TYPE::BOOSTER_RAINBOW;
-    engine::Ref<engine::Text> textCount;         // may be none
-    engine::Ref<engine::GameObject> lockForm;    // shown while locked
-    engine::Ref<engine::GameObject> selectForm;  // shown while chosen
-    engine::Ref<engine::GameObject> countForm;   // shown while unlocked
+    static constexpr const char* kBg = "btn_booster_ready";
+    static constexpr const char* kBgSelected = "btn_booster_ready_select";
+    // The booster popup's entry for a pre-level booster.
+    static constexpr int kBoosterItemEntry = 0;
 
-    // The lock from the saved flag, the count from the wallet, not chosen.
+    BOOSTER_ITEM itemType = BOOSTER_ITEM::NONE;
+    // Views, set by the scene; each may be none.
+    engine::Ref<engine::Image> imageBg;
+    engine::Ref<engine::Image> imageIcon;
+    engine::Ref<engine::Image> unlockImageIcon;
+    engine::Ref<engine::GameObject> goCount;
+    engine::Ref<engine::GameObject> goAdd;  // the plus sign
+    engine::Ref<engine::GameObject> goSelected;
+    engine::Ref<engine::GameObject> goLock;
+    engine::Ref<engine::GameObject> goUnlock;
+    engine::Ref<engine::Text> textItemCount;
+    engine::Ref<ButtonCommon> buttonCommon;
+    // The toggle whose change calls OnClickItem; the widget's own when unset.
+    engine::Ref<engine::Toggle> toggle;
+
+    // The icon of each booster: "img_rainbow_ready", "img_line_ready", "img_bomb_ready".
+    static std::string IconName(BOOSTER_ITEM item);
+    // The wallet id: "booster_rainbow", "booster_line", "booster_bomb"; empty for NONE.
+    static std::string WalletId(BOOSTER_ITEM item);
+
+    // The lock from the saved flag, input only when unlocked, not selected, the icons, the count.
     void Init();
-    // Chosen for the next level.
-    bool IsOn() const { return isOn; }
+    // The count or the plus sign, and the background of the selection.
+    void UpdateBooster();
+    // Owned: the selection toggles. None owned: "AddBoosterPopup" for this booster.
+    void OnClickItem();
+    bool IsOn() const;
+    bool Selected() const { return IsOn(); }
+    BOOSTER_ITEM ItemType() const { return itemType; }
     bool IsLocked() const { return locked; }
-    // The button's click.
-    void OnClick();
 
+    void Awake() override;
     std::string TypeName() const override { return "BoosterWidget"; }
 
   private:
-    void Refresh();
-    bool isOn = false;
+    engine::Toggle* FindToggle() const;
     bool locked = true;
+    // Kept apart from the views, which a scene may leave out.
+    bool selected = false;
+    bool plusShown = true;
 };

@@ -1,16 +1,21 @@
 #pragma once
-// An in-level booster button of the play overlay, first cut: it shows the wallet's count (or the
-// empty look) once its booster is unlocked, "Unlock level {0}" before; a 1 s text balloon; the
-// selected mark; the tutorial highlight with its infinite mark and looping animation. The
-// economy's own work replaces it.
+// One in-level booster button of the play overlay's item bar (hammer, swipe, vertical line,
+// horizontal line). It shows the wallet's count, the empty look with a plus when none is left,
+// or a lock with "Unlock level {0}" until the saved game record unlocks the booster; and the
+// tutorial highlight, the selection mark and a 1 s text balloon. ItemHandler drives it.
 #include <string>
 
 #include "board/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "metagame/ItemManager.h"
 
 namespace engine {
+class Animator;
+class BoxCollider;
+class Button;
+class Canvas;
 class GameObject;
 class Image;
 class Text;
@@ -20,38 +25,58 @@ class ItemButton : public engine::Component {
   public:
     static constexpr float kBalloonSeconds = 1.f;
     static constexpr const char* kUnlockText = "Unlock level {0}";
+    static constexpr const char* kBgEmpty = "btn_booster_empty";
+    static constexpr const char* kBgOn = "btn_booster_on";
 
     GAME_ITEM type = GAME_ITEM::NONE;
-    // The wallet id of its booster.
+    // Mapped from `type` when created.
+    ItemManager::ITEM_TYPE itemType = ItemManager::ITEM_TYPE::NONE;
+    // The wallet id of itemType, set when created.
     std::string ShopItemName;
 
-    // Views; each may be none.
+    // Views, set by the scene; each may be none.
+    engine::Ref<engine::GameObject> contents;  // shown while unlocked
+    engine::Ref<engine::Text> itemCount;
+    engine::Ref<engine::GameObject> countRoot;
+    engine::Ref<engine::GameObject> plusIcon;  // shown when none is left
+    engine::Ref<engine::GameObject> lockIcon;
+    engine::Ref<engine::Text> unlockExplain;
     engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> textCount;
-    engine::Ref<engine::GameObject> countForm;  // the count, while unlocked and stocked
-    engine::Ref<engine::GameObject> emptyForm;  // the "+" look, while unlocked and empty
-    engine::Ref<engine::GameObject> lockForm;   // while locked
-    engine::Ref<engine::Text> textLock;
-    engine::Ref<engine::GameObject> balloon;
-    engine::Ref<engine::Text> textBalloon;
-    engine::Ref<engine::GameObject> selectForm;
-    engine::Ref<engine::GameObject> tutorialForm;  // the highlight
-    engine::Ref<engine::GameObject> infiniteForm;  // the infinite mark, in place of the count
-    engine::Ref<engine::GameObject> tutorialAnimation;
+    engine::Ref<engine::Image> bg;
+    engine::Ref<engine::GameObject> tutorial;
+    engine::Ref<engine::Animator> tutorialAnimator;  // states "on" and "off"
+    engine::Ref<engine::Canvas> canvasForTutorial;
+    engine::Ref<engine::GameObject> infiniteIconInCount;
+    engine::Ref<engine::GameObject> select;
+    engine::Ref<engine::Canvas> canvasForCount;
+    engine::Ref<engine::GameObject> textBalloon;
+    // Found when created.
+    engine::Ref<engine::BoxCollider> boxCollider;
 
-    bool IsTutorial() const { return isTutorial; }
-    bool IsSelected() const { return isSelected; }
-    bool IsBalloonShown() const;
-    bool IsInfinitAnimationActive() const { return infinitAnimation; }
+    // The level number the player sees on a locked button; 0 for anything without one.
+    static int UnlockLevel(GAME_ITEM type);
 
-    // The count or the empty look when unlocked, else the unlock level (Index + 1).
+    engine::Button* UIButton() const;
+    // The tutorial highlight is shown.
+    bool IsTutorial() const;
+
+    // Contents while unlocked, the lock while locked; the balloon hidden.
+    void Reset(bool isLocked);
+    // UpdateItem, then out of the tutorial.
+    void InitItem();
+    // From the saved unlock flag and the wallet: the count, the empty look, or the unlock level.
     void UpdateItem();
-    // The balloon, for 1 s (a new one starts the second again).
+    // The highlight and its extra icon; every booster but the hammer also runs its animation.
+    void SetTutorialActive(bool isActive);
+    // Queued to the main thread: the tutorial draws above its parent and its animator plays "on"
+    // or "off".
+    void SetInfinitAnimationActive(bool isActive);
+    void SetSelect(bool isSelected);
+    bool IsSelected() const;
+    // The balloon for 1 s; a running one starts over.
     void ShowTextBalloon();
-    void SetSelect(bool select);
-    // The highlight and the infinite mark; the looping animation follows.
-    void SetTutorialActive(bool active);
-    void SetInfinitAnimationActive(bool active);
+    void StopTextBalloon();
+    bool IsBalloonShown() const;
 
     void Awake() override;
     std::string TypeName() const override { return "ItemButton"; }
@@ -59,7 +84,9 @@ class ItemButton : public engine::Component {
   private:
     engine::Routine CoBalloon();
     engine::RoutineHandle balloonRoutine;
+    bool balloonRunning = false;
+    // Kept apart from the views, which a scene may leave out.
     bool isTutorial = false;
     bool isSelected = false;
-    bool infinitAnimation = false;
+    engine::Ref<engine::Button> button;
 };

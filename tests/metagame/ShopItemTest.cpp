@@ -89,10 +89,10 @@ TEST_F(ShopItemTest, CoinInfoShowsTheWalletCoins) {
     auto o = engine::GameObject::Create("Coins");
     auto* coins = o->AddComponent<CoinInfo>();
     coins->Refresh();  // no text yet: nothing to show, nothing breaks
-    coins->text = engine::Ref<engine::Text>(o->AddComponent<engine::Text>());
+    coins->coinCount = engine::Ref<engine::Text>(o->AddComponent<engine::Text>());
     Larkspire::Wallet::Gain("coin", 7);
     coins->Refresh();
-    EXPECT_EQ(coins->text->text, std::to_string(Larkspire::Wallet::GetItemCount("coin")));
+    EXPECT_EQ(coins->coinCount->text, std::to_string(Larkspire::Wallet::GetItemCount("coin")));
 }
 
 }  // namespace

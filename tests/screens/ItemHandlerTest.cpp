@@ -104,8 +104,8 @@ class ItemBarTest : public play_test::PlayPageTest {
             button->type = kItems[i];
             button->ShopItemName = ids[i];
             auto balloon = engine::GameObject::Create("Balloon", object.get());
-            button->balloon = engine::Ref<engine::GameObject>(balloon.get());
-            button->textCount =
+            button->textBalloon = engine::Ref<engine::GameObject>(balloon.get());
+            button->itemCount =
                 engine::Ref<engine::Text>(engine::GameObject::Create("Count", object.get())->AddComponent<engine::Text>());
             bar->itemButtons.emplace_back(button);
         }
@@ -211,7 +211,7 @@ TEST_F(ItemBarTest, AnEmptyBoosterOpensThePurchasePopupAndRefreshesOnClose) {
     Settle(kPlain);
     ASSERT_TRUE(Wallet::Use("swipe", 3));
     bar->UpdateItems();
-    EXPECT_EQ(ButtonOf(GAME_ITEM::SWIPE).textCount.get_if()->text, "0");
+    EXPECT_EQ(ButtonOf(GAME_ITEM::SWIPE).itemCount.get_if()->text, "0");
     EXPECT_TRUE(bar->OnClickItem(GAME_ITEM::HAMMER));
     EXPECT_FALSE(bar->OnClickItem(GAME_ITEM::SWIPE));
     Frames(2);
@@ -221,10 +221,10 @@ TEST_F(ItemBarTest, AnEmptyBoosterOpensThePurchasePopupAndRefreshesOnClose) {
     EXPECT_EQ(opened[0], (engine::Value(engine::Value::Array{1, static_cast<int>(GAME_ITEM::SWIPE)})));
     EXPECT_EQ(bar->SelectedItem(), GAME_ITEM::HAMMER) << "the armed hammer stays";
     Wallet::Gain("swipe", 3);
-    ButtonOf(GAME_ITEM::SWIPE).textCount.get_if()->text = "stale";
+    ButtonOf(GAME_ITEM::SWIPE).itemCount.get_if()->text = "stale";
     PopupManager::Close();
     Frames(2);
-    EXPECT_EQ(ButtonOf(GAME_ITEM::SWIPE).textCount.get_if()->text, "3");
+    EXPECT_EQ(ButtonOf(GAME_ITEM::SWIPE).itemCount.get_if()->text, "3");
     EXPECT_EQ(bar->SelectedItem(), GAME_ITEM::HAMMER);
 }
 

@@ -217,14 +217,20 @@ LevelOverlayHandler* BuildLevelOverlay(engine::Transform& overlays) {
     // Coins: the counter and the store button.
     GameObject* coins = Node("Coins", &bar->transform(), {170, 0}, {290, 90});
     AddImage(coins, "map_bar", "3E2723")->type = engine::Image::Type::Sliced;
-    AddImage(Node("Coin", &coins->transform(), {-105, 0}, {70, 70}), "coin");
+    GameObject* coinIcon = Node("Coin", &coins->transform(), {-105, 0}, {70, 70});
+    AddImage(coinIcon, "coin");
     auto* coinInfo = coins->AddComponent<CoinInfo>();
-    coinInfo->text = engine::Ref<engine::Text>(Label("Amount", &coins->transform(), {0, 0}, {150, 60}, "0", 38));
+    coinInfo->coinCount =
+        engine::Ref<engine::Text>(Label("Amount", &coins->transform(), {0, 0}, {150, 60}, "0", 38));
+    coinInfo->bg = engine::Ref<GameObject>(coins);
+    coinInfo->coinIcon = engine::Ref<GameObject>(coinIcon);
+    coinInfo->coinPosition = engine::Ref<GameObject>(coinIcon);
     overlay->coinInfo = engine::Ref<CoinInfo>(coinInfo);
     GameObject* store = Node("StoreButton", &coins->transform(), {105, 0}, {70, 70});
     AddButton(store, "button", [self] {
         if (LevelOverlayHandler* o = self.get_if()) o->OnClickStore();
     }, "FB8C00");
+    coinInfo->plusIcon = engine::Ref<GameObject>(store);
     Label("Plus", &store->transform(), {0, 2}, {70, 70}, "+", 48);
 
     // The balloons under the lives.
@@ -244,6 +250,8 @@ LevelOverlayHandler* BuildLevelOverlay(engine::Transform& overlays) {
     auto [fullBox, fullText] = balloon("FullTextBox", "Lives are full!");
     (void)fullText;
     overlay->fullTextBox = engine::Ref<GameObject>(fullBox);
+    // Coins flying to the counter pass over everything of the bar.
+    coinInfo->coinContainer = engine::Ref<GameObject>(Stretched("FlyingCoins", &root->transform()));
     return overlay;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Value.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
@@ -236,29 +237,27 @@ void PlayOverlayView::RegisterTypes() {
         auto self = Add<ItemButton>(owner);
         using B = ItemButton;
         GAME_ITEM type = GAME_ITEM::NONE;
-        std::string wallet;
         m.Enum("itemType", type,
                {{"HAMMER", GAME_ITEM::HAMMER},
                 {"SWIPE", GAME_ITEM::SWIPE},
                 {"VERTICAL", GAME_ITEM::VERTICAL},
                 {"HORIZONTAL", GAME_ITEM::HORIZONTAL}});
-        m.String("ShopItemName", wallet);
-        if (B* s = self.get_if()) {
-            s->type = type;
-            s->ShopItemName = wallet;
-        }
+        if (B* s = self.get_if()) s->type = type;
+        Object<B>(m, "contents", self, &B::contents);
+        ComponentOf<B>(m, "itemCount", self, &B::itemCount);
+        Object<B>(m, "countRoot", self, &B::countRoot);
+        Object<B>(m, "plusIcon", self, &B::plusIcon);
+        Object<B>(m, "lockIcon", self, &B::lockIcon);
+        ComponentOf<B>(m, "unlockExplain", self, &B::unlockExplain);
         ComponentOf<B>(m, "icon", self, &B::icon);
-        ComponentOf<B>(m, "textCount", self, &B::textCount);
-        ComponentOf<B>(m, "textLock", self, &B::textLock);
-        ComponentOf<B>(m, "textBalloon", self, &B::textBalloon);
-        Object<B>(m, "countForm", self, &B::countForm);
-        Object<B>(m, "emptyForm", self, &B::emptyForm);
-        Object<B>(m, "lockForm", self, &B::lockForm);
-        Object<B>(m, "balloon", self, &B::balloon);
-        Object<B>(m, "selectForm", self, &B::selectForm);
-        Object<B>(m, "tutorialForm", self, &B::tutorialForm);
-        Object<B>(m, "infiniteForm", self, &B::infiniteForm);
-        Object<B>(m, "tutorialAnimation", self, &B::tutorialAnimation);
+        ComponentOf<B>(m, "bg", self, &B::bg);
+        Object<B>(m, "tutorial", self, &B::tutorial);
+        ComponentOf<B>(m, "tutorialAnimator", self, &B::tutorialAnimator);
+        ComponentOf<B>(m, "canvasForTutorial", self, &B::canvasForTutorial);
+        Object<B>(m, "infiniteIconInCount", self, &B::infiniteIconInCount);
+        Object<B>(m, "select", self, &B::select);
+        ComponentOf<B>(m, "canvasForCount", self, &B::canvasForCount);
+        Object<B>(m, "textBalloon", self, &B::textBalloon);
     });
 }
 

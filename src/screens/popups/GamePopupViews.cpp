@@ -42,6 +42,7 @@
 #include "screens/popups/StarChestPopupHandler.h"
 #include "screens/popups/StartPopup.h"
 #include "screens/popups/UnlockQuestPopup.h"
+#include "screens/uikit/ButtonCommon.h"
 #include "screens/uikit/TextTypingEffect.h"
 
 using engine::GameObject;
@@ -205,49 +206,56 @@ std::vector<Ref<MissionItemBase>> MakeGoals(GameObject* parent, float y) {
     return goals;
 }
 
-const char* BoosterSprite(ItemManager::ITEM_TYPE type) {
-    switch (type) {
-        case ItemManager::ITEM_TYPE::BOOSTER_RAINBOW:
-            return "icon_booster_rainbow";
-        case ItemManager::ITEM_TYPE::BOOSTER_LINE:
-            return "icon_booster_line";
-        default:
-            return "icon_booster_bomb";
-    }
-}
-
-// The three pre-level boosters in order: rainbow, line, bomb.
+// The three pre-level boosters in order: rainbow, line, bomb. Each is a toggle: its background
+// tells selected from not, its badge the count or a plus, a padlock covers it while locked.
 std::vector<Ref<BoosterWidget>> MakeBoosters(GameObject* parent, float y) {
-    static const ItemManager::ITEM_TYPE kTypes[] = {ItemManager::ITEM_TYPE::BOOSTER_RAINBOW,
-                                                    ItemManager::ITEM_TYPE::BOOSTER_LINE,
-                                                    ItemManager::ITEM_TYPE::BOOSTER_BOMB};
+    static const BOOSTER_ITEM kTypes[] = {BOOSTER_ITEM::BOOSTER_RAINBOW, BOOSTER_ITEM::BOOSTER_LINE,
+                                          BOOSTER_ITEM::BOOSTER_BOMB};
     static const char* const kNames[] = {"BoosterRainbow", "BoosterLine", "BoosterBomb"};
     std::vector<Ref<BoosterWidget>> widgets;
     for (int i = 0; i < 3; ++i) {
         GameObject* o = Node(kNames[i], parent, {-170.f + 170.f * static_cast<float>(i), y}, {140, 140});
-        Image* face = AddImage(o, "booster_slot", "FFFFFF", true);
+        Image* face = AddImage(o, BoosterWidget::kBg, "FFFFFF", true);
+        auto* toggle = o->AddComponent<engine::Toggle>();
+        toggle->targetGraphic = Ref<engine::Graphic>(face);
+        auto* press = o->AddComponent<ButtonCommon>();
+        press->buttonType = ButtonCommon::ButtonType::ITEM;
         auto* widget = o->AddComponent<BoosterWidget>();
-        widget->type = kTypes[i];
-        GameObject* icon = Node("Icon", o, {0, 0}, {104, 104});
-        AddImage(icon, BoosterSprite(kTypes[i]))->raycastTarget = false;
-        GameObject* select = Node("Selected", o, {0, 0}, {140, 140});
-        AddImage(select, "booster_selected", "FFFFFF", true)->raycastTarget = false;
-        GameObject* count = Node("Count", o, {46, -46}, {52, 52});
+        widget->itemType = kTypes[i];
+        widget->imageBg = Ref<Image>(face);
+        widget->toggle = Ref<engine::Toggle>(toggle);
+        widget->buttonCommon = Ref<ButtonCommon>(press);
+
+        GameObject* unlock = Node("Unlock", o, {0, 0}, {140, 140});
+        Image* icon = AddImage(Node("Icon", unlock, {0, 4}, {104, 104}), "");
+        icon->raycastTarget = false;
+        GameObject* count = Node("Count", unlock, {46, -46}, {52, 52});
         AddImage(count, "count_badge")->raycastTarget = false;
         Text* countText = Label("Text", count, {0, 0}, {52, 52}, "0", 28, "FFFFFF");
+        GameObject* add = Node("Add", unlock, {46, -46}, {52, 52});
+        AddImage(add, "booster_badge_add")->raycastTarget = false;
+        Label("Text", add, {0, 2}, {52, 52}, "+", 36, "FFFFFF")->raycastTarget = false;
+        GameObject* select = Node("Selected", o, {-46, 46}, {48, 48});
+        AddImage(select, "checkmark")->raycastTarget = false;
+
         GameObject* lock = Node("Lock", o, {0, 0}, {140, 140});
         AddImage(lock, "booster_lock", "FFFFFFD9", true)->raycastTarget = false;
-        AddImage(Node("Padlock", lock, {0, 18}, {56, 48}), "booster_padlock")->raycastTarget = false;
-        Label("Text", lock, {0, -36}, {140, 36}, "Level 6", 24, "FFFFFF");
-        widget->textCount = Ref<Text>(countText);
-        widget->countForm = Ref<GameObject>(count);
-        widget->selectForm = Ref<GameObject>(select);
-        widget->lockForm = Ref<GameObject>(lock);
+        Image* lockedIcon = AddImage(Node("Icon", lock, {0, 4}, {104, 104}), "", "FFFFFF66");
+        lockedIcon->raycastTarget = false;
+        AddImage(Node("Padlock", lock, {0, 0}, {60, 60}), "icon_lock")->raycastTarget = false;
+
+        widget->imageIcon = Ref<Image>(icon);
+        widget->unlockImageIcon = Ref<Image>(lockedIcon);
+        widget->goUnlock = Ref<GameObject>(unlock);
+        widget->goCount = Ref<GameObject>(count);
+        widget->goAdd = Ref<GameObject>(add);
+        widget->goSelected = Ref<GameObject>(select);
+        widget->goLock = Ref<GameObject>(lock);
+        widget->textItemCount = Ref<Text>(countText);
         select->SetActive(false);
-        auto* button = o->AddComponent<engine::Button>();
-        button->targetGraphic = Ref<engine::Graphic>(face);
-        button->onClick.AddListener([ref = Ref<BoosterWidget>(widget)] {
-            if (BoosterWidget* w = ref.get_if()) w->OnClick();
+        add->SetActive(false);
+        toggle->onValueChanged.AddListener([ref = Ref<BoosterWidget>(widget)](bool) {
+            if (BoosterWidget* w = ref.get_if()) w->OnClickItem();
         });
         widgets.emplace_back(widget);
     }

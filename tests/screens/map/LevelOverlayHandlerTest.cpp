@@ -106,14 +106,14 @@ TEST_F(LevelOverlayHandlerTest, CoinsRefreshOnlyWhileTheOverlayIsShown) {
     ASSERT_EQ(LevelOverlayHandler::CoinInfo.get_if(), overlay->coinInfo.get_if());
     Wallet::Gain("coin", 250);
     LevelOverlayHandler::UpdateCoin();
-    EXPECT_EQ(overlay->coinInfo->text->text, std::to_string(Wallet::GetItemCount("coin")));
+    EXPECT_EQ(overlay->coinInfo->coinCount->text, std::to_string(Wallet::GetItemCount("coin")));
     PageManager::Change("PlayScene");
     Frames(2);
     EXPECT_EQ(LevelOverlayHandler::CoinInfo.get_if(), nullptr);
-    const std::string shown = overlay->coinInfo->text->text;
+    const std::string shown = overlay->coinInfo->coinCount->text;
     Wallet::Gain("coin", 10);
     LevelOverlayHandler::UpdateCoin();
-    EXPECT_EQ(overlay->coinInfo->text->text, shown);
+    EXPECT_EQ(overlay->coinInfo->coinCount->text, shown);
 }
 
 }  // namespace

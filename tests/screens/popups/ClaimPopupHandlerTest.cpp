@@ -23,7 +23,7 @@ class ClaimPopupTest : public PopupsTest {
 TEST_F(ClaimPopupTest, ClaimRefreshesTheMapCoinCounterAndCloses) {
     auto counter = engine::GameObject::Create("Coins");
     auto* coins = counter->AddComponent<CoinInfo>();
-    coins->text = engine::Ref<engine::Text>(counter->AddComponent<engine::Text>());
+    coins->coinCount = engine::Ref<engine::Text>(counter->AddComponent<engine::Text>());
     ClaimPopupHandler::levelCoinInfo = engine::Ref<CoinInfo>(coins);
     const Value param(Value::Array{0, static_cast<int>(ClaimPopupHandler::REWARD_KIND::STARCHEST)});
     Open("ClaimPopup", param);
@@ -31,7 +31,7 @@ TEST_F(ClaimPopupTest, ClaimRefreshesTheMapCoinCounterAndCloses) {
     Larkspire::Wallet::Gain("coin", 25);
     Click("ClaimPopup/Claim");
     EXPECT_FALSE(IsOpen("ClaimPopup"));
-    EXPECT_EQ(coins->text->text, std::to_string(Larkspire::Wallet::GetItemCount("coin")));
+    EXPECT_EQ(coins->coinCount->text, std::to_string(Larkspire::Wallet::GetItemCount("coin")));
 }
 
 TEST_F(ClaimPopupTest, ClaimWithoutACounterOrWithAStrangeParameterStillCloses) {

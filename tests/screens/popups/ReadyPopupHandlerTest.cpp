@@ -98,7 +98,7 @@ TEST_F(ReadyPopupTest, PlayAnswersTheChosenBoostersInOrder) {
     Click("ReadyPopup/BoosterLine");
     EXPECT_EQ(PopupManager::StackNames(), (std::vector<std::string>{"ReadyPopup", "AddBoosterPopup"}));
     EXPECT_EQ(Get<PlaceholderPopup>("AddBoosterPopup")->lastParam,
-              (Value(Value::Array{0, static_cast<int>(ItemManager::ITEM_TYPE::BOOSTER_LINE)})));
+              (Value(Value::Array{0, static_cast<int>(BOOSTER_ITEM::BOOSTER_LINE)})));
     Click("AddBoosterPopup/Close");
     Click("ReadyPopup/Close");
     // Locked boosters cannot be chosen.
