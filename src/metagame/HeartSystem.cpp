@@ -170,6 +170,8 @@ void HeartSystem::AddHeart(int count, const std::string& where) {
 }
 
 void HeartSystem::AddHeartInfinityTime(int minutes) {
+    // A count of none or less would shorten paid time.
+    if (minutes <= 0) return;
     TimerManager::Instance().AddTimer(TimerTypeImpl::InfiniteHeart, minutes);
 }
 
@@ -189,6 +191,10 @@ double HeartSystem::GetLeftHeartTime() {
 
 engine::SystemTime HeartSystem::GetHeartFullTime() {
     const int lives = Lives().value_or(MAX_HEART_COUNT);
-    return engine::Time::LocalNow() + kCharge * (MAX_HEART_COUNT - lives - 1) +
-           std::chrono::duration_cast<engine::SystemTime::duration>(Seconds(GetLeftHeartTime()));
+    // Lives short with no due time yet (a life spent since the routine's last frame): the next
+    // one is a whole charge away, not none, or the lives-full reminder would come 30 minutes early.
+    const auto next = lives < MAX_HEART_COUNT && !StoredDue()
+                          ? std::chrono::duration_cast<engine::SystemTime::duration>(kCharge)
+                          : std::chrono::duration_cast<engine::SystemTime::duration>(Seconds(GetLeftHeartTime()));
+    return engine::Time::LocalNow() + kCharge * (MAX_HEART_COUNT - lives - 1) + next;
 }

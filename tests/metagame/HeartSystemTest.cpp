@@ -195,6 +195,10 @@ TEST_F(HeartSystemTest, InfiniteLivesStopTheRefillAndSpendNothing) {
     Hearts().AddHeartInfinityTime(24 * 60);
     FrameAt("10:10");
     EXPECT_EQ(reports, (std::vector<Report>{{true, 26, 0, 0}})) << "hours counts all of them";
+    Hearts().AddHeartInfinityTime(0);
+    Hearts().AddHeartInfinityTime(-120);
+    FrameAt("10:10");
+    EXPECT_EQ(reports, (std::vector<Report>{{true, 26, 0, 0}})) << "no count shortens paid time";
 
     // The clock set back before the start: paid time is kept.
     FrameAt("08:10");
@@ -270,6 +274,8 @@ TEST_F(HeartSystemTest, TheTimeLeftAndTheTimeLivesAreFull) {
     // Local 12:10, two more lives after the one due in 20 minutes.
     EXPECT_EQ(Hearts().GetHeartFullTime(), At("12:10") + minutes(80));
     EXPECT_TRUE(Hearts().IsCharging());
+    SetDue(std::nullopt);  // a life just spent, before the routine stored its due time
+    EXPECT_EQ(Hearts().GetHeartFullTime(), At("12:10") + minutes(90));
 }
 
 TEST_F(HeartSystemTest, APauseStopsTheRefillAndTheResumeCatchesUp) {
