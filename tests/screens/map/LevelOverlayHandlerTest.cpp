@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "metagame/CoinInfo.h"
+#include "metagame/WalletInstance.h"
 #include "modules/time/TimerManager.h"
 #include "screens/map/MapFixture.h"
 
@@ -63,6 +64,18 @@ TEST_F(LevelOverlayHandlerTest, TheTimeTextFollowsTheLivesAndTheCountdown) {
     HeartSystem::onChangeHeart().Raise(false);
     EXPECT_FALSE(Shown(overlay->infiniteHeartIcon));
     EXPECT_EQ(overlay->textHeartCount->text, "3");
+}
+
+TEST_F(LevelOverlayHandlerTest, AnInfiniteLifeCountShowsTheInfinitySignAndCountsAsFull) {
+    Larkspire::Wallet::current()->Get("heart")->count = -1;
+    Enter();
+    EXPECT_EQ(overlay->textHeartCount->text, "\u221E");
+    EXPECT_EQ(Time(), "MAX");
+    HeartSystem::onChangeHeart().Raise(false);
+    EXPECT_EQ(overlay->textHeartCount->text, "\u221E");
+    overlay->OnClickAddHeart();
+    EXPECT_TRUE(Shown(overlay->fullTextBox)) << "full: the balloon, not the refill";
+    EXPECT_EQ(Top(), "");
 }
 
 TEST_F(LevelOverlayHandlerTest, TheLivesButtonShowsABalloonWhenFullOrInfiniteElseTheRefillPopup) {
