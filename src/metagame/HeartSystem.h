@@ -1,51 +1,70 @@
 #pragma once
-// The life system, first cut: lives are the wallet's "heart" count. A countdown raises onChangeTime
-// once a second (real time) while an engine runs: the infinite lives' time left, else the time to
-// the next life, which comes when that time runs out. Both times start at none; tests and checks
-// set them. The economy's own work replaces it with the stored charge and infinite timers.
+// The lives: the wallet's "heart" count, one more every HEART_CHARGE_MINUTES up to MAX_HEART_COUNT,
+// and the named timer of infinite lives. The due time of the next life is a preference (fixed
+// culture, on the game's time base: the server time while it is valid, else the device's UTC
+// clock, read anew every frame), so lives refill across restarts; a routine on the component adds
+// what fell due and reports the countdown every frame.
+//
+// Two rules keep a clock set back or a late switch to server time from hiding hours: a stored due
+// time later than now + HEART_CHARGE_MINUTES is brought back to that, and an unreadable one counts
+// as absent. The wallet item is looked up by id every frame (no pointer into the wallet is kept),
+// and an infinite "heart" count is full lives.
 #include <string>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "modules/time/TimerType.h"
+#include "platform/SingletonComponent.h"
 
-class HeartSystem {
+// The game's named timers (stored by the timer module under "TIMER_START_" / "TIMER_END_" + name).
+class TimerTypeImpl : public OrvModule::TimeUtility::TimerType {
+  public:
+    using TimerType::TimerType;
+    static const TimerTypeImpl InfiniteHeart;  // 0, "InfiniteHeart"
+};
+
+class HeartSystem : public SingletonComponent<HeartSystem> {
   public:
     static constexpr int MAX_HEART_COUNT = 5;
+    static constexpr int HEART_CHARGE_MINUTES = 30;
+    static constexpr const char* HEART_START_CHARGE_TIME = "HEART_START_CHARGE_TIME_KEY";
 
-    static HeartSystem& Instance();
-
-    // One "heart" spent from the wallet and the wallet saved; nothing while lives are infinite or
-    // when none is left.
-    void UseHeart();
-    // Up to MAX_HEART_COUNT lives, saved; nothing when lives are full or count is not positive.
-    void AddHeart(int count, const std::string& where);
-    bool IsInfinite() const { return infiniteLeft > 0; }
-    // Seconds to the next life; 0 when none is due.
-    double GetLeftHeartTime() const { return leftHeartTime; }
-
-    // (lives are infinite) after every change of the life count or of the infinite state.
+    // (infinite) every frame the routine runs, after onChangeTime.
     static engine::Event<bool>& onChangeHeart();
-    // (infinite, hours, minutes, seconds) once a second: the infinite time left (hours as whole
-    // hours of the total), else the time to the next life, all zero when none is due.
+    // (infinite, hours, minutes, seconds) every frame: the infinite time left (hours counts all of
+    // them), else the time to the next life, all zero when lives are full.
     static engine::Event<bool, int, int, int>& onChangeTime();
 
-    // Infinite lives for that many seconds (0 or less ends them); raises onChangeHeart on a change.
-    void SetInfiniteForTest(double seconds);
-    // The time to the next life (0 or less: none due).
-    void SetLeftHeartTimeForTest(double seconds);
-    // Both times back to none, the countdown left to restart with the next engine.
-    static void ResetForTest();
+    // One "heart" spent and the wallet saved; nothing while infinite lives run.
+    void UseHeart();
+    // Lives up to MAX_HEART_COUNT through the wallet with the source word `where`, saved; nothing
+    // when lives are already full or count is not positive.
+    void AddHeart(int count, const std::string& where);
+    // Extends running infinite lives by `minutes`, or starts them now.
+    void AddHeartInfinityTime(int minutes);
+    bool IsInfinite();
+    // Lives below the maximum and no infinite lives.
+    bool IsCharging();
+    // Seconds from now to the stored due time: 0 when none (or none readable) is stored, negative
+    // once it has passed.
+    double GetLeftHeartTime();
+    // The local time at which lives will be full.
+    engine::SystemTime GetHeartFullTime();
 
-    // One step of the countdown by that many seconds, then onChangeTime.
-    void Tick(double seconds);
+    // The time base: the server time while it is valid, else the device's UTC clock.
+    static engine::SystemTime Now();
+
+    void Init() override;
+    void OnApplicationPause(bool paused) override;
+
+    std::string TypeName() const override { return "HeartSystem"; }
 
   private:
-    static HeartSystem& Storage();
-    // The countdown runs on the current engine from the first use on.
-    void EnsureCountdown();
-    engine::Routine CoCountdown();
+    engine::Routine CoChargeHeart();
+    // One frame of the routine at `now`.
+    void Step(engine::SystemTime now);
+    void Refill(int lives, engine::SystemTime now);
 
-    double infiniteLeft = 0;
-    double leftHeartTime = 0;
-    engine::RoutineHandle countdown;
+    engine::RoutineHandle routine;
 };

@@ -96,16 +96,23 @@ void Alarm::Init() {
 
 void Alarm::Register(const std::string& key, const std::string& title, const std::string& message,
                      engine::SystemTime alarmTime, bool isSoundEnabled) {
-    const double hours = std::chrono::duration<double, std::ratio<3600>>(alarmTime - engine::Time::LocalNow()).count();
-    if (hours > 0) Register(key, title, message, hours, isSoundEnabled);
+    // The time itself, not a round trip through fractional hours, which can land a tick early
+    // (18:39:59.999 instead of 18:40, stored as 18:39:59).
+    if (alarmTime > engine::Time::LocalNow()) RegisterAt(key, title, message, alarmTime, isSoundEnabled);
 }
 
 void Alarm::Register(const std::string& key, const std::string& title, const std::string& message,
                      double intervalHours, bool isSoundEnabled) {
+    RegisterAt(key, title, message,
+               engine::Time::LocalNow() + std::chrono::duration_cast<engine::SystemTime::duration>(
+                                              std::chrono::duration<double, std::ratio<3600>>(intervalHours)),
+               isSoundEnabled);
+}
+
+void Alarm::RegisterAt(const std::string& key, const std::string& title, const std::string& message,
+                       engine::SystemTime date, bool isSoundEnabled) {
     Unregister(key);
     const std::string prefixed = PREFIX + key;
-    const auto date = engine::Time::LocalNow() + std::chrono::duration_cast<engine::SystemTime::duration>(
-                                                     std::chrono::duration<double, std::ratio<3600>>(intervalHours));
     const int index = RegisterInternal(prefixed, title, message, date, isSoundEnabled);
     engine::Preferences::SetInt(prefixed, index);
     engine::Preferences::Save();

@@ -42,6 +42,11 @@ class Alarm {
     static std::string ToJson(const std::vector<Entry>& entries);
     // The class starts again at its next use (tests).
     static void Reset();
+
+  private:
+    // Cancels the key's notification, schedules one at `date` (local) and stores its index.
+    static void RegisterAt(const std::string& key, const std::string& title, const std::string& message,
+                           engine::SystemTime date, bool isSoundEnabled);
 };
 
 // The bridge to the device's notification class (sdk::LocalNotification).

@@ -213,7 +213,7 @@ void Director::EnterFirstPage() {
         PageManager::Change("LevelScene");
         return;
     }
-    HeartSystem::Instance().UseHeart();
+    HeartSystem::Instance()->UseHeart();
     // The play page reads the level by its key; the trace shows the record as that key.
     PageManager::Change("PlayScene", engine::Value::Array{first->key.value_or(""),
                                                           engine::Value::Array{false, false, false}});

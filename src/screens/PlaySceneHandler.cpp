@@ -577,7 +577,7 @@ void PlaySceneHandler::OnGameOver(bool isWin, int grade, int score) {
         engine::Preferences::Save();
         return;
     }
-    HeartSystem::Instance().AddHeart(1, "levelclear");
+    HeartSystem::Instance()->AddHeart(1, "levelclear");
     Data::LevelRecord& record = currentLevel->record();
     isFirstClear = !record.Cleared;
     record.Cleared = true;

@@ -408,7 +408,7 @@ TEST_F(WalletTest, PauseSavesTheWalletAndResumeDoesNot) {
 
 TEST_F(WalletTest, LivesAreSpentAndRefilledUpToFiveOnTheShippedCatalogue) {
     MakeStoreContext();
-    HeartSystem& hearts = HeartSystem::Instance();
+    HeartSystem& hearts = *HeartSystem::Instance();
     EXPECT_EQ(Wallet::GetItemCount("heart"), 5);
     hearts.AddHeart(3, "ads");
     EXPECT_EQ(Wallet::GetItemCount("heart"), 5) << "full: nothing added";

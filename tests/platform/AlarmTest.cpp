@@ -77,6 +77,14 @@ TEST_F(AlarmTest, DeviceGetsTextBeforeTitleAndTheLocalDateInTheGeneralForm) {
               R"([{"key":"LS_ALARM_Daily1","index_":0,"title":"Quillmere","msg":"Your puzzle waits","date":"2026-12-29T19:10:00Z"}])");
 }
 
+TEST_F(AlarmTest, ADateIsScheduledToTheSecondNotThroughFractionalHours) {
+    // 34 h 40 min is no exact number of hours in a double: the old round trip gave 03:19:59.
+    Alarm::Register("Daily2", "Quillmere", "text", engine::Time::LocalNow() + 34h + 40min, false);
+    EXPECT_EQ(Alarm::Entrys().at(0).date, engine::Time::LocalNow() + 34h + 40min);
+    EXPECT_NE(engine::Preferences::GetString("Alarm").find("\"date\":\"2026-12-30T03:20:00Z\""), std::string::npos)
+        << engine::Preferences::GetString("Alarm");
+}
+
 TEST_F(AlarmTest, ATimeNotInTheFutureKeepsTheEarlierNotification) {
     Schedule("Heart");
     for (auto when : {engine::Time::LocalNow(), engine::Time::LocalNow() - 1h}) {

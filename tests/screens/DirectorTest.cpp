@@ -25,6 +25,8 @@
 #include "modules/sound/LSSound.h"
 #include "modules/sound/LSSoundHelper.h"
 #include "modules/time/ServerTime.h"
+#include "platform/Alarm.h"
+#include "platform/Platform.h"
 #include "platform/Profile.h"
 #include "platform/StandIn.h"
 #include "screenfw/ScreenFixture.h"
@@ -81,6 +83,14 @@ class DirectorTest : public screen_test::ScreenTest {
         engine::Resources::ResetRoot();
     }
 
+    // A reminder an earlier run left scheduled.
+    static void ScheduleOldReminder() {
+        Larkspire::Alarm::Reset();
+        Larkspire::Alarm::Register("DailyAlarm1", "Quillmere", "old", engine::Time::LocalNow() + std::chrono::hours(5),
+                                   false);
+        ASSERT_EQ(Larkspire::Alarm::Entrys().size(), 1u);
+    }
+
     // A returning player: "lastPlayed" stored on an earlier run.
     void Returning() { Preferences::SetString("lastPlayed", "2024-05-15T06:00:00Z"); }
 
@@ -117,8 +127,9 @@ class DirectorTest : public screen_test::ScreenTest {
 TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
     auto social = std::make_shared<sdk::RecordingSocial>();
     sdk::Social::Install(social);
+    ScheduleOldReminder();
     Make();
-    EXPECT_EQ(StandIn::CallsOf("SLMAlarm::UnregisterAll").size(), 1u);
+    EXPECT_TRUE(Larkspire::Alarm::Entrys().empty()) << "an earlier run's reminder is cancelled";
     EXPECT_EQ(Engine().TargetFrameRate(), 60);
     EXPECT_EQ(engine::TweenManager::Capacity(), (std::pair<int, int>{3000, 1000}));
     EXPECT_EQ(StandIn::CallsOf("FirebaseInitializer::InitBAAS").size(), 1u) << "the platform starts once";
@@ -166,20 +177,15 @@ TEST_F(DirectorTest, CreationCapsTheStripeSoundAtFourSources) {
 }
 
 TEST_F(DirectorTest, CreationCancelsEveryNotificationAndSchedulesNone) {
-    Make();
-    EXPECT_EQ(StandIn::CallsOf("SLMAlarm::UnregisterAll").size(), 1u);
-    EXPECT_TRUE(StandIn::CallsOf("SLMAlarm::RegisterAlarm").empty());
+    ScheduleOldReminder();
     // Cancelled before the platform starts, which may schedule its own.
-    const auto& calls = StandIn::Calls();
-    const auto at = [&calls](const std::string& op) {
-        for (size_t i = 0; i < calls.size(); ++i)
-            if (calls[i].rfind(op, 0) == 0) return i;
-        return calls.size();
-    };
-    EXPECT_LT(at("SLMAlarm::UnregisterAll"), at("FirebaseInitializer::InitBAAS"));
+    size_t leftAtPlatformStart = 99;
+    auto token = Larkspire::Platform::InitBAAS().Subscribe([&] { leftAtPlatformStart = Larkspire::Alarm::Entrys().size(); });
+    Make();
+    EXPECT_EQ(leftAtPlatformStart, 0u);
+    EXPECT_TRUE(Larkspire::Alarm::Entrys().empty());
     Frames(40);  // started and on its first page: still nothing scheduled until a pause
-    EXPECT_EQ(StandIn::CallsOf("SLMAlarm::UnregisterAll").size(), 1u);
-    EXPECT_TRUE(StandIn::CallsOf("SLMAlarm::RegisterAlarm").empty());
+    EXPECT_TRUE(Larkspire::Alarm::Entrys().empty());
 }
 
 TEST_F(DirectorTest, DataSetByAdvertisingIdAndAStrangeStoredSetReplaced) {
@@ -360,9 +366,10 @@ TEST_F(DirectorTest, PauseStoresTheVisitAndResumeAsksTheTimeAgain) {
     Boot();
     director->OnApplicationPause(true);
     EXPECT_EQ(Preferences::GetString("LAST_VISIT_DATE"), "05/16/2024 00:00:00");
-    EXPECT_EQ(StandIn::CallsOf("SLMAlarm::RegisterAlarm").size(), 1u);
+    EXPECT_EQ(Larkspire::Alarm::Entrys().size(), 35u) << "30 daily and 5 dormancy reminders; lives full";
+    Larkspire::Alarm::AllUnregister();
     director->OnApplicationQuit();
-    EXPECT_EQ(StandIn::CallsOf("SLMAlarm::RegisterAlarm").size(), 2u);
+    EXPECT_EQ(Larkspire::Alarm::Entrys().size(), 35u) << "scheduled again at quit";
     EXPECT_TRUE(Preferences::HasKey("lastPlayed"));
 }
 

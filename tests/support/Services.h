@@ -110,7 +110,6 @@ class ServicesTest : public ::testing::Test {
     static void ResetStandIns() {
         StandIn::Clear();
         Larkspire::Wallet::Reset();
-        HeartSystem::ResetForTest();
         Larkspire::Store::Tillbox::Reset();
         Larkspire::Store::IAPHelper::Reset();
         sdk::PurchasingService::Install(nullptr);

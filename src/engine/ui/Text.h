@@ -3,6 +3,11 @@
 // lines are drawn at that height in screen pixels. Lines wrap at the rect's width (wrap on),
 // sit in the rect by one of nine alignments, and with bestFit the largest size from maxSize
 // down to minSize that fits the rect is used. Not a raycast target unless asked.
+//
+// Rich text (on by default): "<size=N>...</size>" draws its part N canvas units high (scaled with
+// the text when bestFit picks another size), nested tags the innermost; a line is as high as its
+// tallest part and its parts share one baseline. A line with sized parts is not wrapped. Any
+// other "<" is text.
 #include <string>
 #include <vector>
 
@@ -27,13 +32,21 @@ class Text : public Graphic {
     // them; negative draws all. The layout stays that of the whole text, so nothing moves as
     // characters appear.
     int maxVisibleCharacters = -1;
+    bool richText = true;
 
     // The length of `s` in UTF-16 units (a character beyond the basic plane counts two).
     static int Utf16Length(const std::string& s);
 
-    struct Line {
+    // A part of a line at its own size: scale times the size used.
+    struct Run {
         std::string text;
-        float width = 0;  // canvas units at the size used
+        float scale = 1;
+    };
+    struct Line {
+        std::string text;  // what it shows, tags left out
+        float width = 0;   // canvas units at the size used
+        float scale = 1;   // its height: the tallest part's scale
+        std::vector<Run> runs;
     };
     struct Layout {
         std::vector<Line> lines;
@@ -52,12 +65,14 @@ class Text : public Graphic {
 
   private:
     Layout Build(float size, float width, bool fitting) const;
+    // The text's lines as parts, tags read when richText is on.
+    std::vector<std::vector<Run>> Parse() const;
 
     // What the layout was made from; a new layout only when any of it changes.
     struct Key {
         std::string text;
         float fontSize = 0, lineSpacing = 0, width = 0, height = 0, minSize = 0, maxSize = 0;
-        bool wrap = false, bestFit = false, truncate = false, font = false, valid = false;
+        bool wrap = false, bestFit = false, truncate = false, font = false, rich = false, valid = false;
         bool operator==(const Key&) const = default;
     };
     mutable Layout layout_;

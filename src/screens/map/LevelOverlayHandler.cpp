@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "metagame/CoinInfo.h"
 #include "metagame/HeartSystem.h"
+#include "metagame/InventoryItem.h"
 #include "metagame/Wallet.h"
 #include "modules/sound/LSSoundHelper.h"
 #include "screenfw/PopupManager.h"
@@ -50,7 +51,14 @@ std::string LevelOverlayHandler::TwoDigits(int a, int b, int c) {
 }
 
 int LevelOverlayHandler::HeartCount() {
-    return Larkspire::Wallet::GetItemCount("heart");
+    const int count = Larkspire::Wallet::GetItemCount("heart");
+    // An infinite count is full lives.
+    return Larkspire::InventoryItem::IsInfinite(count) ? HeartSystem::MAX_HEART_COUNT : count;
+}
+
+std::string LevelOverlayHandler::HeartCountText() {
+    const int count = Larkspire::Wallet::GetItemCount("heart");
+    return Larkspire::InventoryItem::IsInfinite(count) ? "\u221E" : std::to_string(count);
 }
 
 void LevelOverlayHandler::OnWillEnter(const engine::Value&) {
@@ -63,9 +71,9 @@ void LevelOverlayHandler::OnWillEnter(const engine::Value&) {
         if (LevelOverlayHandler* o = self.get_if()) o->onChangeHeartTime(infinite, h, m, s);
     });
     const int count = HeartCount();
-    SetText(textHeartCount, std::to_string(count));
+    SetText(textHeartCount, HeartCountText());
     if (::CoinInfo* coins = coinInfo.get_if()) coins->Refresh();
-    const double left = HeartSystem::Instance().GetLeftHeartTime();
+    const double left = HeartSystem::Instance()->GetLeftHeartTime();
     if (count >= HeartSystem::MAX_HEART_COUNT)
         SetText(textHeartTime, "MAX");
     else if (left <= 0)
@@ -88,7 +96,7 @@ void LevelOverlayHandler::UpdateCoin() {
 
 void LevelOverlayHandler::onChangeHeart(bool isInfinity) {
     SetActive(infiniteHeartIcon, isInfinity);
-    SetText(textHeartCount, isInfinity ? "" : std::to_string(HeartCount()));
+    SetText(textHeartCount, isInfinity ? "" : HeartCountText());
 }
 
 void LevelOverlayHandler::onChangeHeartTime(bool isInfinity, int hour, int min, int sec) {
@@ -105,7 +113,7 @@ void LevelOverlayHandler::onChangeHeartTime(bool isInfinity, int hour, int min, 
 
 void LevelOverlayHandler::OnClickAddHeart() {
     LSSoundHelper::Play("btn_default");
-    if (HeartSystem::Instance().IsInfinite()) {
+    if (HeartSystem::Instance()->IsInfinite()) {
         HideTextBox();
         SetActive(heartTextBox, true);
         showBoxRoutine = StartRoutine(CoShowTextBox());

@@ -55,5 +55,7 @@ class LevelOverlayHandler : public OverlayHandler {
 
   private:
     static int HeartCount();
+    // The count as the counter writes it: "∞" for an infinite one.
+    static std::string HeartCountText();
     engine::Subscription heartChanged, timeChanged;
 };

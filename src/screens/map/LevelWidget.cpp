@@ -44,12 +44,12 @@ void SetActive(engine::Ref<engine::GameObject>& object, bool on) {
 }
 
 bool HasLife() {
-    return Larkspire::Wallet::GetItemCount("heart") >= 1 || HeartSystem::Instance().IsInfinite();
+    return Larkspire::Wallet::GetItemCount("heart") >= 1 || HeartSystem::Instance()->IsInfinite();
 }
 
 // Spends the life, fades the menu music and enters the level; the change runs now, so it is taken.
 void EnterLevel(const std::string& key, const engine::Value& flags) {
-    HeartSystem::Instance().UseHeart();
+    HeartSystem::Instance()->UseHeart();
     if (OrvModule::LSSound::LSSoundHelper::IsPlaying("bgm_main"))
         OrvModule::LSSound::LSSoundHelper::StopBGM(0, true, 0.5f);
     PageManager::Change("PlayScene", engine::Value::Array{key, flags});

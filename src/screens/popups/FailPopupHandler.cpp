@@ -40,6 +40,6 @@ void FailPopupHandler::OnClickReplay() {
         BoosterWidget* w = b.get_if();
         flags.emplace_back(w != nullptr && w->IsOn());
     }
-    HeartSystem::Instance().UseHeart();
+    HeartSystem::Instance()->UseHeart();
     PopupManager::Close(engine::Value::Array{"replay", flags});
 }

@@ -10,18 +10,21 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "metagame/AddBoosterItem.h"
+#include "metagame/AddBoosterPopupHandler.h"
+#include "metagame/AddHeartPopupHandler.h"
 #include "metagame/BoosterWidget.h"
+#include "metagame/CoinInfo.h"
 #include "metagame/ItemManager.h"
 #include "metagame/PiggyBankItem.h"
 #include "screens/play/MissionItemBase.h"
 #include "screens/play/StarHandler.h"
-#include "screens/popups/AddBoosterPopupHandler.h"
-#include "screens/popups/AddHeartPopupHandler.h"
 #include "screens/popups/AlertPopupHandler.h"
 #include "screens/popups/BundleItemPopupHandler.h"
 #include "screens/popups/ClaimPopupHandler.h"
@@ -505,11 +508,7 @@ UnlockQuestPopup* GamePopupViews::BuildUnlockQuest(engine::Transform& parent) {
 PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, const std::string& name) {
     PlaceholderPopup* h = nullptr;
     Shell s;
-    AddHeartPopupHandler* hearts = nullptr;
-    if (name == AddHeartPopupHandler::NAME) {
-        s = MakeShell(parent, name, {kCardWidth, 420}, "LIVES", &hearts, "E3F2FD");
-        h = hearts;
-    } else if (name == BundleItemPopupHandler::NAME) {
+    if (name == BundleItemPopupHandler::NAME) {
         BundleItemPopupHandler* b = nullptr;
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &b, "E3F2FD");
         h = b;
@@ -517,17 +516,6 @@ PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, co
         PiggyBankPopupHandler* p = nullptr;
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &p, "E3F2FD");
         h = p;
-    } else if (name == AddBoosterPopupHandler::NAME) {
-        AddBoosterPopupHandler* a = nullptr;
-        s = MakeShell(parent, name, {kCardWidth, 420}, name, &a, "E3F2FD");
-        h = a;
-        GameObject* row = Node("Row3", s.card, {0, 40}, {560, 110});
-        Label("Text", row, {-110, 0}, {320, 100}, "3 more", 36, "5D4037");
-        MakeButton("Buy", row, {170, 0}, {200, 96}, "Buy", "43A047", Call(a, &AddBoosterPopupHandler::OnClickBuy3));
-        s.title->fontSize = 40;
-        MakeButton("Close", s.card, {0, -110}, {300, 100}, "Close", "E53935",
-                   Call(h, &PlaceholderPopup::OnClickClose));
-        return h;
     } else if (name == StarChestPopupHandler::NAME) {
         StarChestPopupHandler* c = nullptr;
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &c, "E3F2FD");
@@ -536,17 +524,92 @@ PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, co
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &h, "E3F2FD");
     }
     s.title->fontSize = 40;
-    if (hearts) {
-        AddImage(Node("Heart", s.card, {0, 60}, {110, 110}), "heart");
-        MakeButton("Refill", s.card, {0, -90}, {320, 100}, "Refill", "43A047",
-                   Call(hearts, &AddHeartPopupHandler::OnClickRefill));
-        MakeButton("Close", s.card, {290, 160}, {84, 84}, "X", "E53935",
-                   Call(h, &PlaceholderPopup::OnClickClose));
-        return h;
-    }
     Label("Text", s.card, {0, 40}, {560, 100}, "Coming soon", 36, "5D4037");
     MakeButton("Close", s.card, {0, -110}, {300, 100}, "Close", "E53935",
                Call(h, &PlaceholderPopup::OnClickClose));
+    return h;
+}
+
+namespace {
+
+// The coin counter of a refill popup, in its card's top left corner.
+CoinInfo* MakeCoinCounter(GameObject* card, Vector2 pos) {
+    GameObject* coins = Node("Coins", card, pos, {220, 70});
+    AddImage(coins, "map_bar", "3E2723", true);
+    GameObject* icon = Node("Coin", coins, {-75, 0}, {56, 56});
+    AddImage(icon, "coin");
+    auto* info = coins->AddComponent<CoinInfo>();
+    info->coinCount = Ref<Text>(Label("Amount", coins, {25, 0}, {140, 56}, "0", 34, "FFFFFF"));
+    info->bg = Ref<GameObject>(coins);
+    info->coinIcon = Ref<GameObject>(icon);
+    info->coinPosition = Ref<GameObject>(icon);
+    return info;
+}
+
+// A buy button's face: its word over a coin and the price.
+Text* PriceFace(GameObject* button, const std::string& word, float height) {
+    button->transform().Find("Label")->gameObject().SetActive(false);
+    if (!word.empty()) Label("Word", button, {0, height * 0.2f}, {220, height * 0.4f}, word, height * 0.3f, "FFFFFF");
+    const float y = word.empty() ? 0 : -height * 0.2f;
+    AddImage(Node("Coin", button, {-40, y}, {height * 0.36f, height * 0.36f}), "coin")->raycastTarget = false;
+    Text* price = Label("Price", button, {height * 0.1f + 60, y}, {120, height * 0.4f}, "0", height * 0.3f, "FFFFFF");
+    price->alignment = engine::TextAnchor::MiddleLeft;
+    return price;
+}
+
+}  // namespace
+
+AddHeartPopupHandler* GamePopupViews::BuildAddHeart(engine::Transform& parent) {
+    AddHeartPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, AddHeartPopupHandler::NAME, {kCardWidth, 700}, "MORE LIVES", &h, "E3F2FD");
+    h->coinInfo = Ref<CoinInfo>(MakeCoinCounter(s.card, {-180, 235}));
+    GameObject* heart = Node("Heart", s.card, {0, 120}, {170, 170});
+    AddImage(heart, "heart");
+    h->heartCount = Ref<Text>(Label("Count", heart, {0, 4}, {170, 100}, "0", 64, "FFFFFF"));
+    Text* time = Label("Time", s.card, {0, -40}, {560, 120}, "", 34, "5D4037");
+    time->richText = true;
+    h->textTime = Ref<Text>(time);
+    GameObject* refill = MakeButton("Refill", s.card, {-140, -200}, {250, 120}, "Refill", "43A047",
+                                    Call(h, &AddHeartPopupHandler::OnClickRefill));
+    h->refillCost = Ref<Text>(PriceFace(refill, "Refill", 120));
+    h->alphaGroup = Ref<engine::CanvasGroup>(refill->AddComponent<engine::CanvasGroup>());
+    GameObject* video = MakeButton("Video", s.card, {140, -200}, {250, 120}, "", "8E24AA",
+                                   Call(h, &AddHeartPopupHandler::OnClickVideo));
+    video->transform().Find("Label")->gameObject().SetActive(false);
+    AddImage(Node("Icon", video, {-70, 0}, {64, 64}), "icon_video")->raycastTarget = false;
+    Label("Word", video, {30, 0}, {150, 60}, "+1", 44, "FFFFFF")->raycastTarget = false;
+    MakeButton("Close", s.card, {290, 320}, {84, 84}, "X", "E53935", Call(h, &AddHeartPopupHandler::OnClickClose));
+    return h;
+}
+
+AddBoosterPopupHandler* GamePopupViews::BuildAddBooster(engine::Transform& parent) {
+    AddBoosterPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, AddBoosterPopupHandler::NAME, {kCardWidth, 820}, "", &h, "E3F2FD");
+    s.title->fontSize = 44;
+    h->textTitle = Ref<Text>(s.title);
+    h->coinInfo = Ref<CoinInfo>(MakeCoinCounter(s.card, {-180, 295}));
+    GameObject* item = Node("Item", s.card, {0, 175}, {170, 170});
+    Image* picture = AddImage(item, "");
+    picture->preserveAspect = true;
+    h->imageItem = Ref<Image>(picture);
+    h->textDesc = Ref<Text>(Label("Desc", s.card, {0, 45}, {560, 80}, "", 28, "5D4037"));
+    const char* const rows[] = {"Row1", "Row3"};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* row = Node(rows[i], s.card, {0, -80.f - 140.f * static_cast<float>(i)}, {560, 124});
+        AddImage(row, "panel", "FFFFFF", true);
+        auto* offer = row->AddComponent<AddBoosterItem>();
+        GameObject* icon = Node("Icon", row, {-210, 0}, {96, 96});
+        Image* iconImage = AddImage(icon, "");
+        iconImage->preserveAspect = true;
+        iconImage->raycastTarget = false;
+        offer->imageItem = Ref<Image>(iconImage);
+        offer->textItemCount = Ref<Text>(Label("Count", row, {-90, 0}, {120, 80}, "x1", 44, "5D4037"));
+        GameObject* buy = MakeButton("Buy", row, {150, 0}, {220, 100}, "", "43A047",
+                                     Call(offer, &AddBoosterItem::OnClickBuy));
+        offer->textPrice = Ref<Text>(PriceFace(buy, "", 100));
+        h->boosteritems.emplace_back(offer);
+    }
+    MakeButton("Close", s.card, {290, 380}, {84, 84}, "X", "E53935", Call(h, &AddBoosterPopupHandler::OnClickClose));
     return h;
 }
 

@@ -23,6 +23,8 @@ class ErrorPopupHandler;
 class AlertPopupHandler;
 class EpisodeClearPopupHandler;
 class ClaimPopupHandler;
+class AddHeartPopupHandler;
+class AddBoosterPopupHandler;
 
 class GamePopupViews {
   public:
@@ -40,7 +42,11 @@ class GamePopupViews {
     static AlertPopupHandler* BuildAlert(engine::Transform& parent);
     static EpisodeClearPopupHandler* BuildEpisodeClear(engine::Transform& parent);
     static ClaimPopupHandler* BuildClaim(engine::Transform& parent);
-    // One of PlaceholderPopup::kNames ("AddHeartPopup" also has "Refill"): the card with its name and
-    // "Close".
+    // "AddHeartPopup": the coin counter, the heart with the count, the countdown, "Refill" (its price
+    // on it) and "Video"; "AddBoosterPopup": the counter, the booster's picture and text, the offer
+    // rows "Row1" and "Row3" with their "Buy".
+    static AddHeartPopupHandler* BuildAddHeart(engine::Transform& parent);
+    static AddBoosterPopupHandler* BuildAddBooster(engine::Transform& parent);
+    // One of PlaceholderPopup::kNames: the card with its name and "Close".
     static PlaceholderPopup* BuildPlaceholder(engine::Transform& parent, const std::string& name);
 };

@@ -23,6 +23,8 @@ void GamePopups::BuildAll(engine::Transform& popupParent) {
     GamePopupViews::BuildAlert(popupParent);
     GamePopupViews::BuildEpisodeClear(popupParent);
     GamePopupViews::BuildClaim(popupParent);
+    GamePopupViews::BuildAddHeart(popupParent);
+    GamePopupViews::BuildAddBooster(popupParent);
     for (int i = 0; i < PlaceholderPopup::kNameCount; ++i)
         GamePopupViews::BuildPlaceholder(popupParent, PlaceholderPopup::kNames[i]);
 }

@@ -115,3 +115,82 @@ TEST(Text, TheVisibleLimitCountsUtf16UnitsAcrossLines) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Drawn {
+    std::string text;
+    float size, left, right, bottom;  // canvas units
+};
+
+std::vector<Drawn> DrawnParts(floe_test::UiFixture& f) {
+    std::vector<Drawn> parts;
+    for (const engine::DrawItem& item : f.Draw().items)
+        if (item.kind == engine::DrawKind::Text)
+            parts.push_back({item.text, item.fontSize * 100, item.quad[0].x * 100, item.quad[1].x * 100,
+                             item.quad[0].y * 100});
+    return parts;
+}
+
+TEST(TextRich, ASizedLineIsAsTallAsItsPartAndSitsUnderTheLineAbove) {
+    floe_test::UiFixture f;
+    engine::Text* t = MakeText(f, "Next life in:\n<size=55>07:05</size>", {400, 200});
+    const auto& layout = t->GetLayout();
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(layout.lines[1].text, "07:05");
+    EXPECT_NEAR(layout.height, 20 + 55, 1e-3);
+    const auto parts = DrawnParts(f);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].text, "Next life in:");
+    EXPECT_NEAR(parts[0].size, 20, 1e-3);
+    EXPECT_EQ(parts[1].text, "07:05");
+    EXPECT_NEAR(parts[1].size, 55, 1e-3);
+    EXPECT_NEAR(parts[0].bottom, 100 - 20, 1e-3);  // upper left in a rect 200 high, centred
+    EXPECT_NEAR(parts[1].bottom, 100 - 20 - 55, 1e-3);
+
+    t->bestFit = true;  // the sized part scales with the size picked
+    t->minSize = 10;
+    t->maxSize = 10;
+    EXPECT_NEAR(DrawnParts(f)[1].size, 27.5f, 1e-3);
+}
+
+TEST(TextRich, PartsOfOneLineShareItsFootAndFollowOneAnother) {
+    floe_test::UiFixture f;
+    engine::Text* t = MakeText(f, "a<size=30>b<size=50>c</size>d</size>e", {400, 200});
+    const auto parts = DrawnParts(f);
+    ASSERT_EQ(parts.size(), 5u);
+    const float sizes[] = {20, 30, 50, 30, 20};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_NEAR(parts[i].size, sizes[i], 1e-3) << parts[i].text;
+        EXPECT_NEAR(parts[i].bottom, parts[0].bottom, 1e-3) << parts[i].text;
+        if (i) {
+            EXPECT_NEAR(parts[i].left, parts[i - 1].right, 1e-3) << parts[i].text;
+        }
+    }
+    EXPECT_NEAR(t->GetLayout().lines[0].width, parts.back().right - parts.front().left, 1e-3);
+    EXPECT_NEAR(t->preferredWidth(), t->GetLayout().lines[0].width, 1e-3);
+}
+
+TEST(TextRich, WhatIsNotASizeTagIsText) {
+    floe_test::UiFixture f;
+    engine::Text* t = MakeText(f, "", {400, 200});
+    const char* const literal[] = {"<size=x>a", "a</size>", "<b>a</b>", "<size=>a", "<size=-3>a", "<size=5", "1 < 2"};
+    for (const char* text : literal) {
+        t->text = text;
+        EXPECT_EQ(DrawnLines(f), std::vector<std::string>{text});
+    }
+    t->text = "<size=55>07:05</size>";
+    t->richText = false;
+    EXPECT_EQ(DrawnLines(f), std::vector<std::string>{"<size=55>07:05</size>"});
+    t->richText = true;
+    EXPECT_EQ(DrawnLines(f), std::vector<std::string>{"07:05"});
+}
+
+TEST(TextRich, TheVisibleLimitLeavesTheTagsOut) {
+    floe_test::UiFixture f;
+    engine::Text* t = MakeText(f, "ab<size=40>cd</size>", {400, 200});
+    t->maxVisibleCharacters = 3;
+    EXPECT_EQ(DrawnLines(f), (std::vector<std::string>{"ab", "c"}));
+}
+
+}  // namespace

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "engine/core/Culture.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "metagame/CoinInfo.h"
+#include "metagame/WalletInstance.h"
+#include "modules/time/TimerManager.h"
 #include "screens/map/MapFixture.h"
 
 namespace {
@@ -30,7 +36,11 @@ TEST_F(LevelOverlayHandlerTest, TheTimeTextFollowsTheLivesAndTheCountdown) {
     EXPECT_EQ(overlay->textHeartCount->text, "5");
 
     Hearts(3);
-    HeartSystem::Instance().SetLeftHeartTimeForTest(4 * 60 + 5);
+    // The next life in 4:05 and a part; the heart system's own countdown held, so the text is the
+    // overlay's first one.
+    engine::Preferences::SetString(HeartSystem::HEART_START_CHARGE_TIME,
+                                   engine::Culture::FormatDateTime(HeartSystem::Now() + std::chrono::seconds(4 * 60 + 6)));
+    HeartSystem::Instance()->OnApplicationPause(true);
     PageManager::Change("PlayScene");
     Frames(2);
     Enter();
@@ -56,6 +66,18 @@ TEST_F(LevelOverlayHandlerTest, TheTimeTextFollowsTheLivesAndTheCountdown) {
     EXPECT_EQ(overlay->textHeartCount->text, "3");
 }
 
+TEST_F(LevelOverlayHandlerTest, AnInfiniteLifeCountShowsTheInfinitySignAndCountsAsFull) {
+    Larkspire::Wallet::current()->Get("heart")->count = -1;
+    Enter();
+    EXPECT_EQ(overlay->textHeartCount->text, "\u221E");
+    EXPECT_EQ(Time(), "MAX");
+    HeartSystem::onChangeHeart().Raise(false);
+    EXPECT_EQ(overlay->textHeartCount->text, "\u221E");
+    overlay->OnClickAddHeart();
+    EXPECT_TRUE(Shown(overlay->fullTextBox)) << "full: the balloon, not the refill";
+    EXPECT_EQ(Top(), "");
+}
+
 TEST_F(LevelOverlayHandlerTest, TheLivesButtonShowsABalloonWhenFullOrInfiniteElseTheRefillPopup) {
     Hearts(3);
     Enter();
@@ -66,13 +88,13 @@ TEST_F(LevelOverlayHandlerTest, TheLivesButtonShowsABalloonWhenFullOrInfiniteEls
     EXPECT_FALSE(Shown(overlay->heartTextBox));
     CloseTop();
 
-    HeartSystem::Instance().SetInfiniteForTest(3723);
+    HeartSystem::Instance()->AddHeartInfinityTime(62);
     overlay->OnClickAddHeart();
     EXPECT_TRUE(Shown(overlay->heartTextBox));
     HeartSystem::onChangeTime().Raise(true, 1, 2, 3);
     EXPECT_EQ(overlay->heartTextBoxDesc->text, "01:02:03");
     EXPECT_EQ(Top(), "");
-    HeartSystem::Instance().SetInfiniteForTest(0);
+    OrvModule::TimeUtility::TimerManager::Instance().RemoveTimer(TimerTypeImpl::InfiniteHeart);
 
     Hearts(5);
     overlay->HideTextBox();

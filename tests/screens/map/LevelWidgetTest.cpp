@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "leveldata/Level.h"
 #include "modules/sound/LSSoundHelper.h"
+#include "modules/time/TimerManager.h"
 #include "platform/Profile.h"
 #include "screens/map/MapFixture.h"
 
@@ -156,14 +157,14 @@ TEST_F(LevelWidgetTest, ATapOpensTheReadyPopupOnlyWithALife) {
     CloseTop(engine::Value::Array{"close", engine::Value()});
 
     Wallet::Use("heart", Wallet::GetItemCount("heart"));
-    HeartSystem::Instance().SetInfiniteForTest(3600);
+    HeartSystem::Instance()->AddHeartInfinityTime(60);
     screen_test::journal.clear();
     Button(3)->OnClickWidget();
     Frames(2);
     EXPECT_TRUE(Journaled("ReadyPopup:WillEnter(3)")) << "infinite lives play without a heart";
     CloseTop();
 
-    HeartSystem::Instance().SetInfiniteForTest(0);
+    OrvModule::TimeUtility::TimerManager::Instance().RemoveTimer(TimerTypeImpl::InfiniteHeart);
     screen_test::journal.clear();
     Button(3)->OnClickWidget();
     Frames(2);

@@ -75,7 +75,6 @@ class MapTest : public screen_test::ScreenTest {
   protected:
     explicit MapTest(int levels = 89) {
         data.Write(levels);
-        HeartSystem::Instance().ResetForTest();
         auto cameraObject = engine::GameObject::Create("Main Camera");
         cameraObject->transform().SetPosition({0, 0, -10});
         cameraObject->AddComponent<engine::Camera>()->orthographicSize = 6.4f;
@@ -104,7 +103,6 @@ class MapTest : public screen_test::ScreenTest {
         Frames(1);
     }
     ~MapTest() override {
-        HeartSystem::Instance().ResetForTest();
         LSPool::Clear();
     }
 

@@ -1,5 +1,5 @@
-// The claim card and the lives card, first cuts: claiming refreshes the map's coin counter when
-// one is set; Refill brings the lives to five and closes the card.
+// The claim card, first cut, and the lives card: claiming refreshes the map's coin counter when
+// one is set; Refill with coins enough brings the lives to five and closes the card.
 #include "screens/popups/ClaimPopupHandler.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,8 @@ TEST_F(ClaimPopupTest, ClaimWithoutACounterOrWithAStrangeParameterStillCloses) {
 }
 
 TEST_F(ClaimPopupTest, RefillBringsTheLivesToFiveAndCloses) {
-    for (int lives : {0, 3, 5}) {
+    Larkspire::Wallet::Gain("coin", 1000);
+    for (int lives : {0, 3}) {
         SCOPED_TRACE(lives);
         const int have = Larkspire::Wallet::GetItemCount("heart");
         if (have > lives) Larkspire::Wallet::Use("heart", have - lives);

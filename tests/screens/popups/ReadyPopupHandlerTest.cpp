@@ -8,9 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "leveldata/Level.h"
+#include "metagame/AddBoosterPopupHandler.h"
 #include "metagame/BoosterWidget.h"
 #include "metagame/ItemManager.h"
-#include "screens/popups/PlaceholderPopup.h"
 #include "screens/popups/PopupsFixture.h"
 
 namespace {
@@ -97,8 +97,8 @@ TEST_F(ReadyPopupTest, PlayAnswersTheChosenBoostersInOrder) {
     Open("ReadyPopup", 0);
     Click("ReadyPopup/BoosterLine");
     EXPECT_EQ(PopupManager::StackNames(), (std::vector<std::string>{"ReadyPopup", "AddBoosterPopup"}));
-    EXPECT_EQ(Get<PlaceholderPopup>("AddBoosterPopup")->lastParam,
-              (Value(Value::Array{0, static_cast<int>(BOOSTER_ITEM::BOOSTER_LINE)})));
+    EXPECT_EQ(Get<AddBoosterPopupHandler>("AddBoosterPopup")->enterType, AddBoosterPopupHandler::POPUP_ENTER::BOOSTER_ITEM);
+    EXPECT_EQ(Get<AddBoosterPopupHandler>("AddBoosterPopup")->itemType, ItemManager::ITEM_TYPE::BOOSTER_LINE);
     Click("AddBoosterPopup/Close");
     Click("ReadyPopup/Close");
     // Locked boosters cannot be chosen.
