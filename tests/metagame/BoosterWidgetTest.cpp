@@ -9,11 +9,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "metagame/AddBoosterPopupHandler.h"
 #include "metagame/CoinInfo.h"
 #include "metagame/InventoryItem.h"
+#include "metagame/ItemManager.h"
 #include "metagame/Wallet.h"
 #include "screens/map/LevelOverlayHandler.h"
-#include "screens/popups/PlaceholderPopup.h"
 #include "screens/popups/PopupsFixture.h"
 #include "screens/uikit/ButtonCommon.h"
 
@@ -105,15 +106,15 @@ TEST_F(BoosterWidgetTest, NoneOwnedOpensThePurchasePopupAndItsCloseRefreshes) {
     BoosterWidget* w = Widget("BoosterRainbow");
     Click("ReadyPopup/BoosterRainbow");
     EXPECT_EQ(PopupManager::StackNames(), (std::vector<std::string>{"ReadyPopup", "AddBoosterPopup"}));
-    EXPECT_EQ(Get<PlaceholderPopup>("AddBoosterPopup")->lastParam,
-              (Value(Value::Array{BoosterWidget::kBoosterItemEntry,
-                                  static_cast<int>(BOOSTER_ITEM::BOOSTER_RAINBOW)})));
+    const AddBoosterPopupHandler* offer = Get<AddBoosterPopupHandler>("AddBoosterPopup");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->enterType, AddBoosterPopupHandler::POPUP_ENTER::BOOSTER_ITEM);
+    EXPECT_EQ(offer->itemType, ItemManager::ITEM_TYPE::BOOSTER_RAINBOW);
     EXPECT_FALSE(w->IsOn());
-    // Three bought for 500 coins while the popup was open.
+    // Three bought for 500 coins; the purchase closes the popup.
     SetCount("coin", 600);
-    ASSERT_TRUE(Wallet::Use("coin", 500));
-    Wallet::Gain("booster_rainbow", 3);
-    Click("AddBoosterPopup/Close");
+    Click("AddBoosterPopup/Row3/Buy");
+    EXPECT_EQ(PopupManager::StackNames(), (std::vector<std::string>{"ReadyPopup"}));
     EXPECT_EQ(w->textItemCount.get_if()->text, "3");
     EXPECT_TRUE(On(w->goCount));
     EXPECT_FALSE(On(w->goAdd));

@@ -5,6 +5,9 @@
 #include "engine/core/PlatformEvents.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "metagame/AddHeartPopupHandler.h"
+#include "metagame/InventoryItem.h"
+#include "metagame/ItemManager.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/PopupManager.h"
 #include "screens/LevelSceneHandler.h"
@@ -127,7 +130,12 @@ bool LobbyAutoplay::StepPopup() {
     // The level's driver answers its continue offers; the loop takes over once the level has ended.
     PlayDriver* level = driver.get_if();
     if (level && !level->Finished() && (name == "ContinuePopup" || !PlayDriver::GameOverPopupOpen())) return true;
-    const std::vector<std::string> buttons = ButtonsFor(name);
+    std::vector<std::string> buttons = ButtonsFor(name);
+    // Short coins would open the shop, and its close bring back the same refill for ever.
+    if (const auto* hearts = dynamic_cast<const AddHeartPopupHandler*>(top)) {
+        const int coins = ItemManager::ItemCount(ItemManager::ITEM_TYPE::COIN);
+        if (!Larkspire::InventoryItem::IsInfinite(coins) && coins < hearts->cost) buttons = {"AddHeartPopup/Close"};
+    }
     for (const std::string& path : buttons) {
         engine::GameObject* object = engine::InputScript::FindPath(path);
         if (object && object->activeInHierarchy()) {
