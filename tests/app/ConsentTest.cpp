@@ -1,41 +1,25 @@
 // The built floe binary with --consent: a fresh start waits on the consent panel of the device's
 // region until the player agrees, and the next start goes straight on.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/FloeRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct FloeRun {
-    int code = -1;
-    std::string err;
-};
+using support::FloeRun;
 
-// One headless run on the folder's data folder with the script; answers the exit code and stderr.
+// One headless run on the folder's data folder with the script.
 FloeRun Floe(const support::TempDir& dir, const std::string& args, const std::string& script) {
     const fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
-    const std::string err = (dir / "err").string();
-    const std::string command = "'" + std::string(FLOE_BINARY) + "' --headless --data-dir '" +
-                                (dir / "data").string() + "' --script '" + file.string() + "' " + args +
-                                " >/dev/null 2>'" + err + "'";
-    FloeRun run;
-    const int status = std::system(command.c_str());
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(err);
-    std::ostringstream text;
-    text << in.rdbuf();
-    run.err = text.str();
-    return run;
+    return support::RunFloe(dir.Path(), dir / "data", "--headless --script '" + file.string() + "' " + args);
 }
 
 TEST(Consent, FreshStartWaitsOnTheKoreanPanelUntilBothAgreementsAndTheNextStartGoesOn) {

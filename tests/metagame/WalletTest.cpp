@@ -16,8 +16,8 @@
 #include "metagame/TillboxContext.h"
 #include "metagame/WalletInstance.h"
 #include "platform/Debugger.h"
-#include "platform/ILogger.h"
 #include "platform/ZeltHelper.h"
+#include "support/ItemLogger.h"
 #include "support/Services.h"
 
 namespace {
@@ -27,44 +27,6 @@ using Larkspire::ShopItem;
 using Larkspire::Wallet;
 using Larkspire::WalletInstance;
 constexpr int kMax = InventoryItem::kInfinite;
-
-// Event-log records as "Buy gem 2 9 iap 0.12".
-class RecordingLogger : public ILogger {
-  public:
-    explicit RecordingLogger(std::vector<std::string>* records) : records_(records) {}
-    const std::string& StageName() const override { return empty_; }
-    void AdRevision(const std::string&) override {}
-    void Prefix(const std::string&) override {}
-    const std::string& Prefix() const override { return empty_; }
-    const std::string& Version() const override { return empty_; }
-    void Version(const std::string&) override {}
-    void Init() override {}
-    void OnApplicationPause(bool) override {}
-    void OnStartSession() override {}
-    void OnEndSession() override {}
-    void LogEvent(const std::string&, const std::vector<engine::Value>&) override {}
-    void LogItemUse(const std::string& i, int c, int t, const std::string& w, float p) override {
-        Note("Use", i, c, t, w, p);
-    }
-    void LogItemBuy(const std::string& i, int c, int t, const std::string& w, float p) override {
-        Note("Buy", i, c, t, w, p);
-    }
-    void LogItemEarn(const std::string& i, int c, int t, const std::string& w, float p) override {
-        Note("Earn", i, c, t, w, p);
-    }
-    void StartStageEvent(const std::string&) override {}
-    void EndStageEvent(bool, int, float) override {}
-
-  private:
-    void Note(const char* kind, const std::string& item, int count, int total, const std::string& where,
-              float price) {
-        std::ostringstream line;
-        line << kind << ' ' << item << ' ' << count << ' ' << total << ' ' << where << ' ' << price;
-        records_->push_back(line.str());
-    }
-    std::vector<std::string>* records_;
-    std::string empty_;
-};
 
 // "gem" is consumable and starts at 4; "pkg" is a non-consumable marker starting at 0; "life"
 // starts infinite in the catalogue.
@@ -80,7 +42,7 @@ class WalletTest : public support::ServicesTest {
   protected:
     WalletTest() {
         ZeltHelper::Reset();
-        ZeltHelper::CreateInstance() = [this] { return std::make_unique<RecordingLogger>(&records); };
+        ZeltHelper::CreateInstance() = [this] { return std::make_unique<support::ItemLogger>(&records); };
         MakeCatalogueWallet();
         subscription = Wallet::itemChangedCallback().Subscribe(
             [this](const InventoryItem* item, int change) { changes.emplace_back(item->id, change); });
@@ -177,33 +139,54 @@ TEST_F(WalletTest, ChangesFollowTheRulesForEveryHeldCountAndSourceWord) {
         {Op::Use, Held::Finite, "recovery", 5, -2, "Use gem 2 5 recovery 0"},
     };
     for (const ChangeCase& c : cases) {
-        const std::string id =
-            c.held == Held::Missing || c.held == Held::NonConsumable ? std::string("pkg") : std::string("gem");
+        const std::string id = c.held == Held::Missing || c.held == Held::NonConsumable ? std::string("pkg")
+                                                                                        : std::string("gem");
         SCOPED_TRACE(Name(c.op) + " held " + std::to_string(static_cast<int>(c.held)) + " where " + c.where);
         MakeCatalogueWallet();
         switch (c.held) {
-            case Held::Finite: Set("gem", 7); break;
-            case Held::Zero: Set("gem", 0); break;
-            case Held::Minus1: Set("gem", -1); break;
-            case Held::Max: Set("gem", kMax); break;
-            case Held::Missing: break;
-            case Held::NonConsumable: Wallet::Gain("pkg", 1, "quest"); break;
+            case Held::Finite:
+                Set("gem", 7);
+                break;
+            case Held::Zero:
+                Set("gem", 0);
+                break;
+            case Held::Minus1:
+                Set("gem", -1);
+                break;
+            case Held::Max:
+                Set("gem", kMax);
+                break;
+            case Held::Missing:
+                break;
+            case Held::NonConsumable:
+                Wallet::Gain("pkg", 1, "quest");
+                break;
         }
         Forget();
         bool used = true;
         switch (c.op) {
-            case Op::GainId: Wallet::Gain(id, 2, c.where); break;
-            case Op::GainEntry: Wallet::Gain(Entry(id, 2), c.where); break;
-            case Op::Use: used = Wallet::Use(id, 2, c.where); break;
-            case Op::Refund: Wallet::Refund(Entry(id, 2)); break;
+            case Op::GainId:
+                Wallet::Gain(id, 2, c.where);
+                break;
+            case Op::GainEntry:
+                Wallet::Gain(Entry(id, 2), c.where);
+                break;
+            case Op::Use:
+                used = Wallet::Use(id, 2, c.where);
+                break;
+            case Op::Refund:
+                Wallet::Refund(Entry(id, 2));
+                break;
         }
         EXPECT_EQ(Wallet::GetItemCount(id), c.count);
         EXPECT_EQ(used, c.used);
         std::vector<std::pair<std::string, int>> expected;
         if (c.change) expected.emplace_back(id, *c.change);
         EXPECT_EQ(changes, expected);
-        EXPECT_EQ(records, c.record.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.record});
-        EXPECT_EQ(Log().ContainsSubstring("WalletInstance.Use_where_is_iap!!"), c.op == Op::Use && c.where == "iap");
+        EXPECT_EQ(records,
+                  c.record.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.record});
+        EXPECT_EQ(Log().ContainsSubstring("WalletInstance.Use_where_is_iap!!"),
+                  c.op == Op::Use && c.where == "iap");
     }
 }
 
@@ -239,7 +222,8 @@ TEST_F(WalletTest, CountsSaturateInsteadOfWrappingOrTurningInfinite) {
     EXPECT_EQ(Wallet::GetItemCount("life"), kMax) << "an infinite item stays";
     Set("gem", 5);
     Wallet::Gain("gem", kMax);
-    EXPECT_EQ(Wallet::GetItemCount("gem"), InventoryItem::kMaxFinite) << "a count argument never makes infinite";
+    EXPECT_EQ(Wallet::GetItemCount("gem"), InventoryItem::kMaxFinite)
+        << "a count argument never makes infinite";
 }
 
 TEST_F(WalletTest, RefundOfAnInfinitePackageRestoresTheCatalogueCount) {
@@ -286,8 +270,8 @@ TEST_F(WalletTest, LoadReadsPairsAndDropsWhatItCannotPlace) {
          "Wallet.Load ItemID Not Found : life", R"(["gem",4,"life",2147483647])"},
         {"a whole number in float form", R"(["gem",12.0])", 12, kMax, -100, "",
          R"(["gem",12,"life",2147483647])"},
-        {"id not a string", R"([7,3,"gem",9])", 9, kMax, -100, "Wallet.Load ItemID Not Found : ",
-         R"(["gem",9,"life",2147483647])"},
+        {"id not a string", R"([7,3,"gem",9])", 9, kMax, -100,
+         "Wallet.Load ItemID Not Found : ", R"(["gem",9,"life",2147483647])"},
         {"-1 stays infinite", R"(["gem",-1,"life",3])", -1, 3, -100, "", R"(["gem",-1,"life",3])"},
         {"non-consumable appended", R"(["pkg",1,"gem",2])", 2, kMax, 1, "",
          R"(["gem",2,"life",2147483647,"pkg",1])"},
@@ -348,7 +332,9 @@ TEST_F(WalletTest, WithoutAWalletEveryCallLogsAndAnswersItsDefault) {
         [] { EXPECT_EQ(Wallet::Get("gem"), nullptr); },
         [] { EXPECT_EQ(Wallet::GetItemCount("gem"), 0); },
         [] { Wallet::Gain("gem", 1); },
-        [] { Wallet::Gain(ShopItem{.id = "x", .rewards = {{"gem", 1}}}, "iap"); },
+        [] {
+            Wallet::Gain(ShopItem{.id = "x", .rewards = {{"gem", 1}}}, "iap");
+        },
         [] { EXPECT_FALSE(Wallet::Use("gem", 1)); },
         [] { Wallet::Refund(ShopItem{.id = "x"}); },
         [] { EXPECT_FALSE(Wallet::Save()); },

@@ -21,7 +21,6 @@
 #include "metagame/Wallet.h"
 #include "platform/Debugger.h"
 #include "platform/Encryptor.h"
-#include "platform/ILogger.h"
 #include "platform/NativeInterface.h"
 #include "platform/Platform.h"
 #include "platform/PlatformContext.h"
@@ -30,6 +29,7 @@
 #include "sdk/device/RecordingDevicePlugin.h"
 #include "sdk/push/PushMessaging.h"
 #include "services/FirebaseInitializer.h"
+#include "support/ItemLogger.h"
 #include "support/NetTest.h"
 #include "support/Services.h"
 
@@ -65,34 +65,6 @@ const char* kCatalogue = R"({
     {"id": "huge", "rewards": [{"itemId": "coin", "count": 2000000000}]}
   ]
 })";
-
-// Event-log earn records as "coin 6 ControlCenter_7".
-class EarnLogger : public ILogger {
-  public:
-    explicit EarnLogger(std::vector<std::string>* records) : records_(records) {}
-    const std::string& StageName() const override { return empty_; }
-    void AdRevision(const std::string&) override {}
-    void Prefix(const std::string&) override {}
-    const std::string& Prefix() const override { return empty_; }
-    const std::string& Version() const override { return empty_; }
-    void Version(const std::string&) override {}
-    void Init() override {}
-    void OnApplicationPause(bool) override {}
-    void OnStartSession() override {}
-    void OnEndSession() override {}
-    void LogEvent(const std::string&, const std::vector<engine::Value>&) override {}
-    void LogItemUse(const std::string&, int, int, const std::string&, float) override {}
-    void LogItemBuy(const std::string&, int, int, const std::string&, float) override {}
-    void LogItemEarn(const std::string& item, int count, int, const std::string& where, float) override {
-        records_->push_back(item + " " + std::to_string(count) + " " + where);
-    }
-    void StartStageEvent(const std::string&) override {}
-    void EndStageEvent(bool, int, float) override {}
-
-  private:
-    std::vector<std::string>* records_;
-    std::string empty_;
-};
 
 // The service: what it heard (the deciphered "data"), and what it answers.
 struct Service {
@@ -144,7 +116,7 @@ class ControlCenterTest : public support::ServicesTest {
         ControlCenter::Reset();
         Larkspire::Diagnostics::Debugger::EnableLocalLog(true);
         ZeltHelper::Reset();
-        ZeltHelper::CreateInstance() = [this] { return std::make_unique<EarnLogger>(&earned); };
+        ZeltHelper::CreateInstance() = [this] { return std::make_unique<support::ItemLogger>(&earned); };
         MakeStoreContext(json::parse(kCatalogue));
         server.server.Get(R"(/.*)",
                           [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
@@ -248,6 +220,13 @@ class ControlCenterTest : public support::ServicesTest {
     std::shared_ptr<sdk::RecordingDevicePlugin> plugin = std::make_shared<sdk::RecordingDevicePlugin>();
     std::shared_ptr<sdk::RecordingPushMessaging> push = std::make_shared<sdk::RecordingPushMessaging>();
     std::vector<std::string> earned;
+    // An event-log earn record of that count of the item, granted from that place.
+    bool Earned(const std::string& item, int count, const std::string& where) const {
+        const std::string head = "Earn " + item + " " + std::to_string(count) + " ";
+        return std::any_of(earned.begin(), earned.end(), [&](const std::string& r) {
+            return r.rfind(head, 0) == 0 && r.find(" " + where + " ") != std::string::npos;
+        });
+    }
 };
 
 // ---- the request ----
@@ -491,9 +470,9 @@ TEST_F(ControlCenterTest, RepliesTheirAlertsAndGifts) {
         }
     }
     // The sources of the grants.
-    EXPECT_NE(std::find(earned.begin(), earned.end(), "coin 6 ControlCenter_m2"), earned.end());
-    EXPECT_NE(std::find(earned.begin(), earned.end(), "hammer 2 ControlCenter_m2"), earned.end());
-    EXPECT_NE(std::find(earned.begin(), earned.end(), "lost_pkg 2 ControlCenter_m3"), earned.end());
+    EXPECT_TRUE(Earned("coin", 6, "ControlCenter_m2"));
+    EXPECT_TRUE(Earned("hammer", 2, "ControlCenter_m2"));
+    EXPECT_TRUE(Earned("lost_pkg", 2, "ControlCenter_m3"));
 }
 
 TEST_F(ControlCenterTest, GamemoneyIsShownAsCoinButGrantedOnlyFromTheCatalogue) {
