@@ -23,6 +23,7 @@
 #include "metagame/CoinInfo.h"
 #include "metagame/ItemManager.h"
 #include "metagame/PiggyBankItem.h"
+#include "metagame/QuestPopupHandler.h"
 #include "screens/play/MissionItemBase.h"
 #include "screens/play/StarHandler.h"
 #include "screens/popups/AlertPopupHandler.h"
@@ -502,6 +503,23 @@ UnlockQuestPopup* GamePopupViews::BuildUnlockQuest(engine::Transform& parent) {
                Call(h, &UnlockQuestPopup::OnClickQuest));
     MakeButton("Close", s.card, {290, 220}, {84, 84}, "X", "E53935",
                Call(h, &UnlockQuestPopup::OnClickClose));
+    return h;
+}
+
+QuestPopupHandler* GamePopupViews::BuildQuest(engine::Transform& parent) {
+    QuestPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, QuestPopupHandler::NAME, {kCardWidth, 560}, "Change Quest?", &h);
+    h->title = Ref<Text>(s.title);
+    Image* icon = AddImage(Node("Icon", s.card, {-180, 70}, {140, 140}), "");
+    icon->preserveAspect = true;
+    h->icon = Ref<Image>(icon);
+    h->questType = Ref<Text>(Label("Type", s.card, {70, 110}, {340, 60}, "", 40, "5D4037"));
+    h->questExplain = Ref<Text>(Label("Explain", s.card, {70, 40}, {340, 60}, "", 34, "5D4037"));
+    GameObject* action = MakeButton("Action", s.card, {130, -150}, {240, 100}, "Change", "E53935",
+                                    Call(h, &QuestPopupHandler::OnClickActionButton));
+    h->actionButtonText = Ref<Text>(action->GetComponentInChildren<Text>());
+    MakeButton("Cancel", s.card, {-130, -150}, {240, 100}, "Cancel", "757575",
+               Call(h, &QuestPopupHandler::OnClickCancel));
     return h;
 }
 

@@ -16,6 +16,7 @@ class FailPopupHandler;
 class ClearPopupHandler;
 class QuitPopupHandler;
 class UnlockQuestPopup;
+class QuestPopupHandler;
 class PlaceholderPopup;
 class SettingPopupHandler;
 class ExitPopupHandler;
@@ -36,6 +37,7 @@ class GamePopupViews {
     static ClearPopupHandler* BuildClear(engine::Transform& parent);
     static QuitPopupHandler* BuildQuit(engine::Transform& parent);
     static UnlockQuestPopup* BuildUnlockQuest(engine::Transform& parent);
+    static QuestPopupHandler* BuildQuest(engine::Transform& parent);
     static SettingPopupHandler* BuildSetting(engine::Transform& parent);
     static ExitPopupHandler* BuildExit(engine::Transform& parent);
     static ErrorPopupHandler* BuildError(engine::Transform& parent);
