@@ -7,9 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "metagame/MiniPopup.h"
 #include "modules/sound/LSSoundHelper.h"
-#include "platform/TransformExt.h"
 
 namespace {
 // Over the play page and its popups: a toast drops during play.
@@ -53,7 +53,7 @@ AlertPopupManager* AlertPopupManager::Create(engine::Transform& parent) {
     desc->alignment = engine::TextAnchor::MiddleCenter;
     desc->raycastTarget = false;
     mini->desc = engine::Ref<engine::Text>(desc);
-    Larkspire::TransformExt::SetLocalPositionY(panel->transform(), kParkedY);
+    panelRect->anchoredPosition = {0, kParkedY};
     panel->SetActive(false);
     manager->miniPopup = engine::Ref<MiniPopup>(mini);
     return manager;
@@ -72,16 +72,18 @@ void AlertPopupManager::ShowHead() {
     OrvModule::LSSound::LSSoundHelper::Play("popup_in");
     mini->gameObject().SetActive(true);
     mini->SetData(alertQueue.front());
-    engine::Transform& t = mini->gameObject().transform();
+    // A UI object's local y is its anchored y: the layout pass places the transform from it.
+    auto* rect = mini->gameObject().GetComponent<engine::RectTransform>();
+    const float x = rect->anchoredPosition.x;
     const uint64_t serial = ++toastSerial;
     engine::Ref<AlertPopupManager> self(this);
     auto end = [self, serial] {
         if (AlertPopupManager* m = self.get_if(); m && m->toastSerial == serial) m->OnToastEnd();
     };
     engine::tween::NewSequence()
-        ->Append(engine::tween::LocalMoveY(t, kShownY, 1))
+        ->Append(engine::tween::AnchorPos(*rect, {x, kShownY}, 1))
         ->AppendInterval(1)
-        ->Append(engine::tween::LocalMoveY(t, kParkedY, 1))
+        ->Append(engine::tween::AnchorPos(*rect, {x, kParkedY}, 1))
         ->OnComplete(end)
         ->OnKill(end);
 }

@@ -5,12 +5,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "metagame/QuestHandler.h"
-#include "modules/utility/SpriteCacheManager.h"
 
 void MiniPopup::SetData(const QuestInfo& questInfo) {
     const auto type = static_cast<size_t>(std::clamp(questInfo.type, 0, QuestHandler::kTypeCount - 1));
     if (engine::Image* image = icon.get_if())
-        if (auto* cache = OrvModule::Utility::SpriteCacheManager::Instance())
-            image->SetSprite(cache->GetSprite("obj_questbox_" + QuestHandler::QuestTypeColorList[type]));
+        image->SetSprite(QuestHandler::QuestSprite("obj_questbox_" + QuestHandler::QuestTypeColorList[type]));
     if (engine::Text* t = desc.get_if()) t->text = QuestHandler::GetDesc(questInfo);
 }

@@ -21,6 +21,7 @@
 #include "metagame/DataManager.h"
 #include "metagame/QuestItem.h"
 #include "metagame/QuestPopupHandler.h"
+#include "modules/utility/SpriteCacheManager.h"
 #include "screenfw/PopupManager.h"
 #include "screens/ItemHandler.h"
 #include "screens/PlaySceneHandler.h"
@@ -548,4 +549,10 @@ std::string QuestHandler::GetIconSpriteName(const QuestInfo& q) {
     if (q.type == 1) return "obj_quest_" + name;
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
     return "obj_" + name;
+}
+
+std::shared_ptr<const engine::Sprite> QuestHandler::QuestSprite(const std::string& name) {
+    if (auto* cache = OrvModule::Utility::SpriteCacheManager::Instance())
+        if (engine::SpritePtr sprite = cache->GetSprite(name)) return sprite;
+    return engine::Sprites::FindOrPlaceholder(name);
 }

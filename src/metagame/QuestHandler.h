@@ -4,6 +4,7 @@
 // rules of selecting, changing, giving up, counting and claiming. The running state of each type
 // lives in the global progress record's three quest slots; the candidates in DataManager.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class Sprite;
 class Transform;
 }  // namespace engine
 class QuestItem;
@@ -73,6 +75,8 @@ class QuestHandler : public engine::Component {
     static std::string GetDesc(const QuestInfo& questInfo);
     static std::string GetIconSpriteName(const QuestInfo& questInfo);
     static bool IsLevelupQuest(const QuestInfo& questInfo);
+    // A quest sprite from the sprite cache, else the engine's named placeholder.
+    static std::shared_ptr<const engine::Sprite> QuestSprite(const std::string& name);
 
     // Handlers of the quest hooks.
     void Achieve(int colorIndex);

@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "metagame/QuestHandler.h"
 #include "metagame/QuestPopupHandler.h"
-#include "modules/utility/SpriteCacheManager.h"
 #include "platform/TransformExt.h"
 
 engine::Event<>& QuestItem::OnReady() {
@@ -23,15 +22,13 @@ void QuestItem::Init(const QuestInfo& info) {
     if (engine::Text* t = title.get_if()) t->text = QuestHandler::GetTitle(info);
     if (engine::Text* t = desc.get_if()) t->text = QuestHandler::GetDesc(info);
     if (engine::Image* image = icon.get_if()) {
-        if (auto* cache = OrvModule::Utility::SpriteCacheManager::Instance())
-            image->SetSprite(cache->GetSprite(QuestHandler::GetIconSpriteName(info)));
+        image->SetSprite(QuestHandler::QuestSprite(QuestHandler::GetIconSpriteName(info)));
         const float scale = isLevelupQuest ? 0.5f : 1.f;
         Larkspire::TransformExt::SetLocalScaleXY(image->gameObject().transform(), scale, scale);
     }
     targetCount = std::max(1, QuestHandler::GetTargetCount(info));
     if (engine::Image* image = bg.get_if())
-        if (auto* cache = OrvModule::Utility::SpriteCacheManager::Instance())
-            image->SetSprite(cache->GetSprite(
+        image->SetSprite(QuestHandler::QuestSprite(
                 "bg_list_" + QuestHandler::QuestTypeColorList[static_cast<size_t>(std::clamp(info.type, 0, 2))]));
 }
 
@@ -42,8 +39,14 @@ void QuestItem::SetState(bool isSelected) {
         if (auto* rect = image->gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta.y = height;
     if (engine::LayoutElement* layout = layoutElement.get_if()) layout->preferredHeight = height;
     if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta.y = height;
-    if (engine::GameObject* explain = explainForm.get_if())
-        Larkspire::TransformExt::SetLocalPositionY(explain->transform(), isSelected ? EXPLAIN_POS_Y_COMPLETE : 0);
+    if (engine::GameObject* explain = explainForm.get_if()) {
+        const float y = isSelected ? EXPLAIN_POS_Y_COMPLETE : 0;
+        // On a UI object the layout pass places the transform from the anchored position.
+        if (auto* rect = explain->GetComponent<engine::RectTransform>())
+            rect->anchoredPosition.y = y;
+        else
+            Larkspire::TransformExt::SetLocalPositionY(explain->transform(), y);
+    }
     if (engine::GameObject* form = progressForm.get_if()) form->SetActive(isSelected);
     if (engine::GameObject* button = selectButton.get_if()) button->SetActive(!isSelected);
     if (isSelected) UpdateProgress();

@@ -6,7 +6,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "metagame/QuestHandler.h"
-#include "modules/utility/SpriteCacheManager.h"
 #include "platform/TransformExt.h"
 #include "screenfw/PopupManager.h"
 
@@ -30,8 +29,7 @@ void QuestPopupHandler::SetContents(const QuestInfo& info) {
     if (engine::Text* t = questType.get_if()) t->text = QuestHandler::GetTitle(info);
     if (engine::Text* t = questExplain.get_if()) t->text = QuestHandler::GetDesc(info);
     if (engine::Image* image = icon.get_if()) {
-        if (auto* cache = OrvModule::Utility::SpriteCacheManager::Instance())
-            image->SetSprite(cache->GetSprite(QuestHandler::GetIconSpriteName(info)));
+        image->SetSprite(QuestHandler::QuestSprite(QuestHandler::GetIconSpriteName(info)));
         const float scale = QuestHandler::IsLevelupQuest(info) ? 0.5f : 1.f;
         Larkspire::TransformExt::SetLocalScaleXY(image->gameObject().transform(), scale, scale);
     }
