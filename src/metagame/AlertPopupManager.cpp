@@ -93,3 +93,10 @@ void AlertPopupManager::OnToastEnd() {
     if (!alertQueue.empty()) alertQueue.pop_front();
     if (!alertQueue.empty()) ShowHead();
 }
+
+void AlertPopupManager::Update() {
+    if (!alertQueue.empty() && !miniPopup) {
+        ++toastSerial;
+        alertQueue.clear();
+    }
+}

@@ -26,6 +26,8 @@ class AlertPopupManager : public SingletonComponent<AlertPopupManager> {
 
     void EnqueuePopup(const QuestInfo& questInfo);
 
+    // A panel destroyed mid-toast ends its sequence with no callback: the queue is dropped here.
+    void Update() override;
     std::string TypeName() const override { return "AlertPopupManager"; }
 
   private:

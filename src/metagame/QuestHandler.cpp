@@ -490,17 +490,40 @@ void QuestHandler::OnClickClaim() {
     CompleteAllQuest();
 }
 
+namespace {
+
+// The claim popup raises its claim event at the press, before its one save; the board's own part
+// of a quest claim (new tiers, idle slots) rides in that save, so a kill during the flight neither
+// repeats nor loses it. A popup without the event leaves the claim to its close.
+template <typename P>
+constexpr bool kClaimAtPress = requires { P::ClaimEvent; };
+
+template <typename P>
+engine::Subscription ListenForClaim(engine::Ref<QuestHandler> board) {
+    if constexpr (kClaimAtPress<P>) {
+        return P::ClaimEvent.Subscribe([board](typename P::REWARD_KIND kind) {
+            if (QuestHandler* h = board.get_if(); h && kind == P::REWARD_KIND::QUEST) h->ApplyClaim();
+        });
+    } else {
+        return engine::Subscription();
+    }
+}
+
+}  // namespace
+
 void QuestHandler::CompleteAllQuest() {
     engine::Value::Array param{0, static_cast<int>(ClaimPopupHandler::REWARD_KIND::QUEST)};
     engine::Ref<QuestHandler> self(this);
+    claimEvent = ListenForClaim<ClaimPopupHandler>(self);
     PopupManager::Show(ClaimPopupHandler::NAME, engine::Value(std::move(param)), [self](const engine::Value&) {
         QuestHandler* h = self.get_if();
         if (!h) return;
-        // The claim normally happened at the popup's press; a popup closed without one still ends
-        // the cleared round here, once.
-        if (h->IsAllComplete()) {
-            h->ApplyClaim();
-            engine::Preferences::Save();
+        h->claimEvent = engine::Subscription();
+        if constexpr (!kClaimAtPress<ClaimPopupHandler>) {
+            if (h->IsAllComplete()) {
+                h->ApplyClaim();
+                engine::Preferences::Save();
+            }
         }
         h->Init();
     });

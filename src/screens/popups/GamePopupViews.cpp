@@ -517,7 +517,7 @@ QuestPopupHandler* GamePopupViews::BuildQuest(engine::Transform& parent) {
     h->questExplain = Ref<Text>(Label("Explain", s.card, {70, 40}, {340, 60}, "", 34, "5D4037"));
     GameObject* action = MakeButton("Action", s.card, {130, -150}, {240, 100}, "Change", "E53935",
                                     Call(h, &QuestPopupHandler::OnClickActionButton));
-    h->actionButtonText = Ref<Text>(action->GetComponentInChildren<Text>());
+    h->actionButtonText = Ref<Text>(action->GetComponentInChildren<Text>(true));
     MakeButton("Cancel", s.card, {-130, -150}, {240, 100}, "Cancel", "757575",
                Call(h, &QuestPopupHandler::OnClickCancel));
     return h;
