@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/SqlitePreferences.h"
 #include "metagame/AlertPopupManager.h"
 #include "metagame/DataManager.h"
 #include "metagame/MiniPopup.h"
@@ -381,9 +382,9 @@ TEST_F(QuestBoardTest, ClaimMovesClearedTiersUpDrawsNewSetsAndIdlesTheSlots) {
     Frames(1);
     Click("QuestHandler/Claim");
     ASSERT_TRUE(IsOpen("ClaimPopup"));
+    Seconds(4);  // the box opens before its button shows
     Click("ClaimPopup/Claim");
-    Settle();
-    Frames(120);
+    Seconds(2);  // the icons' flight, then the popup closes
     EXPECT_FALSE(IsOpen("ClaimPopup"));
     auto tier = [&](int t, int i) { return List()[static_cast<size_t>(DataManager::Offset(t, i))].order; };
     EXPECT_EQ(tier(0, 0), 1);
@@ -463,6 +464,47 @@ TEST_F(QuestBoardTest, DestroyingTheBoardClearsItsHooks) {
     Frames(1);
     EXPECT_FALSE(NormalPiece::OnAchieveQuest || SpecialFive::OnAchieveQuest || LinePiece::OnAchieveQuest ||
                  BombPiece::OnAchieveQuest || ItemHandler::OnAchieveQuest || PlaySceneHandler::OnAchieveQuest);
+}
+
+template <typename P>
+constexpr bool kClaimAtPress = requires { P::ClaimEvent; };
+
+TEST_F(QuestBoardTest, AKillDuringTheClaimFlightKeepsTheClaimDoneOnce) {
+    if constexpr (!kClaimAtPress<ClaimPopupHandler>) {
+        GTEST_SKIP() << "the claim popup takes the claim at its close";
+    } else {
+        engine::Preferences::Install(engine::SqlitePreferences::OpenInDataFolder());
+        List().clear();
+        handler->Init();
+        Slots()[0] = {true, List()[0].isOn ? 0 : 1, -1};
+        Slots()[1] = {true, 1, -1};
+        Slots()[2] = {true, 4, -1};
+        for (int t = 0; t < 3; ++t) ShowCandidate(t, Slots()[static_cast<size_t>(t)].index, 0);
+        QuestHandler::SaveSlots();
+        DataManager::Instance().SaveQuest();
+        engine::Preferences::Save();
+        handler->Init();
+        handler->OnClickClaim();
+        Settle();
+        Seconds(4);
+        Click("ClaimPopup/Claim");
+        Seconds(0.3);  // mid-flight
+        ASSERT_TRUE(IsOpen("ClaimPopup"));
+
+        // The process dies here: what is on disk is all that is left.
+        engine::Preferences::Install(nullptr);
+        engine::Preferences::Install(engine::SqlitePreferences::OpenInDataFolder());
+        ContextPool::Reset();
+        Root::Reload();
+        Root::Data()->Initialize();
+        List().clear();
+        DataManager::Instance().InitQuest();
+        EXPECT_EQ(List()[static_cast<size_t>(DataManager::Offset(1, 1))].order, 1);
+        EXPECT_EQ(List()[static_cast<size_t>(DataManager::Offset(2, 4))].order, 1);
+        for (const Slot& slot : Slots()) EXPECT_EQ(slot, Slot());
+        handler->Init();
+        EXPECT_FALSE(handler->claimButton->activeSelf()) << "no second claim";
+    }
 }
 
 }  // namespace
