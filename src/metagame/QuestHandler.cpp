@@ -133,13 +133,13 @@ QuestItem* MakeCard(GameObject* parent, int n) {
     GameObject* explain = Node("Explain", o, {0, 0}, {kBoardWidth, QuestItem::BG_HEIGHT});
     item->explainForm = engine::Ref<GameObject>(explain);
     item->title = engine::Ref<engine::Text>(
-        AddText(Node("Title", explain, {-20, 28}, {340, 44}), "", 32, "FFFFFF", engine::TextAnchor::MiddleLeft));
+        AddText(Node("Title", explain, {-20, 40}, {340, 44}), "", 32, "FFFFFF", engine::TextAnchor::MiddleLeft));
     item->desc = engine::Ref<engine::Text>(
-        AddText(Node("Desc", explain, {-20, -20}, {340, 44}), "", 28, "FFF8E1", engine::TextAnchor::MiddleLeft));
+        AddText(Node("Desc", explain, {-20, 0}, {340, 44}), "", 28, "FFF8E1", engine::TextAnchor::MiddleLeft));
     engine::Ref<QuestItem> ref(item);
     item->selectButton = engine::Ref<GameObject>(
         AddButton(o, "Select", {240, 0}, {150, 80}, "Select", "43A047", OnCard<&QuestItem::OnClickSelect>(ref)));
-    GameObject* progress = Node("Progress", o, {0, -52}, {kBoardWidth, 60});
+    GameObject* progress = Node("Progress", o, {0, -64}, {kBoardWidth, 44});
     item->progressImage = engine::Ref<Image>(AddBar(progress, {-110, 0}, {360, 30}));
     item->progressText = engine::Ref<engine::Text>(AddText(Node("Count", progress, {-110, 0}, {360, 30}), "", 24, "FFFFFF"));
     AddButton(progress, "Giveup", {140, 0}, {120, 54}, "Give up", "E53935", OnCard<&QuestItem::OnClickGiveup>(ref));
@@ -176,6 +176,7 @@ QuestHandler* QuestHandler::Create(engine::Transform& questTabContent) {
 
     // The three progress boxes: the running quest's fill, or the cleared mark.
     GameObject* boxes = Node("Boxes", o, {0, -kBoxHeight / 2}, {kBoardWidth, kBoxHeight});
+    boxes->GetComponent<RectTransform>()->anchorMin = boxes->GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
     for (int t = 0; t < kTypeCount; ++t) {
         const float x = (static_cast<float>(t) - 1) * 160 - 90;
         GameObject* slot = Node("Box" + std::to_string(t), boxes, {x, 0}, {140, 140});
