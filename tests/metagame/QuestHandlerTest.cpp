@@ -25,6 +25,7 @@
 #include "screens/popups/ClaimPopupHandler.h"
 #include "screens/popups/ClearMiniPopup.h"
 #include "screens/popups/PopupsFixture.h"
+#include "support/BoardFixture.h"
 #include "specials/BombPiece.h"
 #include "specials/SpecialFive.h"
 
@@ -505,6 +506,62 @@ TEST_F(QuestBoardTest, AKillDuringTheClaimFlightKeepsTheClaimDoneOnce) {
         handler->Init();
         EXPECT_FALSE(handler->claimButton->activeSelf()) << "no second claim";
     }
+}
+
+// The hook as a real board raises it: a matched row of blue pieces counts for the Blue quest, a
+// matched row of red ones does not.
+class QuestBoardOnABoardTest : public support::BoardTest {
+  protected:
+    QuestBoardOnABoardTest() {
+        const std::filesystem::path assets = dir.Path() / "assets";
+        std::filesystem::create_directories(assets);
+        support::WriteFile(assets / "Data.Root.bin", LevelWriter::Write(*support::MakeRoot({5})));
+        engine::Resources::SetRoot(assets);
+        JsonFileSystem::SetFileSystem(std::make_shared<ResourceFileSystem>());
+        ContextPool::Reset();
+        Root::SetPostfix("");
+        Root::Reload();
+        Root::Data()->Initialize();
+        DataManager::Instance().QuestList.clear();
+        auto tab = engine::GameObject::Create("QuestTab");
+        tab->AddComponent<engine::RectTransform>();
+        board = QuestHandler::Create(tab->transform());
+        board->Init();
+    }
+    ~QuestBoardOnABoardTest() override {
+        QuestHandler::ClearHooks();
+        JsonFileSystem::SetFileSystem(nullptr);
+        engine::Resources::ResetRoot();
+    }
+    QuestHandler* board;
+};
+
+TEST_F(QuestBoardOnABoardTest, MatchedBluePiecesCountForTheBlueQuest) {
+    auto& list = DataManager::Instance().QuestList;
+    for (int i = 0; i < 6; ++i) list[static_cast<size_t>(i)].isOn = i >= 3;  // Blue, Purple, Orange
+    board->Init();
+    QuestItem* blue = nullptr;
+    for (auto& card : board->questItems)
+        if (card->gameObject().activeSelf() && card->Quest.type == 0 && card->Quest.index == 3) blue = card.get_if();
+    ASSERT_NE(blue, nullptr);
+    board->ShowQuestPopup(0, *blue);
+    Load(R"(
+        o p r g o y b g o
+        r r y o g o y b p
+        g y o p o y b g p
+        r r b r y b p o y
+        b b g o y r p o y
+    )");
+    KeepPlaying();
+    Play();
+    auto& slot = (*QuestHandler::Slots())[0];
+    Move({2, 3}, {2, 4});  // three reds
+    ASSERT_TRUE(RunUntilIdle());
+    const int afterRed = slot.collectCount;
+    EXPECT_EQ(afterRed, 0) << "red pieces are not the quest's colour";
+    Move({2, 0}, {2, 1});  // three blues in the bottom row
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_GE(slot.collectCount - afterRed, 3) << "the three matched blues at least";
 }
 
 }  // namespace
