@@ -48,6 +48,8 @@ using engine::Vector2;
 
 constexpr float kBoardWidth = 680;
 constexpr float kBoxHeight = 150;
+// The boxes, then nine cards with their spacing, one of them running (taller).
+constexpr float kBoardHeight = kBoxHeight + 10 + 9 * (139 + 12) + (178 - 139) + 20;
 constexpr const char* kQuestPopup = "QuestPopup";
 
 // The board whose handlers are in the hooks; only it clears them on its way out.
@@ -168,7 +170,10 @@ void QuestHandler::SaveSlots() {
 }
 
 QuestHandler* QuestHandler::Create(engine::Transform& questTabContent) {
-    GameObject* o = Node("QuestHandler", &questTabContent.gameObject(), {0, 0}, {kBoardWidth, 1800});
+    GameObject* o = Node("QuestHandler", &questTabContent.gameObject(), {0, 0}, {kBoardWidth, kBoardHeight});
+    // The tab's scroll content spans the whole board, so every card can be scrolled into view.
+    if (auto* content = questTabContent.gameObject().GetComponent<RectTransform>())
+        content->sizeDelta.y = std::max(content->sizeDelta.y, kBoardHeight);
     auto* rect = o->GetComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 1};
     auto* h = o->AddComponent<QuestHandler>();
