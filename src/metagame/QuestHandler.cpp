@@ -135,9 +135,9 @@ QuestItem* MakeCard(GameObject* parent, int n) {
     GameObject* explain = Node("Explain", o, {0, 0}, {kBoardWidth, QuestItem::BG_HEIGHT});
     item->explainForm = engine::Ref<GameObject>(explain);
     item->title = engine::Ref<engine::Text>(
-        AddText(Node("Title", explain, {-20, 40}, {340, 44}), "", 32, "FFFFFF", engine::TextAnchor::MiddleLeft));
+        AddText(Node("Title", explain, {-20, 40}, {340, 44}), "", 32, "4E342E", engine::TextAnchor::MiddleLeft));
     item->desc = engine::Ref<engine::Text>(
-        AddText(Node("Desc", explain, {-20, 0}, {340, 44}), "", 28, "FFF8E1", engine::TextAnchor::MiddleLeft));
+        AddText(Node("Desc", explain, {-20, 0}, {340, 44}), "", 28, "6D4C41", engine::TextAnchor::MiddleLeft));
     engine::Ref<QuestItem> ref(item);
     item->selectButton = engine::Ref<GameObject>(
         AddButton(o, "Select", {240, 0}, {150, 80}, "Select", "43A047", OnCard<&QuestItem::OnClickSelect>(ref)));
