@@ -65,11 +65,12 @@ TEST_F(QuestHandlerTest, ClaimOpensTheClaimPopupAndLaysTheBoardOutAnewOnItsClose
     handler->OnClickClaim();
     Settle();
     ASSERT_TRUE(IsOpen("ClaimPopup"));
-    EXPECT_EQ(StandIn::CallsOf("ClaimPopupHandler::Show"),
-              (std::vector<std::string>{"ClaimPopupHandler::Show [[0,1]]"}));
+    EXPECT_EQ(Get<ClaimPopupHandler>("ClaimPopup")->currentReward, ClaimPopupHandler::REWARD_KIND::QUEST);
     EXPECT_TRUE(before);
+    Seconds(ClaimPopupHandler::kClaimDelay);
     Click("ClaimPopup/Claim");
-    Frames(1);
+    Seconds(1.5);
+    Settle();
     EXPECT_FALSE(before);
     EXPECT_EQ(LiveCards(), QuestHandler::kCardCount);
 }
