@@ -733,9 +733,12 @@ ClaimPopupHandler* GamePopupViews::BuildClaim(engine::Transform& parent) {
     AddImage(Node("Coin", rewards, {-180, 10}, {100, 100}), "coin");
     Label("CoinCount", rewards, {-180, -60}, {160, 40}, "x" + std::to_string(ClaimPopupHandler::kCoinReward), 30,
           "5D4037");
+    // The icons take their art's native size; the slots bring that art down to the row.
     GameObject* boosterSlot = Node("Booster", rewards, {0, 10}, {120, 120});
+    boosterSlot->transform().SetLocalScale(0.4f);
     h->boosterIcon.push_back(Ref<Image>(AddImage(Node("Icon", boosterSlot, {0, 0}, {120, 120}), "img_line_red")));
     GameObject* itemSlot = Node("Item", rewards, {180, 10}, {120, 120});
+    itemSlot->transform().SetLocalScale(0.4f);
     h->itemIcon.push_back(Ref<Image>(AddImage(Node("Icon", itemSlot, {0, 0}, {120, 120}), "img_hammer")));
     for (Ref<Image>* icon : {&h->boosterIcon.back(), &h->itemIcon.back()}) (*icon)->raycastTarget = false;
 
