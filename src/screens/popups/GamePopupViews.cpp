@@ -41,6 +41,7 @@
 #include "screens/popups/PopupAnimation.h"
 #include "screens/popups/QuitPopupHandler.h"
 #include "screens/popups/ReadyPopupHandler.h"
+#include "screens/popups/RewardItem.h"
 #include "screens/popups/SettingPopupHandler.h"
 #include "screens/popups/StarChestPopupHandler.h"
 #include "screens/popups/StartPopup.h"
@@ -752,6 +753,7 @@ ClaimPopupHandler* GamePopupViews::BuildClaim(engine::Transform& parent) {
         {{-180, -100}, "coin"}, {{0, -100}, "img_line_red"}, {{180, -100}, "img_hammer"}};
     for (const auto& [pos, sprite] : kFlyers) {
         GameObject* icon = PropPart("Reward", anim.get(), pos, {100, 100}, sprite);
+        icon->AddComponent<RewardItem>();
         icon->SetActive(false);
         h->animReward.push_back(Ref<GameObject>(icon));
     }
