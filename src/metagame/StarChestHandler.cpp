@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "leveldata/DataContainer.h"
+#include "leveldata/GameData.h"
 #include "leveldata/Root.h"
 #include "screenfw/PopupManager.h"
 #include "screens/map/LevelOverlayHandler.h"
@@ -19,7 +20,7 @@
 
 bool StarChestHandler::CanShowIcon() {
     auto root = Root::Data();
-    return root && root->TotalClearedLevelCount() > START_LEVEL_INDEX;
+    return root && root->gameData && root->gameData->record().TotalClearedLevelCount > START_LEVEL_INDEX;
 }
 
 int StarChestHandler::GetCurrentCount() {

@@ -8,6 +8,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "leveldata/GameData.h"
+#include "leveldata/Root.h"
 #include "screens/popups/ClaimPopupHandler.h"
 #include "screens/popups/PopupsFixture.h"
 #include "screens/popups/StarChestPopupHandler.h"
@@ -55,6 +57,14 @@ TEST_F(StarChestTest, TheIconShowsTheCountUntilFullThenPulsesOpen) {
         }
     }
     EXPECT_FLOAT_EQ(icon->transform().localScale().x, 1.f) << "a redraw puts the scale back";
+}
+
+TEST_F(StarChestTest, TheIconShowsOnceTheProgressRecordPassesFourteenClearedLevels) {
+    auto& record = Root::Data()->gameData->record();
+    for (auto [cleared, shown] : {std::pair{0, false}, {14, false}, {15, true}, {40, true}}) {
+        record.TotalClearedLevelCount = cleared;
+        EXPECT_EQ(StarChestHandler::CanShowIcon(), shown) << cleared;
+    }
 }
 
 TEST_F(StarChestTest, CountsAreSavedAndNeverRoundedAsIntegers) {
