@@ -194,6 +194,18 @@ TEST_F(ClaimPopupFlowTest, TheCoinLandsOnTheCounterAtAboutOnePointThreeSeconds) 
     }
 }
 
+TEST_F(ClaimPopupFlowTest, ALandingAfterThePopupWasClosedLeavesTheNextPopupOpen) {
+    OpenAndWait(Param(0, Kind::STARCHEST));
+    Click("ClaimPopup/Claim");
+    PopupManager::CloseAll();
+    Settle();
+    Open("StarChestPopup", Value(0));
+    Seconds(1.5);
+    Settle();
+    EXPECT_TRUE(IsOpen("StarChestPopup"));
+    EXPECT_FALSE(IsOpen("ClaimPopup"));
+}
+
 TEST_F(ClaimPopupFlowTest, ASecondFlightOfAnIconEndsTheFirstWithoutItsSoundsOrCallback) {
     engine::GameObject* icon = popup->animReward[1].get_if();
     int firstDone = 0, secondDone = 0;

@@ -148,9 +148,12 @@ void ClaimPopupHandler::OnClickClaim() {
     CoinInfo* coins = levelCoinInfo.get_if();
     const engine::Vector3 coinDest = coins ? coins->Dest() : engine::Vector3{};
     auto reward = [this](size_t i) { return i < animReward.size() ? animReward[i].get_if() : nullptr; };
-    RewardGainAnimation(reward(0), coinDest, kCoinFlightDelay, [] {
+    // The landing closes this popup, by name: should it have been closed meanwhile, the popup on
+    // top now is someone else's.
+    RewardGainAnimation(reward(0), coinDest, kCoinFlightDelay, [self = engine::Ref<ClaimPopupHandler>(this)] {
         if (CoinInfo* c = levelCoinInfo.get_if()) c->Refresh();
-        PopupManager::Close();
+        if (ClaimPopupHandler* popup = self.get_if(); popup && popup->IsActive())
+            PopupManager::CloseByName(NAME);
     });
     RewardGainAnimation(reward(1), {}, 0, nullptr);
     RewardGainAnimation(reward(2), {}, 0, nullptr);
