@@ -25,6 +25,7 @@ void GamePopups::BuildAll(engine::Transform& popupParent) {
     GamePopupViews::BuildAlert(popupParent);
     GamePopupViews::BuildEpisodeClear(popupParent);
     GamePopupViews::BuildClaim(popupParent);
+    GamePopupViews::BuildStarChest(popupParent);
     GamePopupViews::BuildAddHeart(popupParent);
     GamePopupViews::BuildAddBooster(popupParent);
     for (int i = 0; i < PlaceholderPopup::kNameCount; ++i)
