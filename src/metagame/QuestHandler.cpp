@@ -134,17 +134,19 @@ QuestItem* MakeCard(GameObject* parent, int n) {
     item->icon = engine::Ref<Image>(icon);
     GameObject* explain = Node("Explain", o, {0, 0}, {kBoardWidth, QuestItem::BG_HEIGHT});
     item->explainForm = engine::Ref<GameObject>(explain);
-    item->title = engine::Ref<engine::Text>(
-        AddText(Node("Title", explain, {-20, 40}, {340, 44}), "", 32, "4E342E", engine::TextAnchor::MiddleLeft));
-    item->desc = engine::Ref<engine::Text>(
-        AddText(Node("Desc", explain, {-20, 0}, {340, 44}), "", 28, "6D4C41", engine::TextAnchor::MiddleLeft));
+    item->title = engine::Ref<engine::Text>(AddText(Node("Title", explain, {-20, 40}, {340, 44}), "", 32,
+                                                    "4E342E", engine::TextAnchor::MiddleLeft));
+    item->desc = engine::Ref<engine::Text>(AddText(Node("Desc", explain, {-20, 0}, {340, 44}), "", 28,
+                                                   "6D4C41", engine::TextAnchor::MiddleLeft));
     engine::Ref<QuestItem> ref(item);
-    item->selectButton = engine::Ref<GameObject>(
-        AddButton(o, "Select", {240, 0}, {150, 80}, "Select", "43A047", OnCard<&QuestItem::OnClickSelect>(ref)));
+    item->selectButton = engine::Ref<GameObject>(AddButton(o, "Select", {240, 0}, {150, 80}, "Select",
+                                                           "43A047", OnCard<&QuestItem::OnClickSelect>(ref)));
     GameObject* progress = Node("Progress", o, {0, -64}, {kBoardWidth, 44});
     item->progressImage = engine::Ref<Image>(AddBar(progress, {-110, 0}, {360, 30}));
-    item->progressText = engine::Ref<engine::Text>(AddText(Node("Count", progress, {-110, 0}, {360, 30}), "", 24, "FFFFFF"));
-    AddButton(progress, "Giveup", {140, 0}, {120, 54}, "Give up", "E53935", OnCard<&QuestItem::OnClickGiveup>(ref));
+    item->progressText =
+        engine::Ref<engine::Text>(AddText(Node("Count", progress, {-110, 0}, {360, 30}), "", 24, "FFFFFF"));
+    AddButton(progress, "Giveup", {140, 0}, {120, 54}, "Give up", "E53935",
+              OnCard<&QuestItem::OnClickGiveup>(ref));
     AddButton(progress, "Play", {270, 0}, {120, 54}, "Play", "3949AB", OnCard<&QuestItem::OnClickPlay>(ref));
     item->progressForm = engine::Ref<GameObject>(progress);
     progress->SetActive(false);
@@ -181,7 +183,8 @@ QuestHandler* QuestHandler::Create(engine::Transform& questTabContent) {
 
     // The three progress boxes: the running quest's fill, or the cleared mark.
     GameObject* boxes = Node("Boxes", o, {0, -kBoxHeight / 2}, {kBoardWidth, kBoxHeight});
-    boxes->GetComponent<RectTransform>()->anchorMin = boxes->GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
+    boxes->GetComponent<RectTransform>()->anchorMin =
+        boxes->GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
     for (int t = 0; t < kTypeCount; ++t) {
         const float x = (static_cast<float>(t) - 1) * 160 - 90;
         GameObject* slot = Node("Box" + std::to_string(t), boxes, {x, 0}, {140, 140});
@@ -195,9 +198,10 @@ QuestHandler* QuestHandler::Create(engine::Transform& questTabContent) {
         progress->SetActive(false);
         complete->SetActive(false);
     }
-    h->claimButton = engine::Ref<GameObject>(AddButton(boxes, "Claim", {250, 0}, {150, 90}, "Claim", "F9A825", [self] {
-        if (QuestHandler* q = self.get_if()) q->OnClickClaim();
-    }));
+    h->claimButton =
+        engine::Ref<GameObject>(AddButton(boxes, "Claim", {250, 0}, {150, 90}, "Claim", "F9A825", [self] {
+            if (QuestHandler* q = self.get_if()) q->OnClickClaim();
+        }));
     h->claimButton->SetActive(false);
 
     GameObject* cards = Node("Cards", o, {0, -kBoxHeight - 10}, {kBoardWidth, 1600});
@@ -210,7 +214,8 @@ QuestHandler* QuestHandler::Create(engine::Transform& questTabContent) {
     group->childControlHeight = true;
     group->childForceExpandHeight = false;
     group->childForceExpandWidth = false;
-    for (int n = 0; n < kCardCount; ++n) h->questItems[static_cast<size_t>(n)] = engine::Ref<QuestItem>(MakeCard(cards, n));
+    for (int n = 0; n < kCardCount; ++n)
+        h->questItems[static_cast<size_t>(n)] = engine::Ref<QuestItem>(MakeCard(cards, n));
     return h;
 }
 
@@ -268,7 +273,8 @@ void QuestHandler::Init() {
                              (slot.isClear && slot.collectCount != -1) || slot.collectCount < -1;
             if (bad) {
                 engine::Log::Warning("QuestHandler.Init : quest slot " + std::to_string(t) + " (index " +
-                                     std::to_string(slot.index) + ") does not match the quest list, it is reset");
+                                     std::to_string(slot.index) +
+                                     ") does not match the quest list, it is reset");
                 slot.Reset();
                 reset = true;
             }
@@ -312,8 +318,8 @@ void QuestHandler::Init() {
         for (int k = 0; k < kCardsPerType; ++k) {
             QuestItem* card = questItems[static_cast<size_t>(t * kCardsPerType + k)].get_if();
             if (!card) continue;
-            const bool selected = slot.collectCount != -1 && card->gameObject().activeSelf() &&
-                                  card->Quest.index == slot.index;
+            const bool selected =
+                slot.collectCount != -1 && card->gameObject().activeSelf() && card->Quest.index == slot.index;
             card->SetState(selected);
             if (selected) selectedQuest = card->Quest;
         }
@@ -339,7 +345,9 @@ void QuestHandler::UpdateSelect() {
                 };
                 if (q.index == 0) SpecialFive::OnAchieveQuest = special;
                 if (q.index == 1)
-                    LinePiece::OnAchieveQuest = [special] { special(static_cast<int>(BOOSTER_ITEM::BOOSTER_LINE)); };
+                    LinePiece::OnAchieveQuest = [special] {
+                        special(static_cast<int>(BOOSTER_ITEM::BOOSTER_LINE));
+                    };
                 if (q.index == 2) BombPiece::OnAchieveQuest = special;
                 break;
             }
@@ -369,9 +377,10 @@ void QuestHandler::RefreshQuestBoxUpper() {
         if (GameObject* done = questBoxComplete[i].get_if()) done->SetActive(slot.isClear);
         if (slot.collectCount != -1 && selectedQuest)
             if (Image* fill = questBoxFill[i].get_if())
-                fill->fillAmount = std::min(static_cast<float>(slot.collectCount) /
-                                                static_cast<float>(std::max(1, GetTargetCount(*selectedQuest))),
-                                            1.f);
+                fill->fillAmount =
+                    std::min(static_cast<float>(slot.collectCount) /
+                                 static_cast<float>(std::max(1, GetTargetCount(*selectedQuest))),
+                             1.f);
         for (int k = 0; k < kCardsPerType; ++k)
             if (QuestItem* card = questItems[i * kCardsPerType + static_cast<size_t>(k)].get_if())
                 if (slot.isClear) card->gameObject().SetActive(false);
@@ -395,15 +404,18 @@ void QuestHandler::ShowQuestPopup(int enterType, QuestItem& questItem) {
     engine::Value::Array param{enterType, engine::JsonToValue(questItem.Quest.ToJson())};
     engine::Ref<QuestHandler> self(this);
     engine::Ref<QuestItem> card(&questItem);
-    PopupManager::Show(kQuestPopup, engine::Value(std::move(param)), [self, card](const engine::Value& result) {
-        QuestHandler* h = self.get_if();
-        if (!h) return;
-        QuestItem* item = card.get_if();
-        const int exit = result.AsInt().value_or(0);
-        if (item && exit == static_cast<int>(QuestPopupHandler::EXIT_TYPE::CHANGE)) h->ChangeQuest(*item);
-        if (item && exit == static_cast<int>(QuestPopupHandler::EXIT_TYPE::GIVE_UP)) h->GiveupQuest(*item);
-        h->UpdateSelect();
-    });
+    PopupManager::Show(kQuestPopup, engine::Value(std::move(param)),
+                       [self, card](const engine::Value& result) {
+                           QuestHandler* h = self.get_if();
+                           if (!h) return;
+                           QuestItem* item = card.get_if();
+                           const int exit = result.AsInt().value_or(0);
+                           if (item && exit == static_cast<int>(QuestPopupHandler::EXIT_TYPE::CHANGE))
+                               h->ChangeQuest(*item);
+                           if (item && exit == static_cast<int>(QuestPopupHandler::EXIT_TYPE::GIVE_UP))
+                               h->GiveupQuest(*item);
+                           h->UpdateSelect();
+                       });
 }
 
 void QuestHandler::SelectQuest(QuestItem& questItem) {
@@ -496,43 +508,23 @@ void QuestHandler::OnClickClaim() {
     CompleteAllQuest();
 }
 
-namespace {
-
-// The claim popup raises its claim event at the press, before its one save; the board's own part
-// of a quest claim (new tiers, idle slots) rides in that save, so a kill during the flight neither
-// repeats nor loses it. A popup without the event leaves the claim to its close.
-template <typename P>
-constexpr bool kClaimAtPress = requires { P::ClaimEvent; };
-
-template <typename P>
-engine::Subscription ListenForClaim(engine::Ref<QuestHandler> board) {
-    if constexpr (kClaimAtPress<P>) {
-        return P::ClaimEvent.Subscribe([board](typename P::REWARD_KIND kind) {
-            if (QuestHandler* h = board.get_if(); h && kind == P::REWARD_KIND::QUEST) h->ApplyClaim();
-        });
-    } else {
-        return engine::Subscription();
-    }
-}
-
-}  // namespace
-
 void QuestHandler::CompleteAllQuest() {
     engine::Value::Array param{0, static_cast<int>(ClaimPopupHandler::REWARD_KIND::QUEST)};
     engine::Ref<QuestHandler> self(this);
-    claimEvent = ListenForClaim<ClaimPopupHandler>(self);
-    PopupManager::Show(ClaimPopupHandler::NAME, engine::Value(std::move(param)), [self](const engine::Value&) {
-        QuestHandler* h = self.get_if();
-        if (!h) return;
-        h->claimEvent = engine::Subscription();
-        if constexpr (!kClaimAtPress<ClaimPopupHandler>) {
-            if (h->IsAllComplete()) {
-                h->ApplyClaim();
-                engine::Preferences::Save();
-            }
-        }
-        h->Init();
+    // The popup raises its claim event at the press, before its one save: the board's part of the
+    // claim (new tiers, idle slots) rides in that save, so a kill during the flight neither repeats
+    // nor loses it.
+    claimEvent = ClaimPopupHandler::ClaimEvent.Subscribe([self](ClaimPopupHandler::REWARD_KIND kind) {
+        if (QuestHandler* h = self.get_if(); h && kind == ClaimPopupHandler::REWARD_KIND::QUEST)
+            h->ApplyClaim();
     });
+    PopupManager::Show(ClaimPopupHandler::NAME, engine::Value(std::move(param)),
+                       [self](const engine::Value&) {
+                           QuestHandler* h = self.get_if();
+                           if (!h) return;
+                           h->claimEvent = engine::Subscription();
+                           h->Init();
+                       });
 }
 
 void QuestHandler::ApplyClaim() {
@@ -562,7 +554,8 @@ std::string QuestHandler::GetCollectName(const QuestInfo& q) {
     if (IsLevelupQuest(q)) return QuestTargetName[3][0];
     if (q.type < 0 || q.type >= kTypeCount) return "";
     const auto& names = QuestTargetName[static_cast<size_t>(q.type)];
-    return q.index >= 0 && q.index < static_cast<int>(names.size()) ? names[static_cast<size_t>(q.index)] : "";
+    return q.index >= 0 && q.index < static_cast<int>(names.size()) ? names[static_cast<size_t>(q.index)]
+                                                                    : "";
 }
 
 std::string QuestHandler::GetDesc(const QuestInfo& q) {
@@ -573,7 +566,8 @@ std::string QuestHandler::GetDesc(const QuestInfo& q) {
 std::string QuestHandler::GetIconSpriteName(const QuestInfo& q) {
     if (IsLevelupQuest(q)) return "obj_star_clear";
     std::string name = GetCollectName(q);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (q.type == 0) return "block_" + name.substr(0, 1);
     if (q.type == 1) return "obj_quest_" + name;
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

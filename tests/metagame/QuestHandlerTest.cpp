@@ -12,10 +12,10 @@
 #include "board/LinePiece.h"
 #include "board/NormalPiece.h"
 #include "engine/core/ValueJson.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SqlitePreferences.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "metagame/AlertPopupManager.h"
 #include "metagame/DataManager.h"
 #include "metagame/MiniPopup.h"
@@ -25,9 +25,9 @@
 #include "screens/popups/ClaimPopupHandler.h"
 #include "screens/popups/ClearMiniPopup.h"
 #include "screens/popups/PopupsFixture.h"
-#include "support/BoardFixture.h"
 #include "specials/BombPiece.h"
 #include "specials/SpecialFive.h"
+#include "support/BoardFixture.h"
 
 namespace {
 
@@ -115,7 +115,8 @@ TEST_F(QuestBoardTest, FirstStartDrawsThreeShownPerTypeAtTierZeroWithNothingRunn
     for (const Slot& s : Slots()) EXPECT_EQ(s, Slot());
     EXPECT_FALSE(handler->InProgress());
     EXPECT_FALSE(handler->claimButton->activeSelf());
-    EXPECT_FALSE(NormalPiece::OnAchieveQuest || ItemHandler::OnAchieveQuest || PlaySceneHandler::OnAchieveQuest);
+    EXPECT_FALSE(NormalPiece::OnAchieveQuest || ItemHandler::OnAchieveQuest ||
+                 PlaySceneHandler::OnAchieveQuest);
 
     // A second start loads the same list.
     const auto first = List();
@@ -179,7 +180,8 @@ TEST_F(QuestBoardTest, SelectStartsAtOnceChangeAsksAndLosesProgressGiveUpLeavesI
     EXPECT_EQ(Slots()[1], Slot());
     EXPECT_FALSE(handler->InProgress());
     EXPECT_FALSE(SpecialFive::OnAchieveQuest || LinePiece::OnAchieveQuest || BombPiece::OnAchieveQuest ||
-                 NormalPiece::OnAchieveQuest || ItemHandler::OnAchieveQuest || PlaySceneHandler::OnAchieveQuest);
+                 NormalPiece::OnAchieveQuest || ItemHandler::OnAchieveQuest ||
+                 PlaySceneHandler::OnAchieveQuest);
 }
 
 TEST_F(QuestBoardTest, CardsPlayRaisesTheRequestOncePerPress) {
@@ -206,7 +208,7 @@ struct CountCase {
     const char* name;
     int type, index, order;
     std::function<void()> events;
-    int count;      // the slot's collectCount afterwards (-1 once cleared)
+    int count;  // the slot's collectCount afterwards (-1 once cleared)
     bool cleared;
 };
 
@@ -237,8 +239,7 @@ TEST_F(QuestBoardTest, CountingThroughTheHooks) {
     };
     const CountCase cases[] = {
         {"Blue counts only colour 3", 0, 3, 0, colours({3, 0, 3, 4, 5, 3, 1}), 3, false},
-        {"Blue ignores line and bomb pieces",
-         0, 3, 0,
+        {"Blue ignores line and bomb pieces", 0, 3, 0,
          [] {
              if (LinePiece::OnAchieveQuest) LinePiece::OnAchieveQuest();
              if (BombPiece::OnAchieveQuest) BombPiece::OnAchieveQuest(2);
@@ -246,8 +247,7 @@ TEST_F(QuestBoardTest, CountingThroughTheHooks) {
          0, false},
         {"Rainbow at tier 1: six of seven", 1, 0, 1, rainbow(6), 6, false},
         {"Rainbow at tier 1 completes on the seventh", 1, 0, 1, rainbow(7), -1, true},
-        {"Line counts line pieces only",
-         1, 1, 0,
+        {"Line counts line pieces only", 1, 1, 0,
          [] {
              if (LinePiece::OnAchieveQuest) LinePiece::OnAchieveQuest();
              if (BombPiece::OnAchieveQuest) BombPiece::OnAchieveQuest(2);
@@ -261,8 +261,8 @@ TEST_F(QuestBoardTest, CountingThroughTheHooks) {
                  if (BombPiece::OnAchieveQuest) BombPiece::OnAchieveQuest(2);
          },
          9, false},
-        {"Rocket at tier 2 counts only VERTICAL",
-         2, 2, 2, items({GAME_ITEM::HAMMER, GAME_ITEM::VERTICAL, GAME_ITEM::HORIZONTAL, GAME_ITEM::SWIPE}), 1, false},
+        {"Rocket at tier 2 counts only VERTICAL", 2, 2, 2,
+         items({GAME_ITEM::HAMMER, GAME_ITEM::VERTICAL, GAME_ITEM::HORIZONTAL, GAME_ITEM::SWIPE}), 1, false},
         {"Rocket at tier 0 completes on one use", 2, 2, 0, items({GAME_ITEM::VERTICAL}), -1, true},
         {"the star quest adds new stars", 2, 4, 0, stars({2, 1}), 3, false},
         {"the star quest at tier 2 needs 7", 2, 4, 2, stars({3, 3}), 6, false},
@@ -299,7 +299,9 @@ TEST_F(QuestBoardTest, CompletionToastsClearTheSlotHideTheCardsAndQueueOneAfterA
     handler->Init();
     AlertPopupManager* toasts = AlertPopupManager::Instance();
     ASSERT_TRUE(toasts->miniPopup);
-    auto MiniY = [&] { return toasts->miniPopup->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.y; };
+    auto MiniY = [&] {
+        return toasts->miniPopup->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.y;
+    };
     Run(2, 2);  // Rocket at tier 0: one use
     ItemHandler::OnAchieveQuest(GAME_ITEM::VERTICAL);
     EXPECT_EQ(Slots()[2], (Slot{true, 2, -1}));
@@ -419,11 +421,17 @@ TEST_F(QuestBoardTest, StoredListsOfTheWrongShapeAreRebuiltAndStraySlotsReset) {
         return j.dump();
     };
     const std::string cases[] = {
-        stored([](engine::json::Json& j) { j.erase(j.begin() + 13); }),                      // 13 entries
-        stored([](engine::json::Json& j) { j[2]["order"] = 3; }),                            // tier 3
-        stored([](engine::json::Json& j) { for (int i = 0; i < 4; ++i) j[i]["isOn"] = true; }),  // four shown
-        stored([](engine::json::Json& j) { std::swap(j[0], j[1]); }),                        // out of order
-        stored([](engine::json::Json& j) { j[13]["isOn"] = false; j[10]["isOn"] = true; j[11]["isOn"] = true; }),
+        stored([](engine::json::Json& j) { j.erase(j.begin() + 13); }),  // 13 entries
+        stored([](engine::json::Json& j) { j[2]["order"] = 3; }),        // tier 3
+        stored([](engine::json::Json& j) {
+            for (int i = 0; i < 4; ++i) j[i]["isOn"] = true;
+        }),                                                            // four shown
+        stored([](engine::json::Json& j) { std::swap(j[0], j[1]); }),  // out of order
+        stored([](engine::json::Json& j) {
+            j[13]["isOn"] = false;
+            j[10]["isOn"] = true;
+            j[11]["isOn"] = true;
+        }),
         stored([](engine::json::Json& j) { j[5]["type"] = "0"; }),
         "not json",
         "{}",
@@ -464,16 +472,12 @@ TEST_F(QuestBoardTest, DestroyingTheBoardClearsItsHooks) {
     engine::GameObject::Destroy(&handler->gameObject());
     Frames(1);
     EXPECT_FALSE(NormalPiece::OnAchieveQuest || SpecialFive::OnAchieveQuest || LinePiece::OnAchieveQuest ||
-                 BombPiece::OnAchieveQuest || ItemHandler::OnAchieveQuest || PlaySceneHandler::OnAchieveQuest);
+                 BombPiece::OnAchieveQuest || ItemHandler::OnAchieveQuest ||
+                 PlaySceneHandler::OnAchieveQuest);
 }
 
-template <typename P>
-constexpr bool kClaimAtPress = requires { P::ClaimEvent; };
-
 TEST_F(QuestBoardTest, AKillDuringTheClaimFlightKeepsTheClaimDoneOnce) {
-    if constexpr (!kClaimAtPress<ClaimPopupHandler>) {
-        GTEST_SKIP() << "the claim popup takes the claim at its close";
-    } else {
+    {
         engine::Preferences::Install(engine::SqlitePreferences::OpenInDataFolder());
         List().clear();
         handler->Init();
@@ -542,7 +546,8 @@ TEST_F(QuestBoardOnABoardTest, MatchedBluePiecesCountForTheBlueQuest) {
     board->Init();
     QuestItem* blue = nullptr;
     for (auto& card : board->questItems)
-        if (card->gameObject().activeSelf() && card->Quest.type == 0 && card->Quest.index == 3) blue = card.get_if();
+        if (card->gameObject().activeSelf() && card->Quest.type == 0 && card->Quest.index == 3)
+            blue = card.get_if();
     ASSERT_NE(blue, nullptr);
     board->ShowQuestPopup(0, *blue);
     Load(R"(
