@@ -17,7 +17,8 @@ std::optional<engine::SystemTime> DailyRewardCalendar::LastClaim() const {
     if (!Preferences::HasKey(dateTimeKey_)) return std::nullopt;
     const std::string text = Preferences::GetString(dateTimeKey_);
     auto moment = engine::DateFormat::ParseUtc(text, kDateTimeFormat);
-    if (!moment) Debugger::LogWarning(dateTimeKey_ + " : unreadable claim moment \"" + text + "\" counts as none");
+    if (!moment)
+        Debugger::LogWarning(dateTimeKey_ + " : unreadable claim moment \"" + text + "\" counts as none");
     return moment;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "leveldata/DataContainer.h"
 #include "metagame/Wallet.h"
 #include "modules/sound/LSSoundHelper.h"
@@ -71,6 +72,12 @@ float DailyWheelPopupHandler::StopAngle(int itemIndex) {
     return kSlotAngle * static_cast<float>(itemIndex) + kSlotOffset + kStopTurns;
 }
 
+std::string DailyWheelPopupHandler::CountText(int itemIndex) {
+    if (itemIndex < 0 || itemIndex >= kSlotCount) return "";
+    const int count = itemCount[static_cast<size_t>(itemIndex)];
+    return count == 1 ? "x1" : std::to_string(count);
+}
+
 int DailyWheelPopupHandler::GetRandomItem() {
     return ItemIndexFor(engine::UniformRandom::Value());
 }
@@ -120,7 +127,8 @@ void DailyWheelPopupHandler::Wheel(int itemIndex) {
         return;
     }
     engine::Ref<DailyWheelPopupHandler> self(this);
-    engine::tween::LocalRotate(wheel->transform(), StopAngle(itemIndex), kStopSpeed, engine::RotateMode::FastBeyond360)
+    engine::tween::LocalRotate(wheel->transform(), StopAngle(itemIndex), kStopSpeed,
+                               engine::RotateMode::FastBeyond360)
         ->SetSpeedBased()
         ->SetEase(engine::Ease::OutCubic)
         ->OnComplete([self, itemIndex] {
@@ -133,8 +141,10 @@ engine::Routine DailyWheelPopupHandler::CoGetReward(int itemIndex) {
     LSSoundHelper::Play("dailywheel_reward");
     Larkspire::Wallet::Gain(itemName[i], itemCount[i], "dailywheel", 0);
     // The reward is made durable before the day is used up: a kill in between loses neither.
-    if (!Larkspire::Wallet::Save()) Debugger::LogWarning("DailyWheelPopupHandler.CoGetReward : the reward could not be saved");
+    if (!Larkspire::Wallet::Save())
+        Debugger::LogWarning("DailyWheelPopupHandler.CoGetReward : the reward could not be saved");
     if (engine::Image* image = rewardImage.get_if()) image->SetSprite(CachedSprite(rewardSpriteName[i]));
+    if (engine::Text* text = rewardCount.get_if()) text->text = CountText(itemIndex);
     SetActive(reward, true);
     engine::Preferences::SetString(Define::DAILY_REWARD_KEY,
                                    engine::Culture::FormatDateTime(LocalMidnight(engine::Time::LocalNow())));

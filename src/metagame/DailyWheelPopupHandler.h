@@ -16,6 +16,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 
 class DailyWheelPopupHandler : public PopupHandler {
@@ -31,11 +32,12 @@ class DailyWheelPopupHandler : public PopupHandler {
     static constexpr double kRewardSeconds = 2;
 
     static constexpr std::array<const char*, kSlotCount> itemName = {
-        "horizontal", "hammer", "booster_line", "coin", "booster_bomb", "swipe", "vertical", "booster_rainbow"};
+        "horizontal",   "hammer", "booster_line", "coin",
+        "booster_bomb", "swipe",  "vertical",     "booster_rainbow"};
     static constexpr std::array<int, kSlotCount> itemCount = {1, 1, 1, 50, 1, 1, 1, 1};
     static constexpr std::array<int, kSlotCount> weight = {1, 3, 5, 6, 5, 3, 1, 3};
     static constexpr std::array<const char*, kSlotCount> rewardSpriteName = {
-        "obj_skateboard_spin", "obj_hammer_spin",   "img_line_ready",  "img_coin_s",
+        "obj_skateboard_spin", "obj_hammer_spin",     "img_line_ready",  "img_coin_s",
         "img_bomb_ready",      "obj_magicglove_spin", "obj_rocket_spin", "img_rainbow_ready"};
 
     engine::Ref<engine::GameObject> transWheel;  // turned about z
@@ -43,6 +45,7 @@ class DailyWheelPopupHandler : public PopupHandler {
     engine::Ref<engine::GameObject> closeBtn;
     engine::Ref<engine::GameObject> reward;  // the reward view
     engine::Ref<engine::Image> rewardImage;
+    engine::Ref<engine::Text> rewardCount;  // "x1", "50"
 
     // At least 20 cleared levels, and no spin stored under "DAILY_REWARD_KEY" on today's local date
     // or later. A stored text that does not read as a date counts as none, with a warning.
@@ -53,6 +56,9 @@ class DailyWheelPopupHandler : public PopupHandler {
     static int ItemIndexFor(float r);
     // The wheel's z rotation at the end of a stop onto the slot: five turns and the slot's angle.
     static float StopAngle(int itemIndex);
+
+    // What the slot gives, as its view shows it: "x1", "50".
+    static std::string CountText(int itemIndex);
 
     // A slot drawn from the engine's uniform source.
     int GetRandomItem();

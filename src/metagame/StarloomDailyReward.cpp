@@ -75,7 +75,8 @@ void StarloomDailyReward::ConvertPrefsString() {
             Preferences::SetString(calendar.DateTimeKey(), DailyRewardCalendar::Format(*moment));
             Preferences::DeleteKey(kOldDateTimeKey);
         } else {
-            Debugger::LogWarning(std::string(kOldDateTimeKey) + " : unreadable claim moment \"" + old + "\" not converted");
+            Debugger::LogWarning(std::string(kOldDateTimeKey) + " : unreadable claim moment \"" + old +
+                                 "\" not converted");
         }
     }
     for (int day = 1; day <= limit; ++day) {

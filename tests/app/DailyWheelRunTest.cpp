@@ -21,7 +21,8 @@ std::map<std::string, int> Wallet(const fs::path& data) {
     auto prefs = engine::SqlitePreferences::Open(data / "preferences.db");
     const auto pairs = nlohmann::json::parse(prefs->GetString("wallet_inventory", "[]"));
     std::map<std::string, int> counts;
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) counts[pairs[i].get<std::string>()] = pairs[i + 1].get<int>();
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        counts[pairs[i].get<std::string>()] = pairs[i + 1].get<int>();
     return counts;
 }
 
@@ -42,7 +43,8 @@ TEST(DailyWheelRun, OnceALocalDayFromTheMap) {
     std::ofstream(script) << "+1 wait DailyWheelPopup/Stop\n+1 click DailyWheelPopup/Stop\n+14s screenshot "
                           << (dir / "map.png").string() << "\n";
     const support::FloeRun spin = support::RunFloe(
-        dir.Path(), data, "--headless --now 2026-03-10T10:00:00Z --tz +09:00 --script '" + script.string() + "'");
+        dir.Path(), data,
+        "--headless --now 2026-03-10T10:00:00Z --tz +09:00 --script '" + script.string() + "'");
     ASSERT_EQ(spin.code, 0) << spin.err;
     EXPECT_NE(spin.err.find("popup DailyWheelPopup open"), std::string::npos) << spin.err;
     EXPECT_NE(spin.err.find("popup DailyWheelPopup closed null"), std::string::npos) << spin.err;
@@ -53,8 +55,8 @@ TEST(DailyWheelRun, OnceALocalDayFromTheMap) {
     // One slot's reward: 50 coins, or one of a booster or an item (lives refill on their own).
     int changed = 0;
     const auto after = Wallet(data);
-    for (const char* id :
-         {"horizontal", "hammer", "booster_line", "coin", "booster_bomb", "swipe", "vertical", "booster_rainbow"}) {
+    for (const char* id : {"horizontal", "hammer", "booster_line", "coin", "booster_bomb", "swipe",
+                           "vertical", "booster_rainbow"}) {
         const int gained = after.at(id) - before.at(id);
         if (gained == 0) continue;
         ++changed;
@@ -67,12 +69,12 @@ TEST(DailyWheelRun, OnceALocalDayFromTheMap) {
         bool opens;
     };
     for (const Case& c : {Case{"2026-03-10T14:59:00Z", false}, Case{"2026-03-10T15:00:01Z", true}}) {
-        const support::FloeRun run =
-            support::RunFloe(dir.Path(), data, std::string("--headless --frames 400 --tz +09:00 --now ") + c.now);
+        const support::FloeRun run = support::RunFloe(
+            dir.Path(), data, std::string("--headless --frames 400 --tz +09:00 --now ") + c.now);
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_NE(run.err.find("page LevelScene"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("popup DailyWheelPopup open") != std::string::npos, c.opens) << c.now << "\n"
-                                                                                          << run.err;
+                                                                                            << run.err;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "leveldata/GameData.h"
 #include "leveldata/Root.h"
 #include "metagame/Wallet.h"
@@ -99,9 +100,9 @@ TEST_F(DailyWheelDraw, EachDrawFallsOnItsWeightedSlot) {
         int slot;
     };
     // r * 27 rounds half to even: 4.5 -> 4 (still slot 1), 0.5 -> 0, 1.5 -> 2.
-    for (const Case& c : {Case{0.f, 0}, Case{1.f, 7}, Case{4.5f / 27, 1}, Case{9.4f / 27, 2}, Case{9.6f / 27, 3},
-                          Case{0.5f / 27, 0}, Case{1.5f / 27, 1}, Case{23.4f / 27, 5}, Case{23.6f / 27, 6},
-                          Case{24.6f / 27, 7}}) {
+    for (const Case& c : {Case{0.f, 0}, Case{1.f, 7}, Case{4.5f / 27, 1}, Case{9.4f / 27, 2},
+                          Case{9.6f / 27, 3}, Case{0.5f / 27, 0}, Case{1.5f / 27, 1}, Case{23.4f / 27, 5},
+                          Case{23.6f / 27, 6}, Case{24.6f / 27, 7}}) {
         EXPECT_EQ(W::ItemIndexFor(c.r), c.slot) << c.r * 27;
     }
     for (int slot = 0; slot < W::kSlotCount; ++slot)
@@ -172,7 +173,8 @@ TEST_F(DailyWheelPopup, EachSlotSitsUnderThePointerAtItsStopAngle) {
         Wheel().SetLocalEulerAngles({0, 0, W::StopAngle(slot)});
         engine::Canvas::ForceUpdateCanvases();
         const engine::Vector3 centre = Wheel().position();
-        const engine::Vector3 at = Find(W::NAME + std::string("/Wheel/Slot") + std::to_string(slot))->transform().position();
+        const engine::Vector3 at =
+            Find(W::NAME + std::string("/Wheel/Slot") + std::to_string(slot))->transform().position();
         EXPECT_NEAR(at.x, centre.x, 1e-3f) << slot;
         EXPECT_GT(at.y, centre.y) << slot;
         EXPECT_EQ(Find(W::NAME + std::string("/Pointer"))->transform().position().y > at.y, true) << slot;
@@ -201,12 +203,14 @@ TEST_F(DailyWheelPopup, TheStopLandsOnTheSlotAndGivesItsRewardSavedBeforeTheDay)
         EXPECT_EQ(Count(slot), before + (slot == 3 ? 50 : 1));
         EXPECT_TRUE(popup->reward->activeSelf());
         EXPECT_EQ(popup->rewardImage->sprite()->name, W::rewardSpriteName[static_cast<size_t>(slot)]);
+        EXPECT_EQ(popup->rewardCount->text, slot == 3 ? "50" : "x1");
         EXPECT_EQ(Preferences::GetString("DAILY_REWARD_KEY"), "03/10/2026 00:00:00") << "local midnight";
         // The first save holds the gain without the day; the day comes with a later one.
         ASSERT_GE(journal->saves.size(), 2u);
         EXPECT_FALSE(journal->saves.front().dayStored);
-        EXPECT_NE(journal->saves.front().wallet.find(std::string("\"") + W::itemName[static_cast<size_t>(slot)] +
-                                                     "\"," + std::to_string(before + W::itemCount[static_cast<size_t>(slot)])),
+        EXPECT_NE(journal->saves.front().wallet.find(
+                      std::string("\"") + W::itemName[static_cast<size_t>(slot)] + "\"," +
+                      std::to_string(before + W::itemCount[static_cast<size_t>(slot)])),
                   std::string::npos)
             << journal->saves.front().wallet;
         EXPECT_TRUE(journal->saves.back().dayStored);

@@ -13,8 +13,8 @@
 
 namespace {
 
-using std::chrono::hours;
 using engine::Preferences;
+using std::chrono::hours;
 
 // Device local time is 5 h behind UTC, so local days and UTC days differ.
 constexpr hours kOffset{-5};
@@ -35,7 +35,8 @@ class DailyRewardTest : public support::ServicesTest {
     // Day keys 1..7 as one text, "1100000".
     static std::string Days(const std::string& prefix) {
         std::string days;
-        for (int d = 1; d <= 7; ++d) days += std::to_string(Preferences::GetInt(prefix + std::to_string(d), 0));
+        for (int d = 1; d <= 7; ++d)
+            days += std::to_string(Preferences::GetInt(prefix + std::to_string(d), 0));
         return days;
     }
     void Reopen() {
@@ -49,8 +50,8 @@ class DailyRewardFirstForm : public DailyRewardTest {};
 TEST_F(DailyRewardFirstForm, TheNextClaimFollowsOnWithinADayAndStartsAgainAfterAGap) {
     struct Case {
         int hoursLater;
-        int day;            // the day due then
-        const char* keys;   // the day keys then
+        int day;           // the day due then
+        const char* keys;  // the day keys then
     };
     // Day 1 claimed at 22:00: 11 h later is 09:00 the next day; 30 h later is 04:00 on the
     // next-but-one day, still one whole day; 50 h later is two whole days.
@@ -61,7 +62,8 @@ TEST_F(DailyRewardFirstForm, TheNextClaimFollowsOnWithinADayAndStartsAgainAfterA
         EXPECT_TRUE(StarloomDailyReward::IsRewardDay());
         EXPECT_EQ(StarloomDailyReward::GetRewardDay(), 1);
         StarloomDailyReward::MarkTodayReward();
-        EXPECT_EQ(Preferences::GetString("DailyRewardDateTime"), "2026/03/10 22:00:00") << "local time, fixed form";
+        EXPECT_EQ(Preferences::GetString("DailyRewardDateTime"), "2026/03/10 22:00:00")
+            << "local time, fixed form";
         EXPECT_FALSE(StarloomDailyReward::IsRewardDay());
         SetLocal(Local(10, 22) + hours(c.hoursLater));
         EXPECT_TRUE(StarloomDailyReward::IsRewardDay());

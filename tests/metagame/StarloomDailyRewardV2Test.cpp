@@ -37,7 +37,8 @@ class DailyRewardSecondForm : public support::ServicesTest {
     }
     static std::string Days() {
         std::string days;
-        for (int d = 1; d <= 7; ++d) days += std::to_string(Preferences::GetInt("DailyRewardV2" + std::to_string(d), 0));
+        for (int d = 1; d <= 7; ++d)
+            days += std::to_string(Preferences::GetInt("DailyRewardV2" + std::to_string(d), 0));
         return days;
     }
     void Claim(int day, int hour) {
@@ -97,9 +98,9 @@ TEST_F(DailyRewardSecondForm, RewardsByDay) {
         int day, coins;
         const char* items;
     };
-    for (const Case& c : {Case{0, 0, ""}, Case{1, 5, ""}, Case{2, 7, ""}, Case{3, 7, ""}, Case{4, 10, "hammer"},
-                          Case{5, 12, "cross_hammer"}, Case{6, 15, "rainbow"}, Case{7, 20, "hammer,rainbow"},
-                          Case{8, 0, ""}, Case{-1, 0, ""}}) {
+    for (const Case& c : {Case{0, 0, ""}, Case{1, 5, ""}, Case{2, 7, ""}, Case{3, 7, ""},
+                          Case{4, 10, "hammer"}, Case{5, 12, "cross_hammer"}, Case{6, 15, "rainbow"},
+                          Case{7, 20, "hammer,rainbow"}, Case{8, 0, ""}, Case{-1, 0, ""}}) {
         EXPECT_EQ(StarloomDailyRewardV2::GetCoinCount(c.day), c.coins) << c.day;
         EXPECT_EQ(StarloomDailyRewardV2::GetRewardItem(c.day), c.items) << c.day;
     }

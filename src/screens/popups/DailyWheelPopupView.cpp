@@ -85,20 +85,17 @@ std::function<void()> Call(DailyWheelPopupHandler* handler, void (DailyWheelPopu
     };
 }
 
-std::string CountText(int slot) {
-    const int count = DailyWheelPopupHandler::itemCount[static_cast<size_t>(slot)];
-    return count == 1 ? "x1" : std::to_string(count);
-}
-
 // One slot: a wedge with its apex at the centre, and the reward's icon and count upright towards
 // the rim. Slot i's middle lies at 90 - 47.5 - 45 i degrees, so the wheel turned by 47.5 + 45 i
 // brings it straight up under the pointer.
 void MakeSlot(GameObject* wheel, int slot) {
-    const float middle = 90.f - DailyWheelPopupHandler::kSlotOffset - DailyWheelPopupHandler::kSlotAngle * static_cast<float>(slot);
+    const float middle = 90.f - DailyWheelPopupHandler::kSlotOffset -
+                         DailyWheelPopupHandler::kSlotAngle * static_cast<float>(slot);
     const float turn = middle - 90.f;  // the slot's "up" points out along its middle
     const float halfWidth = kWheelRadius * std::tan(22.5f * 3.14159265f / 180.f);
 
-    GameObject* wedge = Node("Wedge" + std::to_string(slot), wheel, {0, 0}, {2 * halfWidth + 2, kWheelRadius});
+    GameObject* wedge =
+        Node("Wedge" + std::to_string(slot), wheel, {0, 0}, {2 * halfWidth + 2, kWheelRadius});
     auto* rect = wedge->GetComponent<engine::RectTransform>();
     // The triangle's apex is the top of its rect: pinned at the centre and turned to point inwards.
     rect->pivot = {0.5f, 1.f};
@@ -107,12 +104,13 @@ void MakeSlot(GameObject* wheel, int slot) {
 
     const float rad = middle * 3.14159265f / 180.f;
     const float r = kWheelRadius * 0.64f;
-    GameObject* item = Node("Slot" + std::to_string(slot), wheel, {r * std::cos(rad), r * std::sin(rad)}, {120, 150});
+    GameObject* item =
+        Node("Slot" + std::to_string(slot), wheel, {r * std::cos(rad), r * std::sin(rad)}, {120, 150});
     item->transform().SetLocalEulerAngles({0, 0, turn});
     Image* icon = AddImage(Node("Icon", item, {0, 18}, {88, 88}),
                            DailyWheelPopupHandler::rewardSpriteName[static_cast<size_t>(slot)]);
     icon->preserveAspect = true;
-    Label("Count", item, {0, -48}, {120, 40}, CountText(slot), 32, "3E2723");
+    Label("Count", item, {0, -48}, {120, 40}, DailyWheelPopupHandler::CountText(slot), 32, "3E2723");
 }
 
 }  // namespace
@@ -167,9 +165,10 @@ DailyWheelPopupHandler* DailyWheelPopupView::Build(engine::Transform& parent) {
     GameObject* reward = Node("Reward", card, {0, kWheelY}, {420, 360});
     AddImage(reward, "popup_card", "FFF8E1", true);
     Label("Text", reward, {0, 130}, {380, 60}, "You won!", 46, "E65100");
-    Image* picture = AddImage(Node("Image", reward, {0, -20}, {180, 180}), "");
+    Image* picture = AddImage(Node("Image", reward, {0, 0}, {170, 170}), "");
     picture->preserveAspect = true;
     h->rewardImage = Ref<Image>(picture);
+    h->rewardCount = Ref<Text>(Label("Count", reward, {0, -125}, {300, 70}, "", 56, "5D4037"));
     reward->SetActive(false);
     h->reward = Ref<GameObject>(reward);
 
