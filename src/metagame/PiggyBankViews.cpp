@@ -173,8 +173,9 @@ PiggyBankPopupHandler* PiggyBankViews::BuildPopup(engine::Transform& parent) {
     h->price = Ref<Text>(buy->transform().Find("Label")->gameObject().GetComponent<Text>());
     MakeButton("Close", card, {290, kCard.y * 0.5f - 30}, {84, 84}, "X", "E53935",
                Call(h, &PiggyBankPopupHandler::OnClickClose));
-    // Coins flying to the counter pass over the whole card.
-    info->coinContainer = Ref<GameObject>(Stretched("FlyingCoins", root));
+    // Coins flying to the counter pass over the whole card. The holder has no rect of its own, so
+    // the layout pass leaves the flying coins where their tweens put them.
+    info->coinContainer = Ref<GameObject>(GameObject::Create("FlyingCoins", root).get());
 
     // Added after its parts so its creation measures the card.
     auto* animation = popup->AddComponent<PopupAnimation>();

@@ -103,7 +103,16 @@ TEST_F(PiggyBankPopupTest, ABoughtBreakSavesTheCoinsEmptiesTheBankAndCountsThemI
     Click("PiggyBankPopup/Close");
     EXPECT_TRUE(IsOpen("PiggyBankPopup"));
     EXPECT_FALSE(result);
-    Seconds(2);
+    // The first coin is well on its way from the pig to the counter.
+    Seconds(0.8);
+    engine::Transform& flying = Find("PiggyBankPopup/Root/FlyingCoins")->transform();
+    ASSERT_GT(flying.childCount(), 0);
+    const engine::Vector3 from = Find("PiggyBankPopup/Root/Card/Pig")->transform().position();
+    const engine::Vector3 to = Popup()->coinInfo->Dest();
+    const float left = engine::Vector3::Distance(flying.GetChild(0)->position(), to);
+    EXPECT_LT(left, 0.5f * engine::Vector3::Distance(from, to));
+    EXPECT_GT(left, 0.f);
+    Seconds(1.2);
     EXPECT_EQ(Collects(), 6) << "six coins land";
     EXPECT_FALSE(IsOpen("PiggyBankPopup"));
     ASSERT_TRUE(result);
