@@ -108,7 +108,7 @@ PiggyBankItem* PiggyBankViews::DressWidget(GameObject& widget) {
     GameObject* coin = Node("Coin", &widget, {0, size.y * 0.5f + 20}, {40, 40});
     AddImage(coin, "coin")->raycastTarget = false;
     coin->SetActive(false);
-    auto [fill, text] = MakeBar(&widget, {0, -size.y * 0.5f - 18}, {size.x + 40, 30}, 22);
+    auto [fill, text] = MakeBar(&widget, {0, -size.y * 0.5f - 18}, {size.x + 20, 30}, 22);
     widget.AddComponent<engine::Animator>()->SetController("PiggyBank");
     auto* item = widget.AddComponent<PiggyBankItem>();
     item->progress = Ref<Image>(fill);
