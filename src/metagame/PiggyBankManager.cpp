@@ -8,7 +8,8 @@
 namespace {
 
 void Flush(const char* op) {
-    if (!engine::Preferences::Save()) engine::Log::Error(std::string("PiggyBankManager.") + op + " - could not save");
+    if (!engine::Preferences::Save())
+        engine::Log::Error(std::string("PiggyBankManager.") + op + " - could not save");
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ const Larkspire::ShopItem* GoldReserve() {
 int BreakTheBank() {
     const int amount = PiggyBankManager::TotalCount();
     DR::Wallet::Gain("coin", amount);
-    if (!Larkspire::Wallet::Save()) DR::Debugger::LogError("PiggyBankPopupHandler : the wallet could not be saved");
+    if (!Larkspire::Wallet::Save())
+        DR::Debugger::LogError("PiggyBankPopupHandler : the wallet could not be saved");
     PiggyBankManager::Init();
     return amount;
 }
@@ -86,7 +87,8 @@ void PiggyBankPopupHandler::OnPurchased(bool success, int amount) {
     }
     // 4. and 5.
     engine::Ref<PiggyBankPopupHandler> self(this);
-    PopupManager::Show(AlertPopupHandler::NAME, static_cast<int>(AlertPopupHandler::POPUP_ENTER::PURCHASE_SUCCESS),
+    PopupManager::Show(AlertPopupHandler::NAME,
+                       static_cast<int>(AlertPopupHandler::POPUP_ENTER::PURCHASE_SUCCESS),
                        [self, amount](const engine::Value&) {
                            PiggyBankPopupHandler* p = self.get_if();
                            if (!p) return;
@@ -99,8 +101,8 @@ void PiggyBankPopupHandler::OnPurchased(bool success, int amount) {
                            CoinInfo* coins = p->coinInfo.get_if();
                            if (!coins) return done();
                            const engine::GameObject* from = p->fromCoinTr.get_if();
-                           coins->MoveToMyCoin(from ? from->transform().position() : engine::Vector3{}, kFlightCoins,
-                                               amount, done);
+                           coins->MoveToMyCoin(from ? from->transform().position() : engine::Vector3{},
+                                               kFlightCoins, amount, done);
                        });
 }
 

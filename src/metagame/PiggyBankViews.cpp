@@ -65,8 +65,8 @@ Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 si
     return t;
 }
 
-GameObject* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& label,
-                       const char* color, std::function<void()> onClick) {
+GameObject* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
+                       const std::string& label, const char* color, std::function<void()> onClick) {
     GameObject* o = Node(name, parent, pos, size);
     Image* face = AddImage(o, "button", color, Image::Type::Sliced);
     auto* button = o->AddComponent<engine::Button>();
@@ -150,7 +150,8 @@ PiggyBankPopupHandler* PiggyBankViews::BuildPopup(engine::Transform& parent) {
 
     // The pig with the banked coins on its belly; the flight starts from it.
     for (float x : {-95.f, 95.f})
-        AddImage(Node(x < 0 ? "EarL" : "EarR", card, {x, 215}, {80, 80}), "piggybank_ear")->raycastTarget = false;
+        AddImage(Node(x < 0 ? "EarL" : "EarR", card, {x, 215}, {80, 80}), "piggybank_ear")->raycastTarget =
+            false;
     GameObject* pig = Node("Pig", card, {0, 110}, {300, 220});
     AddImage(pig, "piggybank_big")->raycastTarget = false;
     h->fromCoinTr = Ref<GameObject>(pig);

@@ -86,9 +86,9 @@ TEST_F(PiggyBankItemTest, AClearThatCrossesAMarkReservesTheBanksPopup) {
         bool reserved;
     };
     const Case cases[] = {
-        {STATE::OPENED, 550, 100, true},  {STATE::OPENED, 850, 60, true},   // crosses 600, crosses 900
-        {STATE::OPENED, 500, 50, false},  {STATE::OPENED, 600, 100, false},  // below, past the first mark
-        {STATE::OPENED, 900, 60, false},  {STATE::LOCK, 550, 100, false},    // full; the game's lock
+        {STATE::OPENED, 550, 100, true}, {STATE::OPENED, 850, 60, true},    // crosses 600, crosses 900
+        {STATE::OPENED, 500, 50, false}, {STATE::OPENED, 600, 100, false},  // below, past the first mark
+        {STATE::OPENED, 900, 60, false}, {STATE::LOCK, 550, 100, false},    // full; the game's lock
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.banked << " + " << c.staged);

@@ -23,7 +23,7 @@ TEST_F(PiggyBankManagerTest, LabelsAndFillsFollowTheNextMark) {
         const char* label;
         float fill;
     };
-    const Case cases[] = {{0, "0/600", 0.f},        {450, "450/600", 0.75f}, {599, "599/600", 599.f / 600.f},
+    const Case cases[] = {{0, "0/600", 0.f},         {450, "450/600", 0.75f}, {599, "599/600", 599.f / 600.f},
                           {600, "600/900", 0.6667f}, {720, "720/900", 0.8f},  {899, "899/900", 899.f / 900.f},
                           {900, "Full", 1.f}};
     for (const Case& c : cases) {
@@ -38,8 +38,8 @@ TEST_F(PiggyBankManagerTest, AGradeBringsItsStarsCoinsNeverPastAFullBank) {
     struct Case {
         int coins, grade, gain;
     };
-    const Case cases[] = {{0, 0, 0},   {0, 1, 10},   {0, 2, 30},    {0, 3, 60},  {880, 3, 20},
-                          {880, 1, 10}, {900, 3, 0}, {950, 1, 0},   {0, -1, 0},  {0, 4, 60},  // above three: three
+    const Case cases[] = {{0, 0, 0},   {0, 1, 10},  {0, 2, 30}, {0, 3, 60}, {880, 3, 20}, {880, 1, 10},
+                          {900, 3, 0}, {950, 1, 0}, {0, -1, 0}, {0, 4, 60},  // above three: three
                           {870, 7, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins, grade " << c.grade);
@@ -72,7 +72,8 @@ TEST_F(PiggyBankManagerTest, TheGameAnswersLockAndOnlyTestsOpenTheBank) {
     EXPECT_EQ(PiggyBankManager::State(), PiggyBankManager::STATE::LOCK);
     PiggyBankManager::UnLock();
     PiggyBankManager::TotalCount(800);
-    EXPECT_EQ(PiggyBankManager::State(), PiggyBankManager::STATE::LOCK) << "nothing in the game switches it on";
+    EXPECT_EQ(PiggyBankManager::State(), PiggyBankManager::STATE::LOCK)
+        << "nothing in the game switches it on";
     PiggyBankManager::SetStateForTests(PiggyBankManager::STATE::OPENED);
     EXPECT_EQ(PiggyBankManager::State(), PiggyBankManager::STATE::OPENED);
     PiggyBankManager::SetStateForTests(std::nullopt);

@@ -55,6 +55,12 @@ class PiggyBankPopupTest : public popups_test::PopupsTest {
         for (int i = 0; i < 10 && engine::InputScript::Playing(); ++i) Frames(1);
         Settle();
     }
+    // The store was asked for a purchase.
+    bool AskedToBuy() const {
+        for (const std::string& call : store->calls)
+            if (call.rfind("InitiatePurchase", 0) == 0) return true;
+        return false;
+    }
     int Collects() {
         int n = 0;
         for (const std::string& clip : Played()) n += clip == "piggybank_collect";
@@ -64,6 +70,20 @@ class PiggyBankPopupTest : public popups_test::PopupsTest {
     std::shared_ptr<engine::FakeNetworkStatus> network = std::make_shared<engine::FakeNetworkStatus>();
     std::shared_ptr<sdk::RecordingStore> store = std::make_shared<sdk::RecordingStore>();
 };
+
+TEST_F(PiggyBankPopupTest, ThePriceReadsPlayBelowTheFirstMarkAndTheStoresPriceFromIt) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "Play!"}, {599, "Play!"}, {600, "USD 1.49"}, {900, "USD 1.49"}};
+    for (const auto& [coins, text] : cases) {
+        SCOPED_TRACE(coins);
+        PiggyBankManager::TotalCount(coins);
+        Open("PiggyBankPopup");
+        EXPECT_EQ(Popup()->price->text, text);
+        Click("PiggyBankPopup/Close");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(*result, Value(kClose));
+    }
+}
 
 TEST_F(PiggyBankPopupTest, ShowsTheBankAndBelowTheFirstMarkPlays) {
     PiggyBankManager::TotalCount(300);
@@ -75,7 +95,7 @@ TEST_F(PiggyBankPopupTest, ShowsTheBankAndBelowTheFirstMarkPlays) {
     Click("PiggyBankPopup/Purchase");
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, Value(kPlay));
-    EXPECT_TRUE(store->calls.empty() || store->calls.back().rfind("InitiatePurchase", 0) != 0);
+    EXPECT_FALSE(AskedToBuy());
     EXPECT_EQ(PiggyBankManager::TotalCount(), 300);
 }
 
@@ -98,7 +118,8 @@ TEST_F(PiggyBankPopupTest, ABoughtBreakSavesTheCoinsEmptiesTheBankAndCountsThemI
     EXPECT_TRUE(IsOpen("PiggyBankPopup"));
     Click("AlertPopup/Close");
     EXPECT_EQ(PopupManager::StackNames(), (std::vector<std::string>{"PiggyBankPopup"}));
-    EXPECT_EQ(Popup()->coinInfo->coinCount->text, std::to_string(before)) << "the flight starts from the old count";
+    EXPECT_EQ(Popup()->coinInfo->coinCount->text, std::to_string(before))
+        << "the flight starts from the old count";
     Back();
     Click("PiggyBankPopup/Close");
     EXPECT_TRUE(IsOpen("PiggyBankPopup"));
@@ -152,7 +173,7 @@ TEST_F(PiggyBankPopupTest, WithoutTheCatalogueEntryItAssertsAndSellsNothing) {
     Frames(3);
     EXPECT_EQ(PiggyBankManager::TotalCount(), 800);
     EXPECT_TRUE(Popup()->possible2ClosePopoup);
-    for (const std::string& call : store->calls) EXPECT_EQ(call.find("InitiatePurchase"), std::string::npos);
+    EXPECT_FALSE(AskedToBuy());
     Click("PiggyBankPopup/Close");
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, Value(kClose));
