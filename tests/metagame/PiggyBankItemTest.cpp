@@ -1,6 +1,7 @@
 // The piggy bank's widget on its own and in the clear popup with the bank opened: the label and
 // fill, the coin-gain animation with its sound and callback, the reservation of the bank's popup
-// when a clear's coins cross a mark, and a clear popup that closes only once the coins are in.
+// when a clear's coins cross a mark, a clear popup that closes only once the coins are in, and the
+// bounce of the target.
 #include "metagame/PiggyBankItem.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,17 @@ TEST_F(PiggyBankItemTest, TheClearPopupClosesOnlyOnceTheCoinsAreIn) {
     Click("ClearPopup/Play");
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, Value("next"));
+}
+
+TEST_F(PiggyBankItemTest, GainEffectBouncesTheTargetAndSettlesAtOne) {
+    PiggyBankItem* item = Widget();
+    engine::Transform& target = item->targetTr->transform();
+    item->GainEffect();
+    Frames(6);  // 0.1 s: at the bottom of the bounce
+    EXPECT_NEAR(target.localScale().x, PiggyBankItem::kBounceScale, 0.01f);
+    item->GainEffect();  // a second one completes the first before it starts
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(target.localScale().x, 1.f);
 }
 
 }  // namespace
