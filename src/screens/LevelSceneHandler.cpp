@@ -23,6 +23,7 @@
 #include "metagame/DailyWheelPopupHandler.h"
 #include "metagame/PiggyBankItem.h"
 #include "metagame/PiggyBankManager.h"
+#include "metagame/PiggyBankPopupHandler.h"
 #include "metagame/QuestHandler.h"
 #include "metagame/QuestItem.h"
 #include "metagame/ShopBundleItem.h"
@@ -46,7 +47,6 @@
 #include "screens/popups/BundleItemPopupHandler.h"
 #include "screens/popups/ClaimPopupHandler.h"
 #include "screens/popups/ClearMiniPopup.h"
-#include "screens/popups/PiggyBankPopupHandler.h"
 
 using OrvModule::LSSound::LSSoundHelper;
 

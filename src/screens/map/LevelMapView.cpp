@@ -17,6 +17,7 @@
 #include "engine/ui/UiTemplates.h"
 #include "metagame/CoinInfo.h"
 #include "metagame/PiggyBankItem.h"
+#include "metagame/PiggyBankViews.h"
 #include "metagame/QuestHandler.h"
 #include "metagame/ShopBundleItem.h"
 #include "metagame/ShopItem.h"
@@ -350,9 +351,7 @@ LevelSceneHandler* BuildLevelPage(engine::Transform& pages, LevelOverlayHandler*
     page->starterBundleItemButton =
         engine::Ref<GameObject>(mapButton("StarterBundle", "map_button_bundle", 320, kTabBarHeight + 80));
     GameObject* piggy = mapButton("PiggyBank", "map_button_piggy", 320, kTabBarHeight + 200);
-    auto* piggyItem = piggy->AddComponent<PiggyBankItem>();
-    piggyItem->label = engine::Ref<engine::Text>(Label("Label", &piggy->transform(), {0, -56}, {140, 30}, "", 24));
-    page->piggyBank = engine::Ref<PiggyBankItem>(piggyItem);
+    page->piggyBank = engine::Ref<PiggyBankItem>(PiggyBankViews::DressWidget(*piggy));
     GameObject* dataset = Node("Dataset", &buttons->transform(), {-300, -kTopBarHeight - 70}, {160, 80}, {0.5f, 1});
     AddButton(dataset, "button", OnPage(self, [](LevelSceneHandler& p) { p.OnClickDataset(); }), "455A64");
     page->datasetButton = engine::Ref<engine::Text>(Label("Text", &dataset->transform(), {0, 0}, {160, 80}, "", 22));

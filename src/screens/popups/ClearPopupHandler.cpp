@@ -40,7 +40,7 @@ void ClearPopupHandler::OnDestroy() {
 }
 
 void ClearPopupHandler::OnStarFinish() {
-    if (PiggyBankManager::CollectCount() <= 0) return;
+    if (PiggyBankManager::CollectCount <= 0) return;
     PiggyBankManager::IncreaseCollectCount();
     PiggyBankItem* piggy = piggyBank.get_if();
     engine::Animator* stars = animator.get_if();
@@ -96,7 +96,7 @@ void ClearPopupHandler::OnDidEnter(const engine::Value& param) {
         piggy->SetActive(true);
         piggy->SetStatus();
     }
-    const int staged = PiggyBankManager::CollectCount();
+    const int staged = PiggyBankManager::CollectCount;
     if (staged <= 0) return;
     const int total = PiggyBankManager::TotalCount();
     if ((total < kPiggyStep1 && total + staged >= kPiggyStep1) ||

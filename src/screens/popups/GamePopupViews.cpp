@@ -23,6 +23,7 @@
 #include "metagame/CoinInfo.h"
 #include "metagame/ItemManager.h"
 #include "metagame/PiggyBankItem.h"
+#include "metagame/PiggyBankViews.h"
 #include "metagame/QuestPopupHandler.h"
 #include "screens/play/MissionItemBase.h"
 #include "screens/play/StarHandler.h"
@@ -37,7 +38,6 @@
 #include "screens/popups/ExitPopupHandler.h"
 #include "screens/popups/FailPopupHandler.h"
 #include "screens/popups/PausePopupHandler.h"
-#include "screens/popups/PiggyBankPopupHandler.h"
 #include "screens/popups/PlaceholderPopup.h"
 #include "screens/popups/PopupAnimation.h"
 #include "screens/popups/QuitPopupHandler.h"
@@ -453,9 +453,7 @@ ClearPopupHandler* GamePopupViews::BuildClear(engine::Transform& parent) {
     h->missionItems = MakeGoals(s.card, -30);
     GameObject* piggy = Node("PiggyBank", s.card, {-230, -150}, {120, 80});
     AddImage(piggy, "piggy_bank");
-    auto* piggyItem = piggy->AddComponent<PiggyBankItem>();
-    piggyItem->label = Ref<Text>(Label("Label", piggy, {0, -50}, {160, 30}, "0/900", 22, "5D4037"));
-    h->piggyBank = Ref<PiggyBankItem>(piggyItem);
+    h->piggyBank = Ref<PiggyBankItem>(PiggyBankViews::DressWidget(*piggy));
     GameObject* play = MakeButton("Play", s.card, {0, -200}, {320, 110}, "Next", "43A047",
                                   Call(h, &ClearPopupHandler::OnClickPlay));
     MakeButton("Replay", s.card, {0, -330}, {260, 90}, "Replay", "1E88E5",
@@ -532,10 +530,6 @@ PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, co
         BundleItemPopupHandler* b = nullptr;
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &b, "E3F2FD");
         h = b;
-    } else if (name == PiggyBankPopupHandler::NAME) {
-        PiggyBankPopupHandler* p = nullptr;
-        s = MakeShell(parent, name, {kCardWidth, 420}, name, &p, "E3F2FD");
-        h = p;
     } else {
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &h, "E3F2FD");
     }

@@ -1,6 +1,7 @@
 #include "screens/popups/GamePopups.h"
 
 #include "metagame/AlertPopupManager.h"
+#include "metagame/PiggyBankViews.h"
 #include "screens/popups/DailyWheelPopupView.h"
 #include "screens/popups/GamePopupViews.h"
 #include "screens/popups/PlaceholderPopup.h"
@@ -30,6 +31,7 @@ void GamePopups::BuildAll(engine::Transform& popupParent) {
     GamePopupViews::BuildAddHeart(popupParent);
     GamePopupViews::BuildAddBooster(popupParent);
     DailyWheelPopupView::Build(popupParent);
+    PiggyBankViews::BuildPopup(popupParent);
     for (int i = 0; i < PlaceholderPopup::kNameCount; ++i)
         GamePopupViews::BuildPlaceholder(popupParent, PlaceholderPopup::kNames[i]);
     // The quest toasts drop over the play page and its popups.

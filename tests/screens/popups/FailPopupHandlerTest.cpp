@@ -25,7 +25,7 @@ class EndPopupsTest : public PopupsTest {
     EndPopupsTest() : PopupsTest({4, 6}) {}
     ~EndPopupsTest() override {
         ClearMiniPopup::EnableQuestProcess(false);
-        PiggyBankManager::SetCounts(0, 0);
+        PiggyBankManager::CollectCount = 0;
         PiggyBankManager::HasReservedPiggyPopup = false;
     }
     static Value ClearParam(const std::string& key, int grade, int score = 1234) {
@@ -94,7 +94,8 @@ TEST_F(EndPopupsTest, WithThePiggyBankLockedEveryButtonClosesAtOnce) {
     const std::pair<const char*, const char*> buttons[] = {
         {"Play", "next"}, {"Replay", "replay"}, {"Close", "close"}, {"Quest", "close_quest"}};
     ClearMiniPopup::EnableQuestProcess(true);
-    PiggyBankManager::SetCounts(550, 100);  // would cross 600 if the bank were open
+    PiggyBankManager::TotalCount(550);
+    PiggyBankManager::CollectCount = 100;  // would cross 600 if the bank were open
     for (const auto& [button, verb] : buttons) {
         SCOPED_TRACE(button);
         Open("ClearPopup", ClearParam("Level_0_0", 1));
@@ -108,12 +109,13 @@ TEST_F(EndPopupsTest, WithThePiggyBankLockedEveryButtonClosesAtOnce) {
 }
 
 TEST_F(EndPopupsTest, CoinsStagedByTheClearJoinTheBankWhenTheStarsEnd) {
-    PiggyBankManager::SetCounts(550, 100);
+    PiggyBankManager::TotalCount(550);
+    PiggyBankManager::CollectCount = 100;
     Open("ClearPopup", ClearParam("Level_0_0", 2));
     EXPECT_EQ(PiggyBankManager::TotalCount(), 550) << "not before the stars have played";
     Seconds(1.6);
     EXPECT_EQ(PiggyBankManager::TotalCount(), 650);
-    EXPECT_EQ(PiggyBankManager::CollectCount(), 0);
+    EXPECT_EQ(PiggyBankManager::CollectCount, 0);
     EXPECT_TRUE(Get<ClearPopupHandler>("ClearPopup")->possible2ClosePopup);
     Click("ClearPopup/Play");
     EXPECT_EQ(*result, Value("next"));
