@@ -163,7 +163,10 @@ engine::SequencePtr Coin::ScaleUpDown(engine::GameObject* obj, const std::vector
 }
 
 void Coin::CleanBox(const std::string& itemName) {
-    for (engine::GameObject* used : LSPool::GetUsingItems(itemName)) LSPool::Abandon(used);
+    // Given back earlier this frame counts as not in use: the pool would refuse it a second time.
+    for (engine::GameObject* used : LSPool::GetUsingItems(itemName))
+        if (const auto* r = used->GetComponent<LSRecycler>(); r && r->State == RECYCLE_STATE::OCCUPIED)
+            LSPool::Abandon(used);
 }
 
 void Coin::EnablePlusButton() {
