@@ -124,11 +124,12 @@ AnniversaryQuestUIHandler* AnniversaryQuestUIHandler::Create(engine::Transform* 
     track->clearedSprite = engine::Sprites::FindOrPlaceholder("anniv_box_cleared");
 
     auto bar = engine::GameObject::Create("ProgressBar", line.get());
-    Rect(*bar, {0, 0.5f}, {1, 0.5f}, {-20, -22}, {-400, 44});
+    Rect(*bar, {0, 0.5f}, {1, 0.5f}, {-85, -22}, {-490, 44});
     auto* progress = bar->AddComponent<QuestProgressBarHandler>();
     auto slot = engine::GameObject::Create("Slot", bar.get());
     slot->AddComponent<engine::RectTransform>()->Stretch();
     Picture(*slot, "anniv_bar_slot")->type = engine::Image::Type::Sliced;
+    // A plain fill: a filled image cuts its sprite, so rounded ends would be squashed.
     auto fill = engine::GameObject::Create("Fill", bar.get());
     fill->AddComponent<engine::RectTransform>()->Stretch();
     auto* fillImage = Picture(*fill, "anniv_bar_fill");
