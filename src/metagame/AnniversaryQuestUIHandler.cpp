@@ -103,7 +103,13 @@ AnniversaryQuestUIHandler* AnniversaryQuestUIHandler::Create(engine::Transform* 
     Rect(*bg, {0, 0}, {1, 1}, {0, 0}, {-16, -16});
     auto* panel = Picture(*bg, "anniv_bar_bg");
     panel->type = engine::Image::Type::Sliced;
-    auto* bgButton = bg->AddComponent<engine::Button>();
+    panel->raycastTarget = false;
+    // The bar's button leaves the coin counter free: UI takes a press before the world-space
+    // plus button would.
+    auto hit = engine::GameObject::Create("BgButton", line.get());
+    Rect(*hit, {0, 0}, {1, 1}, {-140, 0}, {-296, -16});
+    hit->AddComponent<engine::Image>()->SetColor({1, 1, 1, 0});
+    auto* bgButton = hit->AddComponent<engine::Button>();
     bgButton->onClick.AddListener([ref = engine::Ref<AnniversaryQuestUIHandler>(track)] {
         if (auto* t = ref.get_if()) t->OnClickBottomUI();
     });
