@@ -28,7 +28,8 @@ using OrvModule::SceneDirector::Scene;
 namespace {
 
 void Flush() {
-    if (!Preferences::Save()) engine::Log::Error("AnniversaryQuestUIHandler - could not save the preferences");
+    if (!Preferences::Save())
+        engine::Log::Error("AnniversaryQuestUIHandler - could not save the preferences");
 }
 
 // A UI object's local y: its anchored position under a layout, else its transform's.
@@ -60,7 +61,8 @@ engine::RectTransform* Rect(engine::GameObject& o, engine::Vector2 anchorMin, en
     rect->sizeDelta = size;
     return rect;
 }
-engine::Image* Picture(engine::GameObject& o, const char* sprite, engine::Color color = engine::Color::white) {
+engine::Image* Picture(engine::GameObject& o, const char* sprite,
+                       engine::Color color = engine::Color::white) {
     auto* image = o.AddComponent<engine::Image>();
     image->SetSprite(engine::Sprites::FindOrPlaceholder(sprite));
     image->SetColor(color);
@@ -194,12 +196,14 @@ int AnniversaryQuestUIHandler::GetQuestClearedCount(int questIndex) {
     }
     int before = 0;
     for (int i = 0; i < questIndex; ++i) before += allQuestList[static_cast<size_t>(i)].levelToClearCount;
-    return std::min(QuestLevelClearCount() - before, allQuestList[static_cast<size_t>(questIndex)].levelToClearCount);
+    return std::min(QuestLevelClearCount() - before,
+                    allQuestList[static_cast<size_t>(questIndex)].levelToClearCount);
 }
 
 bool AnniversaryQuestUIHandler::CanGetReward(int questIndex) const {
     if (!InRange(questIndex)) return false;
-    return GetQuestClearedCount(questIndex) == allQuestList[static_cast<size_t>(questIndex)].levelToClearCount &&
+    return GetQuestClearedCount(questIndex) ==
+               allQuestList[static_cast<size_t>(questIndex)].levelToClearCount &&
            !GotReward(questIndex);
 }
 
@@ -228,7 +232,8 @@ void AnniversaryQuestUIHandler::Awake() {
     const std::string stored = Preferences::GetString(RECEIVED_QUEST_REWARD_KEY, "");
     receivedQuestRewardString = stored.size() >= kQuestCount ? stored : std::string(kQuestCount, '0');
     // 3.
-    if (engine::GameObject* line = bottomScrollLine.get_if()) bottomScrollLineOriginPosition = LocalPosition(*line);
+    if (engine::GameObject* line = bottomScrollLine.get_if())
+        bottomScrollLineOriginPosition = LocalPosition(*line);
     if (!gameObject().children().empty()) {
         engine::GameObject& first = *gameObject().children().front();
         SetLocalY(first, LocalY(first) + engine::Screen::safeArea().y);
@@ -285,7 +290,8 @@ void AnniversaryQuestUIHandler::UpdateBoxImage() {
 
 void AnniversaryQuestUIHandler::ClaimReward(int questIndex, std::function<void()> callback) {
     if (!InRange(questIndex)) {
-        Debugger::Assert(false, "AnniversaryQuestUIHandler.ClaimReward : no milestone " + std::to_string(questIndex));
+        Debugger::Assert(
+            false, "AnniversaryQuestUIHandler.ClaimReward : no milestone " + std::to_string(questIndex));
         return;
     }
     engine::Ref<AnniversaryQuestUIHandler> self(this);

@@ -113,7 +113,8 @@ void Coin::UpdateCoin(bool) {
     text->fontSize = FontSizeFor(text->text);
 }
 
-void Coin::GainAnimation(engine::Vector3 targetPos, float scale, bool isDisplay, std::function<void()> callback) {
+void Coin::GainAnimation(engine::Vector3 targetPos, float scale, bool isDisplay,
+                         std::function<void()> callback) {
     // 1.
     upTime = 0.5f;
     const engine::Camera* camera = cam.get_if();
@@ -122,7 +123,8 @@ void Coin::GainAnimation(engine::Vector3 targetPos, float scale, bool isDisplay,
     StartRoutine(CoGain(from, scale, isDisplay, std::move(callback)));
 }
 
-engine::Routine Coin::CoGain(engine::Vector3 from, float scale, bool isDisplay, std::function<void()> callback) {
+engine::Routine Coin::CoGain(engine::Vector3 from, float scale, bool isDisplay,
+                             std::function<void()> callback) {
     MoveCoin::RegisterTemplate();
     engine::RoutineHandle last;
     for (int k = 0; k < kFlightCoins; ++k) {

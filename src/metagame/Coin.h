@@ -34,8 +34,8 @@ class Coin : public engine::Component {
     engine::Ref<engine::Camera> cam;
     // Raised when the store popup opened by the plus button closes; nothing subscribes.
     engine::Event<> coinUpdated;
-    int beforeCoin = -1;   // read by nothing
-    float upTime = 0.5f;   // read by nothing
+    int beforeCoin = -1;  // read by nothing
+    float upTime = 0.5f;  // read by nothing
 
     // A counter as the track places it: icon, number and plus button, drawn in `camera`'s world.
     static Coin* Create(engine::Transform* parent, engine::Camera* camera);
@@ -44,7 +44,8 @@ class Coin : public engine::Component {
     void UpdateCoin(bool isAnimation = false);
     // Three coins fly from the screen position targetPos to the icon, the icon pulses, then the
     // number is redrawn when isDisplay and callback runs.
-    void GainAnimation(engine::Vector3 targetPos, float scale, bool isDisplay, std::function<void()> callback = nullptr);
+    void GainAnimation(engine::Vector3 targetPos, float scale, bool isDisplay,
+                       std::function<void()> callback = nullptr);
     // A sequence of scale steps from a scale of 1: step i reaches scales[i] over durations[i].
     // Unequal lists assert and use the shorter; no object asserts and answers an empty sequence.
     engine::SequencePtr ScaleUpDown(engine::GameObject* obj, const std::vector<float>& durations,

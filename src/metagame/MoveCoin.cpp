@@ -33,7 +33,8 @@ void MoveCoin::Init() {
     transform().SetLocalScale(1.f);
 }
 
-engine::Routine MoveCoin::MoveAndFadeOut(engine::Vector3 startPos, engine::Vector3 endPos, bool, float scale) {
+engine::Routine MoveCoin::MoveAndFadeOut(engine::Vector3 startPos, engine::Vector3 endPos, bool,
+                                         float scale) {
     engine::Transform& t = transform();
     // 1.
     t.SetLocalScale(scale);

@@ -31,7 +31,8 @@ class MoveCoin : public LSRecycler {
     void Init();
     // From startPos to endPos (their z replaced), growing from `scale` to 1; back to the pool at
     // the end. isText is not used.
-    engine::Routine MoveAndFadeOut(engine::Vector3 startPos, engine::Vector3 endPos, bool isText, float scale);
+    engine::Routine MoveAndFadeOut(engine::Vector3 startPos, engine::Vector3 endPos, bool isText,
+                                   float scale);
 
     std::string TypeName() const override { return "MoveCoin"; }
 };

@@ -55,7 +55,9 @@ class AnniversaryTrackTest : public popups_test::PopupsTest {
 
     void At(engine::SystemTime local) { env.clock->SetUtc(local - kOffset); }
     static void Count(int n) { Preferences::SetInt(Track::ANNIVERSARY_LEVEL_CLEAR_COUNT, n); }
-    static void Claimed(const std::string& record) { Preferences::SetString(Track::RECEIVED_QUEST_REWARD_KEY, record); }
+    static void Claimed(const std::string& record) {
+        Preferences::SetString(Track::RECEIVED_QUEST_REWARD_KEY, record);
+    }
     void ClearLevels(int n) {
         for (int i = 0; i < n; ++i) FirstThemeLevel(i)->record().Cleared = true;
     }
@@ -106,7 +108,8 @@ TEST_F(AnniversaryTrackTest, AReachedMilestoneHoldsTheCountUntilClaimed) {
     EXPECT_EQ(Track::QuestLevelClearCount(), 5);
     EXPECT_EQ(Track::ExcludedQuestLevel(), 2);
     EXPECT_TRUE(track->CanGetReward(0));
-    EXPECT_FALSE(Preferences::HasKey(Track::RECEIVED_QUEST_REWARD_KEY)) << "not stored before the first claim";
+    EXPECT_FALSE(Preferences::HasKey(Track::RECEIVED_QUEST_REWARD_KEY))
+        << "not stored before the first claim";
     track->SetReceivedRewardAtIndex(0);
     EXPECT_EQ(Preferences::GetString(Track::RECEIVED_QUEST_REWARD_KEY), "1000000000");
     track->TryIncreaseQuestLevelClearCount();
@@ -159,16 +162,17 @@ TEST_F(AnniversaryTrackTest, AClaimRecordShorterThanTenReadsAsTenUnclaimed) {
         const char* read;
         int next;
     };
-    for (const Case& c : {Case{nullptr, "0000000000", 0}, Case{"", "0000000000", 0}, Case{"111", "0000000000", 0},
-                          Case{"111111111", "0000000000", 0}, Case{"1110000000", "1110000000", 3},
-                          Case{"1111111111", "1111111111", 10}}) {
+    for (const Case& c : {Case{nullptr, "0000000000", 0}, Case{"", "0000000000", 0},
+                          Case{"111", "0000000000", 0}, Case{"111111111", "0000000000", 0},
+                          Case{"1110000000", "1110000000", 3}, Case{"1111111111", "1111111111", 10}}) {
         SCOPED_TRACE(c.stored ? c.stored : "absent");
         Track::instance = {};
         if (c.stored) Claimed(c.stored);
         Track* track = Bare();
         EXPECT_EQ(track->receivedQuestRewardString, c.read);
         EXPECT_EQ(track->GetNextRewardIndex(), c.next);
-        EXPECT_EQ(Preferences::GetString(Track::RECEIVED_QUEST_REWARD_KEY, "none"), c.stored ? c.stored : "none")
+        EXPECT_EQ(Preferences::GetString(Track::RECEIVED_QUEST_REWARD_KEY, "none"),
+                  c.stored ? c.stored : "none")
             << "reading stores nothing";
         engine::GameObject::DestroyImmediate(&track->gameObject());
     }
@@ -182,7 +186,8 @@ TEST_F(AnniversaryTrackTest, AllTenClaimedShowsTheClearedBoxAndNoClaimButton) {
     track->UpdateAnniversaryUI();
     EXPECT_EQ(track->boxImage->sprite(), track->clearedSprite);
     const engine::Vector2 native = track->boxImage->nativeSize();
-    const engine::Vector2 size = track->boxImage->gameObject().GetComponent<engine::RectTransform>()->sizeDelta;
+    const engine::Vector2 size =
+        track->boxImage->gameObject().GetComponent<engine::RectTransform>()->sizeDelta;
     EXPECT_FLOAT_EQ(size.x, 2 * native.x) << "the box is drawn at twice the sprite's size";
     EXPECT_FLOAT_EQ(size.y, 2 * native.y);
     EXPECT_EQ(BarText(track), "All Quests Completed");
@@ -198,9 +203,10 @@ TEST_F(AnniversaryTrackTest, TheBoxShowsWhatTheNextMilestoneGives) {
         const char* claimed;
         engine::SpritePtr Track::*sprite;
     };
-    for (const Case& c : {Case{"0000000000", &Track::boxCoinSprite}, Case{"1100000000", &Track::boxItemSprite},
-                          Case{"1111000000", &Track::boxItemSprite}, Case{"1111111110", &Track::boxItemSprite},
-                          Case{"1111111111", &Track::clearedSprite}}) {
+    for (const Case& c :
+         {Case{"0000000000", &Track::boxCoinSprite}, Case{"1100000000", &Track::boxItemSprite},
+          Case{"1111000000", &Track::boxItemSprite}, Case{"1111111110", &Track::boxItemSprite},
+          Case{"1111111111", &Track::clearedSprite}}) {
         SCOPED_TRACE(c.claimed);
         track->receivedQuestRewardString = c.claimed;
         track->UpdateBoxImage();
@@ -298,8 +304,9 @@ TEST_F(AnniversaryTrackTest, OneTrackAtATimeAboveTheSafeArea) {
     engine::Screen::SetSafeArea({0, 40, 768, 1300});
     Track* first = Bar();
     EXPECT_EQ(Track::instance.get_if(), first);
-    EXPECT_FLOAT_EQ(first->gameObject().children().front()->GetComponent<engine::RectTransform>()->anchoredPosition.y,
-                    40.f);
+    EXPECT_FLOAT_EQ(
+        first->gameObject().children().front()->GetComponent<engine::RectTransform>()->anchoredPosition.y,
+        40.f);
     engine::Ref<engine::GameObject> second = engine::GameObject::Create("Second");
     second->AddComponent<Track>();
     Frames(1);

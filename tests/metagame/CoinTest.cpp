@@ -123,7 +123,8 @@ TEST_F(WorldCoinTest, UpdateCoinDuringAFlightTakesTheCoinsAway) {
     coin->UpdateCoin(false);
     coin->UpdateCoin(false);
     for (MoveCoin* c : Flying()) EXPECT_FALSE(c->gameObject().activeSelf()) << "at once";
-    EXPECT_FALSE(Log().ContainsSubstring("[ASSERT]")) << "a second redraw in the frame gives nothing back twice";
+    EXPECT_FALSE(Log().ContainsSubstring("[ASSERT]"))
+        << "a second redraw in the frame gives nothing back twice";
     Seconds(2);
     EXPECT_TRUE(called) << "the flight still ends";
     EXPECT_TRUE(Flying().empty());
