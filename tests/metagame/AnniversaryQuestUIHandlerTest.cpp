@@ -318,4 +318,17 @@ TEST_F(AnniversaryTrackTest, OneTrackAtATimeAboveTheSafeArea) {
     EXPECT_EQ(Track::instance.get_if(), third) << "the next one takes over";
 }
 
+
+// Clicked as a player would: the bar's button and the counter's plus each reach their own call.
+TEST_F(AnniversaryTrackTest, TheBarAndThePlusButtonTakeTheirOwnClicks) {
+    Track* track = Bar();
+    track->UpdateAnniversaryUI();
+    Click("AnniversaryQuestUI/plus");
+    EXPECT_TRUE(Log().ContainsSubstring("[ASSERT]_'StorePopup'_popup_not_found."));
+    EXPECT_FALSE(Log().ContainsSubstring("QuestRewardPopup")) << "the bar's button is not under the plus";
+    Click("AnniversaryQuestUI/BgButton");
+    EXPECT_TRUE(Log().ContainsSubstring("[ASSERT]_'QuestRewardPopup'_popup_not_found."));
+    EXPECT_FALSE(Scene::IsPopupOpen());
+}
+
 }  // namespace
