@@ -318,7 +318,6 @@ TEST_F(AnniversaryTrackTest, OneTrackAtATimeAboveTheSafeArea) {
     EXPECT_EQ(Track::instance.get_if(), third) << "the next one takes over";
 }
 
-
 // Clicked as a player would: the bar's button and the counter's plus each reach their own call.
 TEST_F(AnniversaryTrackTest, TheBarAndThePlusButtonTakeTheirOwnClicks) {
     Track* track = Bar();
