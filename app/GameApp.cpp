@@ -62,6 +62,7 @@
 #include "screens/LoadingHandler.h"
 #include "screens/PlayLineCheck.h"
 #include "screens/PlayScene.h"
+#include "screens/demo/AnniversaryDemo.h"
 #include "screens/demo/ScrollDemo.h"
 #include "screens/map/LobbyAutoplay.h"
 #include "sdk/ads/AdNetworkDemo.h"
@@ -352,6 +353,7 @@ int RunGame(const AppOptions& options) {
     GameScene::Register();
     UiDemo::Register();
     ScrollDemo::Register();
+    AnniversaryDemo::Register();
     PagerDemo::Register();
     engine::Engine::RegisterScene("WidgetShowcase", [](engine::Scene&) { WidgetTemplates::BuildShowcase(); });
     DirectorDemo::Register();

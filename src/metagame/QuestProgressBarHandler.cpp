@@ -7,12 +7,13 @@
 #include "metagame/AnniversaryQuestUIHandler.h"
 
 bool QuestProgressBarHandler::UpdateProgressBar() {
-    const AnniversaryQuestUIHandler* track = AnniversaryQuestUIHandler::instance;
+    // 1. Without a track there is nothing left to claim.
+    const AnniversaryQuestUIHandler* track = AnniversaryQuestUIHandler::instance.get_if();
     const int next = track ? track->GetNextRewardIndex() : kMilestoneCount;
-    const int milestones = track ? std::min<int>(kMilestoneCount, static_cast<int>(track->milestones.size())) : 0;
-    if (next >= 0 && next < milestones) {
-        const int c = track->GetQuestClearedCount(next);
-        const int l = track->milestones[static_cast<size_t>(next)].levelToClearCount;
+    // 2.
+    if (next >= 0 && next < kMilestoneCount) {
+        const int c = AnniversaryQuestUIHandler::GetQuestClearedCount(next);
+        const int l = AnniversaryQuestUIHandler::allQuestList[static_cast<size_t>(next)].levelToClearCount;
         if (engine::Text* t = clearLevelText.get_if())
             t->text = "Cleared Levels " + std::to_string(c) + "/" + std::to_string(l);
         // A milestone of no levels reads as full rather than dividing by zero.
@@ -20,6 +21,7 @@ bool QuestProgressBarHandler::UpdateProgressBar() {
         if (engine::Image* bar = progressSlider.get_if()) bar->fillAmount = std::clamp(value, 0.f, 1.f);
         return c == l;
     }
+    // 3.
     if (engine::Text* t = clearLevelText.get_if()) t->text = "All Quests Completed";
     if (engine::Image* image = fill.get_if()) image->SetColor(completeColor);
     if (engine::Image* bar = progressSlider.get_if()) bar->fillAmount = 1;

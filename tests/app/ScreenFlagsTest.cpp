@@ -71,7 +71,7 @@ TEST(ScreenFlags, BadScreenFlagsAndUnmetWaitsStopWithTheirCodes) {
     std::ofstream(dir.Path() / "unmet.txt") << "1 wait DemoPage/Nothing\n";
     std::ofstream(dir.Path() / "shot.txt") << "5 screenshot no/such/dir/x.png\n";
     const Case cases[] = {
-        {"--headless --frames 5 --scene Nowhere", 2, "floe: --scene: no scene named Nowhere (registered: AdNetworkDemo, DirectorDemo, Loading, PagerDemo, Play, ScrollDemo, SystemAlertDemo, UiDemo, WidgetShowcase)"},
+        {"--headless --frames 5 --scene Nowhere", 2, "floe: --scene: no scene named Nowhere (registered: AdNetworkDemo, AnniversaryDemo, DirectorDemo, Loading, PagerDemo, Play, ScrollDemo, SystemAlertDemo, UiDemo, WidgetShowcase)"},
         {"--headless --frames 30 --scene UiDemo --popup Nope", 2, "floe: --popup: no popup named Nope in this scene"},
         {"--headless --frames 5 --scene UiDemo --popup 'DemoPopupB:{bad'", 2, "floe: --popup DemoPopupB: the parameter is not JSON"},
         {"--headless --frames 5 --ad-preview rewarded", 2, "floe: --ad-preview wants video, interstitial or banner, not rewarded"},

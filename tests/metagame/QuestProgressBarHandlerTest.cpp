@@ -1,9 +1,11 @@
-// The anniversary track's progress bar over a track filled by the test.
+// The anniversary track's progress bar over a real track, its claims and counted clears set by
+// the test.
 #include "metagame/QuestProgressBarHandler.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "metagame/AnniversaryQuestUIHandler.h"
@@ -21,34 +23,33 @@ class QuestPopupProgressBarTest : public support::ServicesTest {
         bar->progressSlider = engine::Ref<engine::Image>(fill->AddComponent<engine::Image>());
         bar->fill = bar->progressSlider;
         bar->completeColor = engine::Color::green;
-        for (int l : {3, 5, 10, 10, 15, 15, 20, 20, 25, 30}) track.milestones.push_back({l});
-        track.clearedCounts = std::vector<int>(10, 0);
-        AnniversaryQuestUIHandler::instance = &track;
+        track = engine::GameObject::Create("Track")->AddComponent<AnniversaryQuestUIHandler>();
     }
-    ~QuestPopupProgressBarTest() override { AnniversaryQuestUIHandler::instance = nullptr; }
 
-    AnniversaryQuestUIHandler track;
+    AnniversaryQuestUIHandler* track = nullptr;
     QuestProgressBarHandler* bar;
 };
 
 TEST_F(QuestPopupProgressBarTest, ShowsTheNextMilestonesClearedLevels) {
+    // Milestones need 5, 10, 12, 15, 18, 20, 22, 25, 28 and 30 clears, each after the ones before.
     struct Case {
-        int next, cleared;
+        const char* claimed;
+        int counted;
         std::string text;
         float value;
         bool reached;
     };
     const Case cases[] = {
-        {2, 4, "Cleared Levels 4/10", 0.4f, false},
-        {0, 0, "Cleared Levels 0/3", 0, false},
-        {1, 5, "Cleared Levels 5/5", 1, true},
-        {9, 7, "Cleared Levels 7/30", 7.f / 30, false},
-        {10, 0, "All Quests Completed", 1, true},
+        {"1000000000", 9, "Cleared Levels 4/10", 0.4f, false},
+        {"0000000000", 0, "Cleared Levels 0/5", 0, false},
+        {"0000000000", 5, "Cleared Levels 5/5", 1, true},
+        {"1111111110", 162, "Cleared Levels 7/30", 7.f / 30, false},
+        {"1111111111", 185, "All Quests Completed", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        track.nextRewardIndex = c.next;
-        if (c.next < 10) track.clearedCounts[static_cast<size_t>(c.next)] = c.cleared;
+        track->receivedQuestRewardString = c.claimed;
+        engine::Preferences::SetInt(AnniversaryQuestUIHandler::ANNIVERSARY_LEVEL_CLEAR_COUNT, c.counted);
         EXPECT_EQ(bar->UpdateProgressBar(), c.reached);
         EXPECT_EQ(bar->clearLevelText->text, c.text);
         EXPECT_FLOAT_EQ(bar->SliderValue(), c.value);
