@@ -17,6 +17,7 @@
 #include "metagame/PiggyBankManager.h"
 #include "metagame/PiggyBankPopupHandler.h"
 #include "screens/popups/PopupAnimation.h"
+#include "screens/popups/PopupViewKit.h"
 
 using engine::GameObject;
 using engine::Image;
@@ -24,76 +25,20 @@ using engine::Ref;
 using engine::Text;
 using engine::Vector2;
 
+using namespace PopupViewKit;
+
 namespace {
 
 // Popups sit one above another from this order on (the popup manager lifts each new one).
 constexpr int kPopupOrder = 20;
 constexpr Vector2 kCard = {640, 820};
 
-GameObject* Node(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
-    auto o = GameObject::Create(name, parent);
-    auto* rect = o->AddComponent<engine::RectTransform>();
-    rect->anchoredPosition = pos;
-    rect->sizeDelta = size;
-    return o.get();
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-    auto o = GameObject::Create(name, parent);
-    o->AddComponent<engine::RectTransform>()->Stretch();
-    return o.get();
-}
-
-Image* AddImage(GameObject* o, const std::string& sprite, const char* color = "FFFFFF",
-                Image::Type type = Image::Type::Simple) {
-    auto* image = o->AddComponent<Image>();
-    if (!sprite.empty()) image->SetSprite(engine::Sprites::FindOrPlaceholder(sprite));
-    image->SetColor(engine::Color::FromHex(color).value_or(engine::Color::white));
-    image->type = type;
-    return image;
-}
-
-Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
-            float fontSize, const char* color) {
-    auto* t = Node(name, parent, pos, size)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->SetColor(engine::Color::FromHex(color).value_or(engine::Color::white));
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->wrap = true;
-    t->raycastTarget = false;
-    return t;
-}
-
-GameObject* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
-                       const std::string& label, const char* color, std::function<void()> onClick) {
-    GameObject* o = Node(name, parent, pos, size);
-    Image* face = AddImage(o, "button", color, Image::Type::Sliced);
-    auto* button = o->AddComponent<engine::Button>();
-    button->targetGraphic = Ref<engine::Graphic>(face);
-    button->onClick.AddListener(std::move(onClick));
-    auto* t = Stretched("Label", o)->AddComponent<Text>();
-    t->text = label;
-    t->fontSize = size.y * 0.42f;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return o;
-}
-
-template <typename M>
-std::function<void()> Call(PiggyBankPopupHandler* h, M method) {
-    Ref<PiggyBankPopupHandler> ref(h);
-    return [ref, method] {
-        if (PiggyBankPopupHandler* p = ref.get_if()) (p->*method)();
-    };
-}
-
 // A bar of the bank's fill: the back, the filled front and the text over both.
 std::pair<Image*, Text*> MakeBar(GameObject* parent, Vector2 pos, Vector2 size, float fontSize) {
     GameObject* bar = Node("Bar", parent, pos, size);
-    AddImage(bar, "piggybank_bar_back", "FFFFFF", Image::Type::Sliced)->raycastTarget = false;
-    Image* fill = AddImage(Node("Fill", bar, {0, 0}, {size.x - 8, size.y - 8}), "piggybank_bar", "FFFFFF",
-                           Image::Type::Filled);
+    AddImage(bar, "piggybank_bar_back", "FFFFFF", true)->raycastTarget = false;
+    Image* fill = AddImage(Node("Fill", bar, {0, 0}, {size.x - 8, size.y - 8}), "piggybank_bar");
+    fill->type = Image::Type::Filled;
     fill->fillAmount = 0;
     fill->raycastTarget = false;
     Text* text = Label("Label", bar, {0, 0}, size, "", fontSize, "FFFFFF");
@@ -131,14 +76,14 @@ PiggyBankPopupHandler* PiggyBankViews::BuildPopup(engine::Transform& parent) {
     Image* mask = AddImage(Stretched("Mask", popup), "", "000000CC");
     GameObject* root = Stretched("Root", popup);
     GameObject* card = Node("Card", root, {0, 0}, kCard);
-    Image* bg = AddImage(card, "popup_card", "FCE4EC", Image::Type::Sliced);
+    Image* bg = AddImage(card, "popup_card", "FCE4EC", true);
     AddImage(Node("Ribbon", card, {0, kCard.y * 0.5f - 10}, {kCard.x * 0.8f, 110}), "popup_ribbon", "D81B60")
         ->raycastTarget = false;
     Label("Title", card, {0, kCard.y * 0.5f - 6}, {kCard.x * 0.75f, 90}, "PIGGY BANK", 52, "FFFFFF");
 
     // The popup's own coin counter, in the card's top left corner.
     GameObject* coins = Node("Coins", card, {-180, 300}, {220, 70});
-    AddImage(coins, "map_bar", "3E2723", Image::Type::Sliced);
+    AddImage(coins, "map_bar", "3E2723", true);
     GameObject* coinIcon = Node("Coin", coins, {-75, 0}, {56, 56});
     AddImage(coinIcon, "coin");
     auto* info = coins->AddComponent<CoinInfo>();

@@ -14,12 +14,15 @@
 #include "engine/ui/Text.h"
 #include "metagame/DailyWheelPopupHandler.h"
 #include "screens/popups/PopupAnimation.h"
+#include "screens/popups/PopupViewKit.h"
 
 using engine::GameObject;
 using engine::Image;
 using engine::Ref;
 using engine::Text;
 using engine::Vector2;
+
+using namespace PopupViewKit;
 
 namespace {
 
@@ -28,61 +31,11 @@ constexpr float kCardWidth = 640;
 constexpr float kWheelRadius = 250;
 constexpr float kWheelY = -10;
 
-engine::Color Hex(const char* hex) {
-    return engine::Color::FromHex(hex).value_or(engine::Color::white);
-}
-
-GameObject* Node(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
-    auto o = GameObject::Create(name, parent);
-    auto* rect = o->AddComponent<engine::RectTransform>();
-    rect->anchoredPosition = pos;
-    rect->sizeDelta = size;
-    return o.get();
-}
-
-Image* AddImage(GameObject* o, const std::string& sprite, const char* color = "FFFFFF", bool sliced = false) {
-    auto* image = o->AddComponent<Image>();
-    if (!sprite.empty()) image->SetSprite(engine::Sprites::FindOrPlaceholder(sprite));
-    image->SetColor(Hex(color));
-    if (sliced) image->type = Image::Type::Sliced;
+// The wheel's art lies over its buttons: it takes no clicks.
+Image* Deco(GameObject* o, const std::string& sprite, const char* color = "FFFFFF", bool sliced = false) {
+    Image* image = AddImage(o, sprite, color, sliced);
     image->raycastTarget = false;
     return image;
-}
-
-Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
-            float fontSize, const char* color) {
-    auto* t = Node(name, parent, pos, size)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->SetColor(Hex(color));
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
-}
-
-GameObject* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
-                       const std::string& label, const char* color, std::function<void()> onClick) {
-    GameObject* o = Node(name, parent, pos, size);
-    Image* face = AddImage(o, "button", color, true);
-    face->raycastTarget = true;
-    auto* button = o->AddComponent<engine::Button>();
-    button->targetGraphic = Ref<engine::Graphic>(face);
-    button->onClick.AddListener(std::move(onClick));
-    auto label_ = GameObject::Create("Label", o);
-    label_->AddComponent<engine::RectTransform>()->Stretch();
-    Text* t = label_->AddComponent<Text>();
-    t->text = label;
-    t->fontSize = size.y * 0.42f;
-    t->SetColor(engine::Color::white);
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return o;
-}
-
-std::function<void()> Call(DailyWheelPopupHandler* handler, void (DailyWheelPopupHandler::*method)()) {
-    return [ref = Ref<DailyWheelPopupHandler>(handler), method] {
-        if (DailyWheelPopupHandler* h = ref.get_if()) (h->*method)();
-    };
 }
 
 // One slot: a wedge with its apex at the centre, and the reward's icon and count upright towards
@@ -100,15 +53,15 @@ void MakeSlot(GameObject* wheel, int slot) {
     // The triangle's apex is the top of its rect: pinned at the centre and turned to point inwards.
     rect->pivot = {0.5f, 1.f};
     wedge->transform().SetLocalEulerAngles({0, 0, turn + 180.f});
-    AddImage(wedge, slot % 2 == 0 ? "dailywheel_slot_a" : "dailywheel_slot_b");
+    Deco(wedge, slot % 2 == 0 ? "dailywheel_slot_a" : "dailywheel_slot_b");
 
     const float rad = middle * 3.14159265f / 180.f;
     const float r = kWheelRadius * 0.64f;
     GameObject* item =
         Node("Slot" + std::to_string(slot), wheel, {r * std::cos(rad), r * std::sin(rad)}, {120, 150});
     item->transform().SetLocalEulerAngles({0, 0, turn});
-    Image* icon = AddImage(Node("Icon", item, {0, 18}, {88, 88}),
-                           DailyWheelPopupHandler::rewardSpriteName[static_cast<size_t>(slot)]);
+    Image* icon = Deco(Node("Icon", item, {0, 18}, {88, 88}),
+                       DailyWheelPopupHandler::rewardSpriteName[static_cast<size_t>(slot)]);
     icon->preserveAspect = true;
     Label("Count", item, {0, -48}, {120, 40}, DailyWheelPopupHandler::CountText(slot), 32, "3E2723");
 }
@@ -126,7 +79,7 @@ DailyWheelPopupHandler* DailyWheelPopupView::Build(engine::Transform& parent) {
 
     auto maskObject = GameObject::Create("Mask", popup);
     maskObject->AddComponent<engine::RectTransform>()->Stretch();
-    Image* mask = AddImage(maskObject.get(), "", "000000CC");
+    Image* mask = Deco(maskObject.get(), "", "000000CC");
     mask->raycastTarget = true;  // the map below takes no clicks
     auto rootObject = GameObject::Create("Root", popup);
     rootObject->AddComponent<engine::RectTransform>()->Stretch();
@@ -134,27 +87,27 @@ DailyWheelPopupHandler* DailyWheelPopupView::Build(engine::Transform& parent) {
 
     const Vector2 cardSize{kCardWidth, 900};
     GameObject* card = Node("Card", root, {0, 0}, cardSize);
-    Image* bg = AddImage(card, "popup_card", "1A237E", true);
+    Image* bg = Deco(card, "popup_card", "1A237E", true);
     bg->raycastTarget = true;
-    AddImage(Node("Ribbon", card, {0, cardSize.y * 0.5f - 10}, {kCardWidth * 0.8f, 110}), "popup_ribbon");
+    Deco(Node("Ribbon", card, {0, cardSize.y * 0.5f - 10}, {kCardWidth * 0.8f, 110}), "popup_ribbon");
     Label("Title", card, {0, cardSize.y * 0.5f - 6}, {kCardWidth * 0.75f, 90}, "DAILY SPIN", 52, "FFFFFF");
     Label("Hint", card, {0, 335}, {560, 40}, "One free spin every day!", 30, "FFE082");
 
     // The rim and the lamps around it stand still; the wheel turns inside.
     GameObject* rim = Node("Rim", card, {0, kWheelY}, {2 * kWheelRadius + 60, 2 * kWheelRadius + 60});
-    AddImage(rim, "dailywheel_rim");
+    Deco(rim, "dailywheel_rim");
     for (int i = 0; i < 16; ++i) {
         const float a = static_cast<float>(i) * 22.5f * 3.14159265f / 180.f;
         const float r = kWheelRadius + 16;
-        AddImage(Node("Lamp" + std::to_string(i), rim, {r * std::cos(a), r * std::sin(a)}, {16, 16}),
-                 "dailywheel_lamp");
+        Deco(Node("Lamp" + std::to_string(i), rim, {r * std::cos(a), r * std::sin(a)}, {16, 16}),
+             "dailywheel_lamp");
     }
     GameObject* wheel = Node("Wheel", card, {0, kWheelY}, {2 * kWheelRadius, 2 * kWheelRadius});
-    AddImage(wheel, "dailywheel_board");
+    Deco(wheel, "dailywheel_board");
     for (int slot = 0; slot < DailyWheelPopupHandler::kSlotCount; ++slot) MakeSlot(wheel, slot);
     h->transWheel = Ref<GameObject>(wheel);
-    AddImage(Node("Hub", card, {0, kWheelY}, {96, 96}), "dailywheel_hub");
-    AddImage(Node("Pointer", card, {0, kWheelY + kWheelRadius + 6}, {64, 76}), "dailywheel_pointer");
+    Deco(Node("Hub", card, {0, kWheelY}, {96, 96}), "dailywheel_hub");
+    Deco(Node("Pointer", card, {0, kWheelY + kWheelRadius + 6}, {64, 76}), "dailywheel_pointer");
 
     h->btnStop = Ref<GameObject>(MakeButton("Stop", card, {0, -365}, {320, 110}, "STOP!", "43A047",
                                             Call(h, &DailyWheelPopupHandler::OnClickStop)));
@@ -163,9 +116,9 @@ DailyWheelPopupHandler* DailyWheelPopupView::Build(engine::Transform& parent) {
 
     // The reward, over the wheel once it has stopped.
     GameObject* reward = Node("Reward", card, {0, kWheelY}, {420, 360});
-    AddImage(reward, "popup_card", "FFF8E1", true);
+    Deco(reward, "popup_card", "FFF8E1", true);
     Label("Text", reward, {0, 130}, {380, 60}, "You won!", 46, "E65100");
-    Image* picture = AddImage(Node("Image", reward, {0, 0}, {170, 170}), "");
+    Image* picture = Deco(Node("Image", reward, {0, 0}, {170, 170}), "");
     picture->preserveAspect = true;
     h->rewardImage = Ref<Image>(picture);
     h->rewardCount = Ref<Text>(Label("Count", reward, {0, -125}, {300, 70}, "", 56, "5D4037"));

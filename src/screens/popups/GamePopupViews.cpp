@@ -40,6 +40,7 @@
 #include "screens/popups/PausePopupHandler.h"
 #include "screens/popups/PlaceholderPopup.h"
 #include "screens/popups/PopupAnimation.h"
+#include "screens/popups/PopupViewKit.h"
 #include "screens/popups/QuitPopupHandler.h"
 #include "screens/popups/ReadyPopupHandler.h"
 #include "screens/popups/RewardItem.h"
@@ -57,64 +58,13 @@ using engine::Ref;
 using engine::Text;
 using engine::Vector2;
 
+using namespace PopupViewKit;
+
 namespace {
 
 // The popups sit one above another from this order on (the popup manager lifts each new one).
 constexpr int kPopupOrder = 20;
 constexpr float kCardWidth = 640;
-
-engine::Color Hex(const char* hex) {
-    return engine::Color::FromHex(hex).value_or(engine::Color::white);
-}
-
-GameObject* Node(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
-    auto o = GameObject::Create(name, parent);
-    auto* rect = o->AddComponent<engine::RectTransform>();
-    rect->anchoredPosition = pos;
-    rect->sizeDelta = size;
-    return o.get();
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-    auto o = GameObject::Create(name, parent);
-    o->AddComponent<engine::RectTransform>()->Stretch();
-    return o.get();
-}
-
-Image* AddImage(GameObject* o, const std::string& sprite, const char* color = "FFFFFF", bool sliced = false) {
-    auto* image = o->AddComponent<Image>();
-    if (!sprite.empty()) image->SetSprite(engine::Sprites::FindOrPlaceholder(sprite));
-    image->SetColor(Hex(color));
-    if (sliced) image->type = Image::Type::Sliced;
-    return image;
-}
-
-Text* AddText(GameObject* o, const std::string& text, float size, const char* color) {
-    auto* t = o->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->SetColor(Hex(color));
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->wrap = true;
-    return t;
-}
-
-Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
-            float fontSize, const char* color) {
-    return AddText(Node(name, parent, pos, size), text, fontSize, color);
-}
-
-GameObject* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
-                       const std::string& label, const char* color, std::function<void()> onClick) {
-    GameObject* o = Node(name, parent, pos, size);
-    Image* face = AddImage(o, "button", color, true);
-    auto* button = o->AddComponent<engine::Button>();
-    button->targetGraphic = Ref<engine::Graphic>(face);
-    button->onClick.AddListener(std::move(onClick));
-    Text* t = AddText(Stretched("Label", o), label, size.y * 0.42f, "FFFFFF");
-    t->raycastTarget = false;
-    return o;
-}
 
 // A switch that is on while its sound is off: a round box with a cross while on.
 engine::Toggle* MakeToggle(const std::string& name, GameObject* parent, Vector2 pos, const std::string& label,
@@ -280,20 +230,6 @@ GameObject* MakeOffer(GameObject* parent, const std::string& gives, std::functio
     Label("Price", button, {185, 0}, {80, 50}, std::to_string(ContinuePopupHandler::CONTINUE_PRICE), 40,
           "FFF59D");
     return button;
-}
-
-template <typename H>
-std::function<void()> Call(H* handler, void (H::*method)()) {
-    return [ref = Ref<H>(handler), method] {
-        if (H* h = ref.get_if()) (h->*method)();
-    };
-}
-
-template <typename H>
-std::function<void(bool)> CallBool(H* handler, void (H::*method)(bool)) {
-    return [ref = Ref<H>(handler), method](bool on) {
-        if (H* h = ref.get_if()) (h->*method)(on);
-    };
 }
 
 }  // namespace
@@ -559,10 +495,12 @@ CoinInfo* MakeCoinCounter(GameObject* card, Vector2 pos) {
 // A buy button's face: its word over a coin and the price.
 Text* PriceFace(GameObject* button, const std::string& word, float height) {
     button->transform().Find("Label")->gameObject().SetActive(false);
-    if (!word.empty()) Label("Word", button, {0, height * 0.2f}, {220, height * 0.4f}, word, height * 0.3f, "FFFFFF");
+    if (!word.empty())
+        Label("Word", button, {0, height * 0.2f}, {220, height * 0.4f}, word, height * 0.3f, "FFFFFF");
     const float y = word.empty() ? 0 : -height * 0.2f;
     AddImage(Node("Coin", button, {-40, y}, {height * 0.36f, height * 0.36f}), "coin")->raycastTarget = false;
-    Text* price = Label("Price", button, {height * 0.1f + 60, y}, {120, height * 0.4f}, "0", height * 0.3f, "FFFFFF");
+    Text* price =
+        Label("Price", button, {height * 0.1f + 60, y}, {120, height * 0.4f}, "0", height * 0.3f, "FFFFFF");
     price->alignment = engine::TextAnchor::MiddleLeft;
     return price;
 }
@@ -588,7 +526,8 @@ AddHeartPopupHandler* GamePopupViews::BuildAddHeart(engine::Transform& parent) {
     video->transform().Find("Label")->gameObject().SetActive(false);
     AddImage(Node("Icon", video, {-70, 0}, {64, 64}), "icon_video")->raycastTarget = false;
     Label("Word", video, {30, 0}, {150, 60}, "+1", 44, "FFFFFF")->raycastTarget = false;
-    MakeButton("Close", s.card, {290, 320}, {84, 84}, "X", "E53935", Call(h, &AddHeartPopupHandler::OnClickClose));
+    MakeButton("Close", s.card, {290, 320}, {84, 84}, "X", "E53935",
+               Call(h, &AddHeartPopupHandler::OnClickClose));
     return h;
 }
 
@@ -619,7 +558,8 @@ AddBoosterPopupHandler* GamePopupViews::BuildAddBooster(engine::Transform& paren
         offer->textPrice = Ref<Text>(PriceFace(buy, "", 100));
         h->boosteritems.emplace_back(offer);
     }
-    MakeButton("Close", s.card, {290, 380}, {84, 84}, "X", "E53935", Call(h, &AddBoosterPopupHandler::OnClickClose));
+    MakeButton("Close", s.card, {290, 380}, {84, 84}, "X", "E53935",
+               Call(h, &AddBoosterPopupHandler::OnClickClose));
     return h;
 }
 
@@ -697,7 +637,8 @@ namespace {
 
 // A free-standing part of an animated prop: its parent has no rect, so the layout pass leaves its
 // position to the animator and the tweens.
-GameObject* PropPart(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& sprite) {
+GameObject* PropPart(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
+                     const std::string& sprite) {
     auto o = GameObject::Create(name, parent);
     o->transform().SetLocalPosition({pos.x, pos.y, 0});
     auto* rect = o->AddComponent<engine::RectTransform>();
@@ -744,12 +685,13 @@ ClaimPopupHandler* GamePopupViews::BuildClaim(engine::Transform& parent) {
     // The reward: 30 coins, the booster and the in-level booster.
     GameObject* rewards = Node("Rewards", canvas, {0, -110}, {560, 150});
     AddImage(Node("Coin", rewards, {-180, 10}, {100, 100}), "coin");
-    Label("CoinCount", rewards, {-180, -60}, {160, 40}, "x" + std::to_string(ClaimPopupHandler::kCoinReward), 30,
-          "5D4037");
+    Label("CoinCount", rewards, {-180, -60}, {160, 40}, "x" + std::to_string(ClaimPopupHandler::kCoinReward),
+          30, "5D4037");
     // The icons take their art's native size; the slots bring that art down to the row.
     GameObject* boosterSlot = Node("Booster", rewards, {0, 10}, {120, 120});
     boosterSlot->transform().SetLocalScale(0.4f);
-    h->boosterIcon.push_back(Ref<Image>(AddImage(Node("Icon", boosterSlot, {0, 0}, {120, 120}), "img_line_red")));
+    h->boosterIcon.push_back(
+        Ref<Image>(AddImage(Node("Icon", boosterSlot, {0, 0}, {120, 120}), "img_line_red")));
     GameObject* itemSlot = Node("Item", rewards, {180, 10}, {120, 120});
     itemSlot->transform().SetLocalScale(0.4f);
     h->itemIcon.push_back(Ref<Image>(AddImage(Node("Icon", itemSlot, {0, 0}, {120, 120}), "img_hammer")));
@@ -789,15 +731,17 @@ StarChestPopupHandler* GamePopupViews::BuildStarChest(engine::Transform& parent)
     h->textCount.push_back(Ref<Text>(Label("Count", bar, {0, 0}, {420, 40}, "00/20", 30, "FFFFFF")));
 
     GameObject* incomplete = Stretched("Incomplete", s.card);
-    Label("Text", incomplete, {0, -110}, {560, 80}, "Collect 20 new stars on the levels after 15 to open it.", 28,
-          "5D4037");
-    MakeButton("OK", incomplete, {0, -230}, {300, 100}, "OK", "43A047", Call(h, &StarChestPopupHandler::OnClickOK));
+    Label("Text", incomplete, {0, -110}, {560, 80}, "Collect 20 new stars on the levels after 15 to open it.",
+          28, "5D4037");
+    MakeButton("OK", incomplete, {0, -230}, {300, 100}, "OK", "43A047",
+               Call(h, &StarChestPopupHandler::OnClickOK));
     h->incomplete = Ref<GameObject>(incomplete);
     GameObject* complete = Stretched("Complete", s.card);
     Label("Text", complete, {0, -110}, {560, 80}, "The star chest is full!", 34, "5D4037");
     MakeButton("Claim", complete, {0, -230}, {300, 100}, "Claim", "43A047",
                Call(h, &StarChestPopupHandler::OnClickClaim));
     h->complete = Ref<GameObject>(complete);
-    MakeButton("Close", s.card, {290, 280}, {84, 84}, "X", "E53935", Call(h, &StarChestPopupHandler::OnClickClose));
+    MakeButton("Close", s.card, {290, 280}, {84, 84}, "X", "E53935",
+               Call(h, &StarChestPopupHandler::OnClickClose));
     return h;
 }
