@@ -27,7 +27,6 @@
 #include "screens/play/MissionItemBase.h"
 #include "screens/play/StarHandler.h"
 #include "screens/popups/AlertPopupHandler.h"
-#include "screens/popups/BundleItemPopupHandler.h"
 #include "screens/popups/ClaimPopupHandler.h"
 #include "screens/popups/ClearMiniPopup.h"
 #include "screens/popups/ClearPopupHandler.h"
@@ -528,11 +527,7 @@ QuestPopupHandler* GamePopupViews::BuildQuest(engine::Transform& parent) {
 PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, const std::string& name) {
     PlaceholderPopup* h = nullptr;
     Shell s;
-    if (name == BundleItemPopupHandler::NAME) {
-        BundleItemPopupHandler* b = nullptr;
-        s = MakeShell(parent, name, {kCardWidth, 420}, name, &b, "E3F2FD");
-        h = b;
-    } else if (name == PiggyBankPopupHandler::NAME) {
+    if (name == PiggyBankPopupHandler::NAME) {
         PiggyBankPopupHandler* p = nullptr;
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &p, "E3F2FD");
         h = p;

@@ -1,6 +1,7 @@
 #include "screens/popups/GamePopups.h"
 
 #include "metagame/AlertPopupManager.h"
+#include "metagame/ShopViews.h"
 #include "screens/popups/GamePopupViews.h"
 #include "screens/popups/PlaceholderPopup.h"
 
@@ -28,6 +29,7 @@ void GamePopups::BuildAll(engine::Transform& popupParent) {
     GamePopupViews::BuildStarChest(popupParent);
     GamePopupViews::BuildAddHeart(popupParent);
     GamePopupViews::BuildAddBooster(popupParent);
+    ShopViews::BuildPopups(popupParent);
     for (int i = 0; i < PlaceholderPopup::kNameCount; ++i)
         GamePopupViews::BuildPlaceholder(popupParent, PlaceholderPopup::kNames[i]);
     // The quest toasts drop over the play page and its popups.
