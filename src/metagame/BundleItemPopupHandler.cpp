@@ -54,6 +54,10 @@ void BundleItemPopupHandler::SetContents() {
     OrvModule::DependencyResolver::Debugger::Assert(entry != nullptr,
                                                     "Bundle item " + id + " is null in bundleitemPopup");
     if (!entry) return;
+    // An offer without one of the three shows none of it, not what the last offer showed.
+    SetText(coinAmount, "0");
+    SetText(readyBoosterAmount, "x0");
+    SetText(ingameBoosterAmount, "x0");
     // 2.
     for (const auto& package : entry->rewards) {
         const std::string n = std::to_string(package.count);

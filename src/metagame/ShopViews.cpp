@@ -153,6 +153,17 @@ engine::Button* BuyButton(GameObject* card, Vector2 pos) {
 
 }  // namespace
 
+const std::vector<std::string>& RewardSlots(const std::string& id) {
+    static const std::map<std::string, std::vector<std::string>> slots = {
+        {"starter", {"coin", "booster_rainbow", "booster_line", "booster_bomb", "hammer", "hearttime"}},
+        {"bundle_1", {"coin", "booster_rainbow", "booster_line", "booster_bomb", "hearttime"}},
+        {"bundle_2", {"coin", "hammer", "swipe", "horizontal", "vertical", "hearttime"}},
+    };
+    static const std::vector<std::string> coins = {"coin"};
+    const auto found = slots.find(id);
+    return found != slots.end() ? found->second : coins;
+}
+
 ShopItem* ItemCard(GameObject* parent, const std::string& id, const std::vector<std::string>& rewards, Vector2 pos) {
     GameObject* card = Node(id, parent, pos, {kCardWidth, kItemCardHeight});
     card->SetActive(false);  // wakes (and fills itself) once it has its id
@@ -178,18 +189,19 @@ ShopBundleItem* BundleCard(GameObject* parent, const std::string& id, const std:
     GameObject* card = Node(id, parent, pos, {kCardWidth, kBundleCardHeight});
     card->SetActive(false);  // wakes (and fills itself) once it has its id and picture
     AddImage(card, "popup_card", "B3E5FC", true);
-    Label("name", card, {-60, kBundleCardHeight * 0.5f - 30}, {480, 50}, "", 36, "01579B",
+    Label("name", card, {-60, kBundleCardHeight * 0.5f - 35}, {340, 50}, "", 34, "01579B",
           engine::TextAnchor::MiddleLeft);
     Image* icon = AddImage(Node("icon", card, {-kCardWidth * 0.5f + 80, -15}, {130, 130}), "img_bundle_" + id);
     icon->preserveAspect = true;
-    // The rewards in a row between the picture and the buy button; "hearttime" stands among them.
-    const float step = 68;
-    float x = -kCardWidth * 0.5f + 185;
+    // The rewards in a row right of the picture, under the name and the buy button; "hearttime"
+    // stands among them.
+    const float step = 72;
+    float x = -kCardWidth * 0.5f + 190;
     for (const std::string& reward : rewards) {
-        RewardSlot(card, reward, {x, -20}, 56);
+        RewardSlot(card, reward, {x, -35}, 54);
         x += step;
     }
-    engine::Button* buy = BuyButton(card, {kCardWidth * 0.5f - 100, -20});
+    engine::Button* buy = BuyButton(card, {kCardWidth * 0.5f - 100, kBundleCardHeight * 0.5f - 45});
     auto* item = card->AddComponent<ShopBundleItem>();
     item->id = id;
     item->icon = Ref<Image>(icon);
@@ -200,7 +212,7 @@ ShopBundleItem* BundleCard(GameObject* parent, const std::string& id, const std:
 
 ShopPopupHandler* BuildShop(engine::Transform& parent) {
     ShopPopupHandler* h = nullptr;
-    const Vector2 cardSize{700, 1220};
+    const Vector2 cardSize{700, 1160};
     Shell s = MakeShell(parent, ShopPopupHandler::NAME, cardSize, "SHOP", &h, "FFF8E1");
     MakeButton("Close", s.card, {cardSize.x * 0.5f - 40, cardSize.y * 0.5f - 20}, {84, 84}, "X", "E53935",
                Call(h, &ShopPopupHandler::OnClickClose));
@@ -212,19 +224,16 @@ ShopPopupHandler* BuildShop(engine::Transform& parent) {
     layout->childForceExpandWidth = layout->childForceExpandHeight = false;
 
     GameObject* starterOffer = Node("StarterOffer", goods, {0, 0}, {kCardWidth, kBundleCardHeight});
-    h->starterBundle = Ref<ShopBundleItem>(BundleCard(
-        starterOffer, "starter", {"coin", "booster_rainbow", "booster_line", "booster_bomb", "hammer", "hearttime"},
-        {0, 0}));
+    h->starterBundle = Ref<ShopBundleItem>(BundleCard(starterOffer, "starter", RewardSlots("starter"), {0, 0}));
     GameObject* bundles = Node("Bundles", goods, {0, 0}, {kCardWidth, kBundleCardHeight * 2 + 10});
     const float half = (kBundleCardHeight + 10) * 0.5f;
-    BundleCard(bundles, "bundle_1", {"coin", "booster_rainbow", "booster_line", "booster_bomb", "hearttime"},
-               {0, half});
-    BundleCard(bundles, "bundle_2", {"coin", "hammer", "swipe", "horizontal", "vertical", "hearttime"}, {0, -half});
-    ItemCard(goods, "coin_pack_1", {"coin"}, {0, 0});
-    ItemCard(goods, "coin_pack_2", {"coin"}, {0, 0});
+    BundleCard(bundles, "bundle_1", RewardSlots("bundle_1"), {0, half});
+    BundleCard(bundles, "bundle_2", RewardSlots("bundle_2"), {0, -half});
+    ItemCard(goods, "coin_pack_1", RewardSlots("coin_pack_1"), {0, 0});
+    ItemCard(goods, "coin_pack_2", RewardSlots("coin_pack_2"), {0, 0});
     GameObject* more = MakeButton("More", goods, {0, 0}, {320, 90}, "More offers", "FB8C00",
                                   Call(h, &ShopPopupHandler::OnClickMore));
-    ShopItem* third = ItemCard(goods, "coin_pack_3", {"coin"}, {0, 0});
+    ShopItem* third = ItemCard(goods, "coin_pack_3", RewardSlots("coin_pack_3"), {0, 0});
 
     h->btnMore = Ref<GameObject>(more);
     h->showBundles = {Ref<GameObject>(starterOffer), Ref<GameObject>(bundles)};
@@ -244,7 +253,7 @@ BundleItemPopupHandler* BuildBundle(engine::Transform& parent) {
     Image* icon = AddImage(Node("Bundle", s.card, {-130, 190}, {260, 260}), "img_bundle_starter");
     icon->preserveAspect = true;
     h->bundleIcon = Ref<Image>(icon);
-    Image* badge = AddImage(Node("Badge", s.card, {-250, 300}, {130, 130}), "img_50off");
+    Image* badge = AddImage(Node("Badge", s.card, {-235, 305}, {130, 130}), "img_50off");
     badge->preserveAspect = true;
     h->badge = Ref<Image>(badge);
 

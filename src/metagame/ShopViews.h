@@ -23,6 +23,10 @@ inline constexpr float kItemCardHeight = 120;
 inline constexpr float kBundleCardHeight = 200;
 inline constexpr float kCardWidth = 620;
 
+// The rewards a card of that catalogue id has a slot for, in order (a coin pack's coins by
+// default).
+const std::vector<std::string>& RewardSlots(const std::string& id);
+
 // Both popups, hidden once the popup parent wakes.
 void BuildPopups(engine::Transform& parent);
 ShopPopupHandler* BuildShop(engine::Transform& parent);

@@ -32,7 +32,8 @@ TEST_F(BundleItemPopupTest, EachTypeReadsItsEntryAndShowsItsOffer) {
     };
     const Case cases[] = {
         {BUNDLE_TYPE::STARTER, "starter", "Starter's Bundle", "img_50off", true, "1000", "x2", "x1"},
-        {BUNDLE_TYPE::CONTINUE1, "continue1", "Don't give up!", "img_40off", false, "900", "", "x2"},
+        // After the starter: no rainbow left over from it.
+        {BUNDLE_TYPE::CONTINUE1, "continue1", "Don't give up!", "img_40off", false, "900", "x0", "x2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -44,9 +45,7 @@ TEST_F(BundleItemPopupTest, EachTypeReadsItsEntryAndShowsItsOffer) {
         EXPECT_EQ(p->descGreen->activeSelf(), c.green);
         EXPECT_EQ(p->descBrown->activeSelf(), !c.green);
         EXPECT_EQ(p->coinAmount->text, c.coins);
-        if (*c.rainbow) {
-            EXPECT_EQ(p->readyBoosterAmount->text, c.rainbow);
-        }
+        EXPECT_EQ(p->readyBoosterAmount->text, c.rainbow);
         EXPECT_EQ(p->ingameBoosterAmount->text, c.hammer);
         EXPECT_EQ(p->price->text, ItemManager::GetDisplayPrice(*Larkspire::Context::Tillbox()->GetShopItemByID(c.id)));
         Click("BundleItemPopup/Close");
@@ -102,6 +101,16 @@ TEST_F(BundleItemPopupTest, AMissingEntryAssertsAndSellsNothing) {
     Frames(4);
     for (const std::string& call : store->calls) EXPECT_EQ(call.rfind("InitiatePurchase", 0), std::string::npos);
     EXPECT_TRUE(IsOpen("BundleItemPopup"));
+    Click("BundleItemPopup/Close");
+
+    // A number that names no bundle type opens an empty offer that sells nothing.
+    Log().Clear();
+    Open("BundleItemPopup", 7);
+    EXPECT_TRUE(Log().ContainsSubstring("no_bundle_type_7"));
+    EXPECT_EQ(Popup()->id, "");
+    Click("BundleItemPopup/Purchase");
+    Frames(4);
+    for (const std::string& call : store->calls) EXPECT_EQ(call.rfind("InitiatePurchase", 0), std::string::npos);
 }
 
 }  // namespace

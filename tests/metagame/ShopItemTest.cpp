@@ -158,11 +158,27 @@ TEST_F(ShopPopupCardTest, HoursBoughtAnyWayBecomeInfiniteLives) {
     EXPECT_EQ(InfiniteMinutes(), 120);
     Click("AlertPopup/Close");
 
-    store->ReportPurchase(kHeartBundle, "T-recovered");
-    Frames(3);
+    // The next start finds a purchase the store holds pending (paid, the app gone before the grant).
+    store->pendingAtStart = {{"T-recovered", kHeartBundle}};
+    Larkspire::Store::IAPHelper::Reset();
+    Larkspire::Store::Tillbox::Reset();
+    Prepare();
     EXPECT_EQ(Count("hearttime"), 0);
     EXPECT_EQ(InfiniteMinutes(), 240) << "the running timer grows";
     EXPECT_EQ(store->completed.back(), "T-recovered");
+}
+
+TEST_F(ShopPopupCardTest, ACardGoneBeforeTheAnswerIsNotCalled) {
+    Bundle("bundle_1");
+    const int before = Count("coin");
+    store->delayFrames = 20;
+    Click("StoreTab/bundle_1/BtnBuy");
+    ASSERT_EQ(Count("coin"), before) << "not answered yet";
+    engine::GameObject::DestroyImmediate(Find("StoreTab/bundle_1"));
+    Frames(25);
+    EXPECT_EQ(Count("coin"), before + 1000) << "the grant does not depend on the card";
+    EXPECT_TRUE(IsOpen("AlertPopup"));
+    EXPECT_EQ(coins->coinCount->text, std::to_string(before + 1000));
 }
 
 TEST_F(ShopPopupCardTest, TitleCaseCapitalisesEachWord) {

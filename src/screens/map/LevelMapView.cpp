@@ -280,15 +280,17 @@ LevelSceneHandler* BuildLevelPage(engine::Transform& pages, LevelOverlayHandler*
     GameObject* packs = Node("Packs", &storeTab->transform(), {0, 340}, {700, 10});
     float y = 0;
     for (const char* id : kShopItemIds) {
-        page->shopItems.emplace_back(ShopViews::ItemCard(packs, id, {"coin"}, {0, y}));
+        page->shopItems.emplace_back(ShopViews::ItemCard(packs, id, ShopViews::RewardSlots(id), {0, y}));
         y -= kShopItemStep;
     }
     GameObject* bundles = Node("Bundles", &storeTab->transform(), {0, -110}, {700, 10});
-    y = 0;
-    for (const char* id : kBundleItemIds) {
-        page->bundleItems.emplace_back(ShopViews::BundleCard(
-            bundles, id, {"coin", "booster_rainbow", "booster_line", "booster_bomb", "hammer", "hearttime"}, {0, y}));
-        y -= kBundleItemStep;
+    // The starter card (the first) sits below the others, so hiding it once bought leaves no gap.
+    const int bundleCount = static_cast<int>(std::size(kBundleItemIds));
+    for (int i = 0; i < bundleCount; ++i) {
+        const float row = static_cast<float>(i == 0 ? bundleCount - 1 : i - 1);
+        const char* id = kBundleItemIds[i];
+        page->bundleItems.emplace_back(
+            ShopViews::BundleCard(bundles, id, ShopViews::RewardSlots(id), {0, -kBundleItemStep * row}));
     }
 
     // The map tab: background, the scrolling map, the marker and the map buttons.
