@@ -42,9 +42,8 @@ std::string BundleItemPopupHandler::IdOf(BUNDLE_TYPE type) {
 void BundleItemPopupHandler::OnWillEnter(const engine::Value& param) {
     const auto type = param.EnumCast<BUNDLE_TYPE>();
     id = type ? IdOf(*type) : "";
-    OrvModule::DependencyResolver::Debugger::Assert(!id.empty(),
-                                                    "BundleItemPopupHandler.OnWillEnter : no bundle type " +
-                                                        param.ToText());
+    OrvModule::DependencyResolver::Debugger::Assert(
+        !id.empty(), "BundleItemPopupHandler.OnWillEnter : no bundle type " + param.ToText());
     SetContents();
 }
 
@@ -63,7 +62,8 @@ void BundleItemPopupHandler::SetContents() {
         const std::string n = std::to_string(package.count);
         if (package.itemId == "coin") {
             SetText(coinAmount, n);
-            SetSprite(bundleIcon, package.count <= kStarterPictureCoins ? "img_bundle_starter" : "img_bundle_camper");
+            SetSprite(bundleIcon,
+                      package.count <= kStarterPictureCoins ? "img_bundle_starter" : "img_bundle_camper");
         } else if (package.itemId == "booster_rainbow") {
             SetText(readyBoosterAmount, "x" + n);
         } else if (package.itemId == "hammer") {
@@ -85,7 +85,8 @@ void BundleItemPopupHandler::OnClickPurchase() {
     if (!ShopItem::Entry(id)) return;
     ItemManager::BuyItem(id, [](bool success) {
         if (!success) return;
-        PopupManager::Show(AlertPopupHandler::NAME, static_cast<int>(AlertPopupHandler::POPUP_ENTER::PURCHASE_SUCCESS),
+        PopupManager::Show(AlertPopupHandler::NAME,
+                           static_cast<int>(AlertPopupHandler::POPUP_ENTER::PURCHASE_SUCCESS),
                            [](const engine::Value&) {
                                PopupManager::CloseByName(NAME, static_cast<int>(EXIT_TYPE::PURCHASE));
                            });

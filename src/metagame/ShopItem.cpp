@@ -32,7 +32,8 @@ void ShopItem::Init() {
         return;
     }
     // 2.
-    for (const auto& package : entry->rewards) SetText(*this, package.itemId + "count", std::to_string(package.count));
+    for (const auto& package : entry->rewards)
+        SetText(*this, package.itemId + "count", std::to_string(package.count));
     // 3.
     SetText(*this, "BtnBuy/text", ItemManager::GetDisplayPrice(*entry));
 }

@@ -113,8 +113,8 @@ struct Shell {
 
 // The popup object with its handler, the dimming mask, the sliding root with its card and title.
 template <typename H>
-Shell MakeShell(engine::Transform& parent, const std::string& name, Vector2 cardSize, const std::string& title,
-                H** handler, const char* cardColor) {
+Shell MakeShell(engine::Transform& parent, const std::string& name, Vector2 cardSize,
+                const std::string& title, H** handler, const char* cardColor) {
     auto popup = GameObject::Create(name, &parent);
     popup->AddComponent<engine::RectTransform>()->Stretch();
     auto* canvas = popup->AddComponent<engine::Canvas>();
@@ -148,7 +148,8 @@ void RewardSlot(GameObject* parent, const std::string& itemId, Vector2 pos, floa
 
 // The buy button, its price in "BtnBuy/text"; the card hooks its click once the card exists.
 engine::Button* BuyButton(GameObject* card, Vector2 pos) {
-    return MakeButton("BtnBuy", card, pos, {170, 80}, "", "43A047", nullptr, "text")->GetComponent<engine::Button>();
+    return MakeButton("BtnBuy", card, pos, {170, 80}, "", "43A047", nullptr, "text")
+        ->GetComponent<engine::Button>();
 }
 
 }  // namespace
@@ -164,16 +165,19 @@ const std::vector<std::string>& RewardSlots(const std::string& id) {
     return found != slots.end() ? found->second : coins;
 }
 
-ShopItem* ItemCard(GameObject* parent, const std::string& id, const std::vector<std::string>& rewards, Vector2 pos) {
+ShopItem* ItemCard(GameObject* parent, const std::string& id, const std::vector<std::string>& rewards,
+                   Vector2 pos) {
     GameObject* card = Node(id, parent, pos, {kCardWidth, kItemCardHeight});
     card->SetActive(false);  // wakes (and fills itself) once it has its id
     AddImage(card, "popup_card", "FFE0B2", true);
     float x = -kCardWidth * 0.5f + 70;
     for (const std::string& reward : rewards) {
         const auto icon = RewardIcons().find(reward);
-        AddImage(Node(reward + "icon", card, {x, 0}, {80, 80}), icon != RewardIcons().end() ? icon->second : reward)
+        AddImage(Node(reward + "icon", card, {x, 0}, {80, 80}),
+                 icon != RewardIcons().end() ? icon->second : reward)
             ->preserveAspect = true;
-        Label(reward + "count", card, {x + 130, 0}, {160, 70}, "", 44, "5D4037", engine::TextAnchor::MiddleLeft);
+        Label(reward + "count", card, {x + 130, 0}, {160, 70}, "", 44, "5D4037",
+              engine::TextAnchor::MiddleLeft);
         x += 260;
     }
     engine::Button* buy = BuyButton(card, {kCardWidth * 0.5f - 110, 0});
@@ -191,7 +195,8 @@ ShopBundleItem* BundleCard(GameObject* parent, const std::string& id, const std:
     AddImage(card, "popup_card", "B3E5FC", true);
     Label("name", card, {-60, kBundleCardHeight * 0.5f - 35}, {340, 50}, "", 34, "01579B",
           engine::TextAnchor::MiddleLeft);
-    Image* icon = AddImage(Node("icon", card, {-kCardWidth * 0.5f + 80, -15}, {130, 130}), "img_bundle_" + id);
+    Image* icon =
+        AddImage(Node("icon", card, {-kCardWidth * 0.5f + 80, -15}, {130, 130}), "img_bundle_" + id);
     icon->preserveAspect = true;
     // The rewards in a row right of the picture, under the name and the buy button; "hearttime"
     // stands among them.
@@ -224,7 +229,8 @@ ShopPopupHandler* BuildShop(engine::Transform& parent) {
     layout->childForceExpandWidth = layout->childForceExpandHeight = false;
 
     GameObject* starterOffer = Node("StarterOffer", goods, {0, 0}, {kCardWidth, kBundleCardHeight});
-    h->starterBundle = Ref<ShopBundleItem>(BundleCard(starterOffer, "starter", RewardSlots("starter"), {0, 0}));
+    h->starterBundle =
+        Ref<ShopBundleItem>(BundleCard(starterOffer, "starter", RewardSlots("starter"), {0, 0}));
     GameObject* bundles = Node("Bundles", goods, {0, 0}, {kCardWidth, kBundleCardHeight * 2 + 10});
     const float half = (kBundleCardHeight + 10) * 0.5f;
     BundleCard(bundles, "bundle_1", RewardSlots("bundle_1"), {0, half});
@@ -260,16 +266,16 @@ BundleItemPopupHandler* BuildBundle(engine::Transform& parent) {
     // What the offer gives: coins, a pre-level booster and an in-level one.
     GameObject* coins = Node("Coins", s.card, {150, 270}, {260, 90});
     AddImage(Node("Icon", coins, {-90, 0}, {72, 72}), "coin");
-    h->coinAmount = Ref<Text>(Label("Amount", coins, {40, 0}, {180, 70}, "", 48, "5D4037",
-                                    engine::TextAnchor::MiddleLeft));
+    h->coinAmount = Ref<Text>(
+        Label("Amount", coins, {40, 0}, {180, 70}, "", 48, "5D4037", engine::TextAnchor::MiddleLeft));
     GameObject* ready = Node("ReadyBooster", s.card, {150, 170}, {260, 90});
     AddImage(Node("Icon", ready, {-90, 0}, {72, 72}), "icon_booster_rainbow")->preserveAspect = true;
-    h->readyBoosterAmount = Ref<Text>(Label("Amount", ready, {40, 0}, {180, 70}, "", 44, "5D4037",
-                                            engine::TextAnchor::MiddleLeft));
+    h->readyBoosterAmount = Ref<Text>(
+        Label("Amount", ready, {40, 0}, {180, 70}, "", 44, "5D4037", engine::TextAnchor::MiddleLeft));
     GameObject* ingame = Node("IngameBooster", s.card, {150, 70}, {260, 90});
     AddImage(Node("Icon", ingame, {-90, 0}, {72, 72}), "obj_hammer")->preserveAspect = true;
-    h->ingameBoosterAmount = Ref<Text>(Label("Amount", ingame, {40, 0}, {180, 70}, "", 44, "5D4037",
-                                             engine::TextAnchor::MiddleLeft));
+    h->ingameBoosterAmount = Ref<Text>(
+        Label("Amount", ingame, {40, 0}, {180, 70}, "", 44, "5D4037", engine::TextAnchor::MiddleLeft));
 
     GameObject* green = Node("DescGreen", s.card, {0, -90}, {560, 110});
     AddImage(green, "popup_card", "C8E6C9", true);

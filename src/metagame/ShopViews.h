@@ -38,7 +38,7 @@ ShopItem* ItemCard(engine::GameObject* parent, const std::string& id, const std:
                    engine::Vector2 pos);
 // A bundle card with a slot per reward id ("hearttime" among them, shown only when the entry
 // grants it).
-ShopBundleItem* BundleCard(engine::GameObject* parent, const std::string& id, const std::vector<std::string>& rewards,
-                           engine::Vector2 pos);
+ShopBundleItem* BundleCard(engine::GameObject* parent, const std::string& id,
+                           const std::vector<std::string>& rewards, engine::Vector2 pos);
 
 }  // namespace ShopViews

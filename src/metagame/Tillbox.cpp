@@ -253,6 +253,7 @@ void Tillbox::UpdateInventory(const std::vector<std::string>& itemids) {
             Wallet::Gain(*item, "restore", 0);
         }
     }
+    ConvertHeartTime();
 }
 
 void Tillbox::DisableCashPurchase() {

@@ -47,15 +47,17 @@ TEST_F(BundleItemPopupTest, EachTypeReadsItsEntryAndShowsItsOffer) {
         EXPECT_EQ(p->coinAmount->text, c.coins);
         EXPECT_EQ(p->readyBoosterAmount->text, c.rainbow);
         EXPECT_EQ(p->ingameBoosterAmount->text, c.hammer);
-        EXPECT_EQ(p->price->text, ItemManager::GetDisplayPrice(*Larkspire::Context::Tillbox()->GetShopItemByID(c.id)));
+        EXPECT_EQ(p->price->text,
+                  ItemManager::GetDisplayPrice(*Larkspire::Context::Tillbox()->GetShopItemByID(c.id)));
         Click("BundleItemPopup/Close");
         EXPECT_EQ(result->AsInt(), kCancel);
     }
 }
 
 TEST_F(BundleItemPopupTest, UpToTwoHundredCoinsShowTheStarterPicture) {
-    for (const auto& [coins, picture] : {std::pair{200, "img_bundle_starter"}, std::pair{201, "img_bundle_camper"},
-                                         std::pair{2000, "img_bundle_camper"}}) {
+    for (const auto& [coins, picture] :
+         {std::pair{200, "img_bundle_starter"}, std::pair{201, "img_bundle_camper"},
+          std::pair{2000, "img_bundle_camper"}}) {
         SCOPED_TRACE(coins);
         for (auto& package : Larkspire::Context::Tillbox()->GetShopItemByID("starter")->rewards)
             if (package.itemId == "coin") package.count = coins;
@@ -99,7 +101,8 @@ TEST_F(BundleItemPopupTest, AMissingEntryAssertsAndSellsNothing) {
     EXPECT_TRUE(Log().ContainsSubstring("Bundle_item_continue1_is_null_in_bundleitemPopup"));
     Click("BundleItemPopup/Purchase");
     Frames(4);
-    for (const std::string& call : store->calls) EXPECT_EQ(call.rfind("InitiatePurchase", 0), std::string::npos);
+    for (const std::string& call : store->calls)
+        EXPECT_EQ(call.rfind("InitiatePurchase", 0), std::string::npos);
     EXPECT_TRUE(IsOpen("BundleItemPopup"));
     Click("BundleItemPopup/Close");
 
@@ -110,7 +113,8 @@ TEST_F(BundleItemPopupTest, AMissingEntryAssertsAndSellsNothing) {
     EXPECT_EQ(Popup()->id, "");
     Click("BundleItemPopup/Purchase");
     Frames(4);
-    for (const std::string& call : store->calls) EXPECT_EQ(call.rfind("InitiatePurchase", 0), std::string::npos);
+    for (const std::string& call : store->calls)
+        EXPECT_EQ(call.rfind("InitiatePurchase", 0), std::string::npos);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST_F(PackSaleHelperTest, WeekendSalesEndOnMondayMidnight) {
     const Case cases[] = {
         {"2026/12/26 00:00:00", true, false, "2026/12/28 00:00:00", false},  // Saturday: 48 h ahead
         {"2026/12/26 23:59:59", true, false, "2026/12/28 00:00:00", false},
-        {"2026/12/27 08:30:00", false, true, "2026/12/28 00:00:00", false},  // Sunday: 24 h (UTC is still Saturday)
+        {"2026/12/27 08:30:00", false, true, "2026/12/28 00:00:00",
+         false},  // Sunday: 24 h (UTC is still Saturday)
         {"2026/12/29 15:00:00", false, false, "2026/12/29 00:00:00", true},  // Tuesday: today's midnight
     };
     for (const Case& c : cases) {
@@ -43,7 +44,8 @@ TEST_F(PackSaleHelperTest, WeekendSalesEndOnMondayMidnight) {
         EXPECT_EQ(PackSaleHelper::IsDiamondBundleDay(), c.diamond);
         EXPECT_EQ(PackSaleHelper::IsWeekendBundleDay(), c.ruby || c.diamond);
         EXPECT_EQ(Text(PackSaleHelper::WeekendBundleSaleEndTime()), c.end);
-        EXPECT_EQ(Log().ContainsSubstring("PackSaleHelper.WeekendSaleEndTime : It's not a weekend!"), c.warned);
+        EXPECT_EQ(Log().ContainsSubstring("PackSaleHelper.WeekendSaleEndTime : It's not a weekend!"),
+                  c.warned);
     }
 }
 
@@ -73,8 +75,8 @@ TEST_F(PackSaleHelperTest, HighStageInfoNamesTheLastClearedLevel) {
     EXPECT_EQ(PackSaleHelper::HighStageInfo(), "000_NORMAL/None");
     for (int i = 0; i < 3; ++i) FirstThemeLevel(i)->record().Cleared = true;
     const Data::Theme* theme = Root::Data()->ThemeAt(0);
-    EXPECT_EQ(PackSaleHelper::HighStageInfo(),
-              "000_NORMAL/000_" + theme->id.value_or("") + "/" + std::to_string(FirstThemeLevel(2)->GlobalIndex()));
+    EXPECT_EQ(PackSaleHelper::HighStageInfo(), "000_NORMAL/000_" + theme->id.value_or("") + "/" +
+                                                   std::to_string(FirstThemeLevel(2)->GlobalIndex()));
 }
 
 }  // namespace

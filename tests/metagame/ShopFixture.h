@@ -1,7 +1,8 @@
 #pragma once
 // The shop's screens over the recording store: the game's popups, the shipped catalogue with one
 // bundle of the test's own ("continue2": 2000 coins, 2 hours of infinite lives and the starter
-// marker), the store prepared, and a first theme of 35 levels to clear.
+// marker) and an hour of infinite lives added to the once-only "continue1", the store prepared,
+// and a first theme of 35 levels to clear.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,6 +32,8 @@ class ShopTest : public support::StoreTestOn<popups_test::PopupsTest> {
                 entry["rewards"] = engine::json::Json::parse(
                     R"([{"itemId": "coin", "count": 2000}, {"itemId": "hearttime", "count": 2},
                         {"itemId": "starter_pkg", "count": 1}])");
+            else if (entry["id"] == "continue1")
+                entry["rewards"].push_back({{"itemId", "hearttime"}, {"count", 1}});
         UseCatalogue(catalogue.dump());
         Prepare();
     }

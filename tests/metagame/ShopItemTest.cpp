@@ -166,6 +166,15 @@ TEST_F(ShopPopupCardTest, HoursBoughtAnyWayBecomeInfiniteLives) {
     EXPECT_EQ(Count("hearttime"), 0);
     EXPECT_EQ(InfiniteMinutes(), 240) << "the running timer grows";
     EXPECT_EQ(store->completed.back(), "T-recovered");
+
+    // A once-only bundle restored on a new device (its marker missing, the store holding its receipt).
+    store->productScripts["continue1"].hasReceipt = true;
+    Larkspire::Store::IAPHelper::Reset();
+    Larkspire::Store::Tillbox::Reset();
+    Prepare();
+    EXPECT_EQ(Count("continue1_pkg"), 1);
+    EXPECT_EQ(Count("hearttime"), 0);
+    EXPECT_EQ(InfiniteMinutes(), 300);
 }
 
 TEST_F(ShopPopupCardTest, ACardGoneBeforeTheAnswerIsNotCalled) {
@@ -186,8 +195,8 @@ TEST_F(ShopPopupCardTest, TitleCaseCapitalisesEachWord) {
         const char* in;
         const char* out;
     };
-    for (const Case& c : {Case{"starter bundle", "Starter Bundle"}, Case{"BUNDLE_1 bundle", "Bundle_1 Bundle"},
-                          Case{"", ""}, Case{"a  b", "A  B"}})
+    for (const Case& c : {Case{"starter bundle", "Starter Bundle"},
+                          Case{"BUNDLE_1 bundle", "Bundle_1 Bundle"}, Case{"", ""}, Case{"a  b", "A  B"}})
         EXPECT_EQ(ShopBundleItem::TitleCase(c.in), c.out) << c.in;
 }
 

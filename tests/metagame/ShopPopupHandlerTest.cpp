@@ -15,7 +15,7 @@ TEST_F(ShopPopupTest, TheStarterOfferStandsInForTheBundlesUntilMore) {
     struct Case {
         int cleared;
         bool starterOwned;
-        bool starter, bundles;                // on entering
+        bool starter, bundles;  // on entering
         bool starterAfterMore, bundlesAfterMore;
     };
     const Case cases[] = {
