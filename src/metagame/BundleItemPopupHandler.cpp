@@ -85,11 +85,13 @@ void BundleItemPopupHandler::OnClickPurchase() {
     if (!ShopItem::Entry(id)) return;
     ItemManager::BuyItem(id, [](bool success) {
         if (!success) return;
-        PopupManager::Show(AlertPopupHandler::NAME,
-                           static_cast<int>(AlertPopupHandler::POPUP_ENTER::PURCHASE_SUCCESS),
-                           [](const engine::Value&) {
-                               PopupManager::CloseByName(NAME, static_cast<int>(EXIT_TYPE::PURCHASE));
-                           });
+        auto close = [](const engine::Value&) {
+            PopupManager::CloseByName(NAME, static_cast<int>(EXIT_TYPE::PURCHASE));
+        };
+        // Bought is bought: when the alert cannot open, the offer still closes with PURCHASE.
+        if (!PopupManager::Show(AlertPopupHandler::NAME,
+                                static_cast<int>(AlertPopupHandler::POPUP_ENTER::PURCHASE_SUCCESS), close))
+            close(engine::Value());
     });
 }
 

@@ -31,8 +31,8 @@ using engine::Vector2;
 // The popups sit one above another from this order on (the popup manager lifts each new one).
 constexpr int kPopupOrder = 20;
 
-// The picture of each reward a card can show.
-const std::map<std::string, std::string>& RewardIcons() {
+// The picture of a reward a card shows; an unknown item draws the placeholder of its own id.
+std::string RewardIcon(const std::string& itemId) {
     static const std::map<std::string, std::string> icons = {
         {"coin", "coin"},
         {"booster_rainbow", "icon_booster_rainbow"},
@@ -44,7 +44,8 @@ const std::map<std::string, std::string>& RewardIcons() {
         {"vertical", "obj_rocket"},
         {"hearttime", "heart_infinite"},
     };
-    return icons;
+    const auto found = icons.find(itemId);
+    return found != icons.end() ? found->second : itemId;
 }
 
 engine::Color Hex(const char* hex) {
@@ -140,9 +141,7 @@ Shell MakeShell(engine::Transform& parent, const std::string& name, Vector2 card
 // One reward: its picture and the count text "count" under an object named by the reward's id.
 void RewardSlot(GameObject* parent, const std::string& itemId, Vector2 pos, float size) {
     GameObject* slot = Node(itemId, parent, pos, {size, size + 30});
-    const auto icon = RewardIcons().find(itemId);
-    AddImage(Node("icon", slot, {0, 14}, {size, size}), icon != RewardIcons().end() ? icon->second : itemId)
-        ->preserveAspect = true;
+    AddImage(Node("icon", slot, {0, 14}, {size, size}), RewardIcon(itemId))->preserveAspect = true;
     Label("count", slot, {0, -size * 0.5f}, {size + 30, 34}, "", 28, "3E2723");
 }
 
@@ -172,10 +171,7 @@ ShopItem* ItemCard(GameObject* parent, const std::string& id, const std::vector<
     AddImage(card, "popup_card", "FFE0B2", true);
     float x = -kCardWidth * 0.5f + 70;
     for (const std::string& reward : rewards) {
-        const auto icon = RewardIcons().find(reward);
-        AddImage(Node(reward + "icon", card, {x, 0}, {80, 80}),
-                 icon != RewardIcons().end() ? icon->second : reward)
-            ->preserveAspect = true;
+        AddImage(Node(reward + "icon", card, {x, 0}, {80, 80}), RewardIcon(reward))->preserveAspect = true;
         Label(reward + "count", card, {x + 130, 0}, {160, 70}, "", 44, "5D4037",
               engine::TextAnchor::MiddleLeft);
         x += 260;
