@@ -41,8 +41,9 @@ class HeartSystem : public SingletonComponent<HeartSystem> {
     // Lives up to MAX_HEART_COUNT through the wallet with the source word `where`, saved; nothing
     // when lives are already full or count is not positive.
     void AddHeart(int count, const std::string& where);
-    // Extends running infinite lives by `minutes`, or starts them now.
-    void AddHeartInfinityTime(int minutes);
+    // Extends running infinite lives by `minutes`, or starts them now (the timer alone: no
+    // instance needed, so a store grant can call it with no lives component in the scene).
+    static void AddHeartInfinityTime(int minutes);
     bool IsInfinite();
     // Lives below the maximum and no infinite lives.
     bool IsCharging();

@@ -338,6 +338,8 @@ void IAPHelper::OnTransactionsRestored(bool, RestoreCallback callback) {
         }
     }
     Larkspire::Wallet::Save();
+    // A restored bundle's hours, like a bought one's, run on the infinite-lives timer.
+    Tillbox::ConvertHeartTime();
     callback(ToString(RESULT::success), restored);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A bundle card of the map page's store tab (the first is the starter bundle), first cut: like a
-// coin pack card (ShopItem) on the catalogue item "bundle_{index+1}". The shop's own work replaces it.
+// A bundle card of the shop: fills itself from the catalogue entry `id` when created and buys it
+// through ItemManager::BuyItem. Children by name: "name", "hearttime", "BtnBuy/text" and, per
+// shown reward, the reward's item id + "/count". Marker rewards (ids ending in "pkg") are not shown.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -8,25 +9,22 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class Transform;
-class Text;
-}  // namespace engine
+class Image;
+}
 
 class ShopBundleItem : public engine::Component {
   public:
-    // The card "ShopBundleItem{index}" with its title, what it gives and "Buy", under parent.
-    static ShopBundleItem* Create(engine::Transform& parent, int index);
-
-    int index = 0;
-    engine::Ref<engine::Text> title;
-    engine::Ref<engine::Text> desc;  // what it gives
-
-    // Raised after a purchase of the card's item.
+    std::string id;  // the catalogue entry
+    engine::Ref<engine::Image> icon;
+    // After every answer to a purchase of the card.
     engine::Event<> OnPurchased;
 
-    std::string ItemId() const { return "bundle_" + std::to_string(index + 1); }
+    void Awake() override { Init(); }
     void Init();
-    bool OnClickBuy();
+    void OnClick();
+
+    // "starter bundle" -> "Starter Bundle": each word's first letter capital, the rest small.
+    static std::string TitleCase(const std::string& text);
 
     std::string TypeName() const override { return "ShopBundleItem"; }
 };

@@ -1,36 +1,36 @@
 #pragma once
-// A coin pack card of the map page's store tab, first cut: its title and what it gives come from the
-// catalogue item "coin_pack_{index+1}" when the catalogue holds it; "Buy" then adds its rewards,
-// saves the wallet, raises OnPurchased and opens "AlertPopup" with PURCHASE_SUCCESS. Without a
-// catalogue item the card reads "Coming soon" and buys nothing. The shop's own work replaces it.
+// A single-item card of the shop (not the catalogue's Larkspire::ShopItem): fills itself from the
+// catalogue entry `id` when created and buys it through ItemManager::BuyItem. Children by name:
+// "BtnBuy/text" (the price) and, per reward, the reward's item id + "count".
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Ref.h"
 
-namespace engine {
-class Transform;
-class Text;
-}  // namespace engine
+namespace Larkspire {
+struct ShopItem;
+}
 
 class ShopItem : public engine::Component {
   public:
-    // The card "ShopItem{index}" with its title, what it gives and "Buy", under parent.
-    static ShopItem* Create(engine::Transform& parent, int index);
+    static constexpr const char* kNoItem = "HAS NO ITEM";
 
-    int index = 0;
-    engine::Ref<engine::Text> title;
-    engine::Ref<engine::Text> desc;  // what it gives
-
-    // Raised after a purchase of the card's item.
+    std::string id;  // the catalogue entry
+    // After every answer to a purchase of the card.
     engine::Event<> OnPurchased;
 
-    std::string ItemId() const { return "coin_pack_" + std::to_string(index + 1); }
-    // Fills the card from its catalogue item.
+    void Awake() override { Init(); }
     void Init();
-    // "Buy": answers whether anything was bought.
-    bool OnClickBuy();
+    // The buy button.
+    void OnClick();
+
+    // What both kinds of card do on their buy button: a catalogue entry is bought, a success
+    // thanks with "AlertPopup"; after any answer the map's coin counter refreshes and `answered`
+    // runs. An entry missing from the catalogue asserts and asks the store for nothing.
+    static void Purchase(const std::string& id, std::function<void()> answered);
+    // The catalogue entry, none without a store context or entry.
+    static const Larkspire::ShopItem* Entry(const std::string& id);
 
     std::string TypeName() const override { return "ShopItem"; }
 };

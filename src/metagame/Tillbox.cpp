@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/storage/Preferences.h"
+#include "metagame/HeartSystem.h"
 #include "metagame/IAPHelper.h"
 #include "metagame/TillboxContext.h"
 #include "platform/Debugger.h"
@@ -251,6 +253,7 @@ void Tillbox::UpdateInventory(const std::vector<std::string>& itemids) {
             Wallet::Gain(*item, "restore", 0);
         }
     }
+    ConvertHeartTime();
 }
 
 void Tillbox::DisableCashPurchase() {
@@ -299,7 +302,18 @@ bool Tillbox::Grant(const ShopItem& item, const std::string& transactionId, cons
     else
         engine::Log::Error("Tillbox.Grant - the grant of " + item.id + " (" + transactionId +
                            ") is not saved; the store keeps it pending");
+    ConvertHeartTime();
     return saved;
+}
+
+void Tillbox::ConvertHeartTime() {
+    const int hours = Wallet::GetItemCount(kHeartTimeItem);
+    if (hours <= 0 || InventoryItem::IsInfinite(hours)) return;
+    // The hours stay in the saved wallet until the timer holds them: a crash in between leaves
+    // them for the next grant to convert, never lost.
+    HeartSystem::AddHeartInfinityTime(static_cast<int>(std::min<long long>(hours * 60LL, INT32_MAX)));
+    Wallet::Use(kHeartTimeItem, hours, "store", 0);
+    Wallet::Save();
 }
 
 bool Tillbox::Recover(const std::string& productId, const std::string& transactionId) {

@@ -63,7 +63,11 @@ class Tillbox {
     // Grants a bought entry's rewards with the source word ("iap", "recovery") unless the
     // transaction was granted before, marks a payer, and saves. True when the grant (or the earlier
     // one) is on disk, so the store may hear "complete".
+    // Bought "hearttime" hours become infinite-lives minutes here, for every source of a bundle.
     static bool Grant(const ShopItem& item, const std::string& transactionId, const std::string& where);
+    // The wallet's "hearttime" hours, when it holds any, moved onto the infinite-lives timer.
+    static void ConvertHeartTime();
+    static constexpr const char* kHeartTimeItem = "hearttime";
     // A purchase the store reported with no request waiting for it: granted with "recovery".
     static bool Recover(const std::string& productId, const std::string& transactionId);
     static bool IsGranted(const std::string& transactionId);

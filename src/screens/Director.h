@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "metagame/PackSaleHelper.h"
 
 namespace Larkspire {
 struct InventoryItem;
@@ -23,7 +24,7 @@ class GameObject;
 
 class Director : public engine::Component {
   public:
-    static constexpr const char* kBeginnerBundleShowKey = "BEGINNER_BUNDLE_SHOW";
+    static constexpr const char* kBeginnerBundleShowKey = PackSaleHelper::BEGINNER_BUNDLE_SHOW;
     static constexpr const char* kClearInfoLogKey = "CLEAR_INFO_LOG_KEY";
     static constexpr const char* kTimeServicePath = "/api/time.php";
 

@@ -19,6 +19,7 @@
 #include "engine/ui/UiTweens.h"
 #include "leveldata/DataContainer.h"
 #include "leveldata/Root.h"
+#include "metagame/BundleItemPopupHandler.h"
 #include "metagame/CoinInfo.h"
 #include "metagame/DailyWheelPopupHandler.h"
 #include "metagame/PiggyBankItem.h"
@@ -44,7 +45,6 @@
 #include "screens/map/LevelWidget.h"
 #include "screens/map/MapChunks.h"
 #include "modules/pool/LSPool.h"
-#include "screens/popups/BundleItemPopupHandler.h"
 #include "screens/popups/ClaimPopupHandler.h"
 #include "screens/popups/ClearMiniPopup.h"
 

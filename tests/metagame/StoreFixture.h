@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/net/NetworkStatus.h"
@@ -54,9 +55,12 @@ inline const char* kStoreCatalogue = R"({
   ]
 })";
 
-class StoreTest : public ServicesTest {
+// Over any fixture made from ServicesTest (the popups' one, say); StoreTest is the plain one.
+template <typename Base>
+class StoreTestOn : public Base {
   public:  // the case tables reach the helpers
-    StoreTest() {
+    template <typename... Args>
+    explicit StoreTestOn(Args&&... args) : Base(std::forward<Args>(args)...) {
         engine::INetworkStatus::Install(network);
         Larkspire::Store::Tillbox::Reset();
         Larkspire::Store::IAPHelper::Reset();
@@ -64,7 +68,7 @@ class StoreTest : public ServicesTest {
         UseCatalogue(kStoreCatalogue);
         OrvModule::SceneDirector::Scene::IsLocked = false;
     }
-    ~StoreTest() override {
+    ~StoreTestOn() override {
         Larkspire::Store::IAPHelper::Reset();
         Larkspire::Store::Tillbox::Reset();
         sdk::PurchasingService::Install(nullptr);
@@ -76,20 +80,20 @@ class StoreTest : public ServicesTest {
     // prepared until a test does it.
     void UseCatalogue(const std::string& json) {
         network->reachable = false;
-        MakeStoreContext(engine::json::Json::parse(json));
-        Frames(1);
+        this->MakeStoreContext(engine::json::Json::parse(json));
+        this->Frames(1);
         network->reachable = true;
     }
 
     // Prepares the store and lets it answer.
     void Prepare() {
         Larkspire::Store::Tillbox::PrepareStore([this](const std::string& r) { prepared.push_back(r); });
-        Frames(3);
+        this->Frames(3);
     }
     // ItemManager::BuyItem, its answers collected.
     void Buy(const std::string& id, int frames = 4) {
         ItemManager::BuyItem(id, [this](bool ok) { bought.push_back(ok); });
-        Frames(frames);
+        this->Frames(frames);
     }
     int Count(const std::string& id) { return Larkspire::Wallet::GetItemCount(id); }
     std::vector<std::string> Calls(const std::string& op) { return StandIn::CallsOf(op); }
@@ -99,5 +103,7 @@ class StoreTest : public ServicesTest {
     std::vector<std::string> prepared;
     std::vector<bool> bought;
 };
+
+using StoreTest = StoreTestOn<ServicesTest>;
 
 }  // namespace support

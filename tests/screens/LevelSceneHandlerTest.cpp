@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/InputScript.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "metagame/PiggyBankItem.h"
 #include "metagame/QuestItem.h"
+#include "metagame/ShopBundleItem.h"
 #include "metagame/ShopItem.h"
 #include "metagame/StarChestHandler.h"
 #include "platform/StandIn.h"
@@ -300,6 +302,23 @@ TEST_F(LevelSceneHandlerTest, TheDataSetButtonSwitchesTheLevelData) {
     EXPECT_EQ(Root::Data()->TotalLevelCount(), 89);
     page->OnClickDataset();
     EXPECT_EQ(Root::GetPostfix(), "MASTER");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelSceneHandlerTest, TheStoreTabHoldsTheShopsCardsByCatalogueId) {
+    Enter();
+    std::vector<std::string> ids;
+    for (auto& item : page->shopItems) ids.push_back(item->id);
+    for (auto& bundle : page->bundleItems) ids.push_back(bundle->gameObject().name());
+    EXPECT_EQ(ids, (std::vector<std::string>{"coin_pack_1", "coin_pack_2", "coin_pack_3", "starter", "bundle_1"}));
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(ShopItem::Entry(id), nullptr);
+        EXPECT_NE(engine::InputScript::FindPath("StoreTab/" + id + "/BtnBuy"), nullptr);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "metagame/QuestHandler.h"
 #include "metagame/ShopBundleItem.h"
 #include "metagame/ShopItem.h"
+#include "metagame/ShopViews.h"
 #include "metagame/StarChestHandler.h"
 #include "screens/LevelSceneHandler.h"
 #include "screens/OptimizedScrollRect.h"
@@ -39,8 +40,11 @@ namespace LevelMapView {
 namespace {
 
 constexpr const char* kChunkTemplates[] = {"FirstLevel", "SecondLevel", "OtherLevel", "ComingSoon"};
-constexpr int kShopItems = 3;
-constexpr int kBundleItems = 2;
+// The store tab's cards by catalogue id, top down; the first bundle is the starter bundle.
+constexpr const char* kShopItemIds[] = {"coin_pack_1", "coin_pack_2", "coin_pack_3"};
+constexpr const char* kBundleItemIds[] = {"starter", "bundle_1"};
+constexpr float kShopItemStep = 130;
+constexpr float kBundleItemStep = 210;
 constexpr float kTabBarHeight = 130;
 constexpr float kTopBarHeight = 120;
 
@@ -275,10 +279,20 @@ LevelSceneHandler* BuildLevelPage(engine::Transform& pages, LevelOverlayHandler*
     AddImage(Stretched("Back", &storeTab->transform()), "panel", "5D4037");
     Label("Title", &storeTab->transform(), {0, -200}, {700, 80}, "Store", 60, "FFE082", {0.5f, 1});
     GameObject* packs = Node("Packs", &storeTab->transform(), {0, 340}, {700, 10});
-    for (int i = 0; i < kShopItems; ++i) page->shopItems.emplace_back(ShopItem::Create(packs->transform(), i));
-    GameObject* bundles = Node("Bundles", &storeTab->transform(), {0, -190}, {700, 10});
-    for (int i = 0; i < kBundleItems; ++i)
-        page->bundleItems.emplace_back(ShopBundleItem::Create(bundles->transform(), i));
+    float y = 0;
+    for (const char* id : kShopItemIds) {
+        page->shopItems.emplace_back(ShopViews::ItemCard(packs, id, ShopViews::RewardSlots(id), {0, y}));
+        y -= kShopItemStep;
+    }
+    GameObject* bundles = Node("Bundles", &storeTab->transform(), {0, -110}, {700, 10});
+    // The starter card (the first) sits below the others, so hiding it once bought leaves no gap.
+    const int bundleCount = static_cast<int>(std::size(kBundleItemIds));
+    for (int i = 0; i < bundleCount; ++i) {
+        const float row = static_cast<float>(i == 0 ? bundleCount - 1 : i - 1);
+        const char* id = kBundleItemIds[i];
+        page->bundleItems.emplace_back(
+            ShopViews::BundleCard(bundles, id, ShopViews::RewardSlots(id), {0, -kBundleItemStep * row}));
+    }
 
     // The map tab: background, the scrolling map, the marker and the map buttons.
     GameObject* levelTab = Stretched("LevelTab", &tabs->transform());

@@ -28,7 +28,6 @@
 #include "screens/play/MissionItemBase.h"
 #include "screens/play/StarHandler.h"
 #include "screens/popups/AlertPopupHandler.h"
-#include "screens/popups/BundleItemPopupHandler.h"
 #include "screens/popups/ClaimPopupHandler.h"
 #include "screens/popups/ClearMiniPopup.h"
 #include "screens/popups/ClearPopupHandler.h"
@@ -38,7 +37,6 @@
 #include "screens/popups/ExitPopupHandler.h"
 #include "screens/popups/FailPopupHandler.h"
 #include "screens/popups/PausePopupHandler.h"
-#include "screens/popups/PlaceholderPopup.h"
 #include "screens/popups/PopupAnimation.h"
 #include "screens/popups/PopupViewKit.h"
 #include "screens/popups/QuitPopupHandler.h"
@@ -456,23 +454,6 @@ QuestPopupHandler* GamePopupViews::BuildQuest(engine::Transform& parent) {
     h->actionButtonText = Ref<Text>(action->GetComponentInChildren<Text>(true));
     MakeButton("Cancel", s.card, {-130, -150}, {240, 100}, "Cancel", "757575",
                Call(h, &QuestPopupHandler::OnClickCancel));
-    return h;
-}
-
-PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, const std::string& name) {
-    PlaceholderPopup* h = nullptr;
-    Shell s;
-    if (name == BundleItemPopupHandler::NAME) {
-        BundleItemPopupHandler* b = nullptr;
-        s = MakeShell(parent, name, {kCardWidth, 420}, name, &b, "E3F2FD");
-        h = b;
-    } else {
-        s = MakeShell(parent, name, {kCardWidth, 420}, name, &h, "E3F2FD");
-    }
-    s.title->fontSize = 40;
-    Label("Text", s.card, {0, 40}, {560, 100}, "Coming soon", 36, "5D4037");
-    MakeButton("Close", s.card, {0, -110}, {300, 100}, "Close", "E53935",
-               Call(h, &PlaceholderPopup::OnClickClose));
     return h;
 }
 

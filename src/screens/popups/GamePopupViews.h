@@ -17,7 +17,6 @@ class ClearPopupHandler;
 class QuitPopupHandler;
 class UnlockQuestPopup;
 class QuestPopupHandler;
-class PlaceholderPopup;
 class SettingPopupHandler;
 class ExitPopupHandler;
 class ErrorPopupHandler;
@@ -54,6 +53,4 @@ class GamePopupViews {
     // rows "Row1" and "Row3" with their "Buy".
     static AddHeartPopupHandler* BuildAddHeart(engine::Transform& parent);
     static AddBoosterPopupHandler* BuildAddBooster(engine::Transform& parent);
-    // One of PlaceholderPopup::kNames: the card with its name and "Close".
-    static PlaceholderPopup* BuildPlaceholder(engine::Transform& parent, const std::string& name);
 };

@@ -2,9 +2,9 @@
 
 #include "metagame/AlertPopupManager.h"
 #include "metagame/PiggyBankViews.h"
+#include "metagame/ShopViews.h"
 #include "screens/popups/DailyWheelPopupView.h"
 #include "screens/popups/GamePopupViews.h"
-#include "screens/popups/PlaceholderPopup.h"
 
 void GamePopups::RegisterTypes() {
     // The popups are built in code (GamePopupViews): no template types to register.
@@ -32,8 +32,7 @@ void GamePopups::BuildAll(engine::Transform& popupParent) {
     GamePopupViews::BuildAddBooster(popupParent);
     DailyWheelPopupView::Build(popupParent);
     PiggyBankViews::BuildPopup(popupParent);
-    for (int i = 0; i < PlaceholderPopup::kNameCount; ++i)
-        GamePopupViews::BuildPlaceholder(popupParent, PlaceholderPopup::kNames[i]);
+    ShopViews::BuildPopups(popupParent);
     // The quest toasts drop over the play page and its popups.
     AlertPopupManager::Create(popupParent);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The game's popups of the play page and the level map, built in code as hidden children of a
 // scene's popup parent: the ready, start, pause, continue, fail, clear, quit, quest-unlock,
-// settings, exit, error, purchase alert, episode-clear and claim popups, the lives card and the
-// placeholder cards of the shop, boosters, wheel, bundle, piggy bank and star chest. Each dialog carries the
-// game's PopupAnimation.
+// settings, exit, error, purchase alert, episode-clear, claim and star-chest popups, the lives and
+// booster cards, the shop and bundle offer, the daily wheel and the piggy bank. Each dialog carries
+// the game's PopupAnimation.
 namespace engine {
 class Transform;
 }
