@@ -29,8 +29,6 @@ using namespace PopupViewKit;
 
 namespace {
 
-// Popups sit one above another from this order on (the popup manager lifts each new one).
-constexpr int kPopupOrder = 20;
 constexpr Vector2 kCard = {640, 820};
 
 // A bar of the bank's fill: the back, the filled front and the text over both.
@@ -64,22 +62,10 @@ PiggyBankItem* PiggyBankViews::DressWidget(GameObject& widget) {
 }
 
 PiggyBankPopupHandler* PiggyBankViews::BuildPopup(engine::Transform& parent) {
-    auto made = GameObject::Create(PiggyBankPopupHandler::NAME, &parent);
-    GameObject* popup = made.get();
-    popup->AddComponent<engine::RectTransform>()->Stretch();
-    // A drawing unit of its own, so the popup manager can lift it over the popup below.
-    auto* canvas = popup->AddComponent<engine::Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingOrder = kPopupOrder;
-    auto* h = popup->AddComponent<PiggyBankPopupHandler>();
-
-    Image* mask = AddImage(Stretched("Mask", popup), "", "000000CC");
-    GameObject* root = Stretched("Root", popup);
-    GameObject* card = Node("Card", root, {0, 0}, kCard);
-    Image* bg = AddImage(card, "popup_card", "FCE4EC", true);
-    AddImage(Node("Ribbon", card, {0, kCard.y * 0.5f - 10}, {kCard.x * 0.8f, 110}), "popup_ribbon", "D81B60")
-        ->raycastTarget = false;
-    Label("Title", card, {0, kCard.y * 0.5f - 6}, {kCard.x * 0.75f, 90}, "PIGGY BANK", 52, "FFFFFF");
+    PiggyBankPopupHandler* h = nullptr;
+    Shell shell = MakeShell(parent, PiggyBankPopupHandler::NAME, kCard, "PIGGY BANK", &h, "FCE4EC", "D81B60");
+    GameObject* card = shell.card;
+    GameObject* root = shell.root;
 
     // The popup's own coin counter, in the card's top left corner.
     GameObject* coins = Node("Coins", card, {-180, 300}, {220, 70});
@@ -123,10 +109,5 @@ PiggyBankPopupHandler* PiggyBankViews::BuildPopup(engine::Transform& parent) {
     // the layout pass leaves the flying coins where their tweens put them.
     info->coinContainer = Ref<GameObject>(GameObject::Create("FlyingCoins", root).get());
 
-    // Added after its parts so its creation measures the card.
-    auto* animation = popup->AddComponent<PopupAnimation>();
-    animation->_root = Ref<engine::RectTransform>(root->GetComponent<engine::RectTransform>());
-    animation->maskImage = Ref<Image>(mask);
-    animation->bg = Ref<Image>(bg);
     return h;
 }

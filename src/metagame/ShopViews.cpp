@@ -18,8 +18,11 @@
 #include "metagame/ShopItem.h"
 #include "metagame/ShopPopupHandler.h"
 #include "screens/popups/PopupAnimation.h"
+#include "screens/popups/PopupViewKit.h"
 
 namespace ShopViews {
+using namespace PopupViewKit;
+
 namespace {
 
 using engine::GameObject;
@@ -27,9 +30,6 @@ using engine::Image;
 using engine::Ref;
 using engine::Text;
 using engine::Vector2;
-
-// The popups sit one above another from this order on (the popup manager lifts each new one).
-constexpr int kPopupOrder = 20;
 
 // The picture of a reward a card shows; an unknown item draws the placeholder of its own id.
 std::string RewardIcon(const std::string& itemId) {
@@ -48,100 +48,10 @@ std::string RewardIcon(const std::string& itemId) {
     return found != icons.end() ? found->second : itemId;
 }
 
-engine::Color Hex(const char* hex) {
-    return engine::Color::FromHex(hex).value_or(engine::Color::white);
-}
-
-GameObject* Node(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
-    auto o = GameObject::Create(name, parent);
-    auto* rect = o->AddComponent<engine::RectTransform>();
-    rect->anchoredPosition = pos;
-    rect->sizeDelta = size;
-    return o.get();
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-    auto o = GameObject::Create(name, parent);
-    o->AddComponent<engine::RectTransform>()->Stretch();
-    return o.get();
-}
-
-Image* AddImage(GameObject* o, const std::string& sprite, const char* color = "FFFFFF", bool sliced = false) {
-    auto* image = o->AddComponent<Image>();
-    if (!sprite.empty()) image->SetSprite(engine::Sprites::FindOrPlaceholder(sprite));
-    image->SetColor(Hex(color));
-    if (sliced) image->type = Image::Type::Sliced;
-    image->raycastTarget = false;
-    return image;
-}
-
-Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
-            float fontSize, const char* color, engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    auto* t = Node(name, parent, pos, size)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->SetColor(Hex(color));
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
-// A button with its word in the child `labelName`.
-GameObject* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
-                       const std::string& label, const char* color, std::function<void()> onClick,
-                       const std::string& labelName = "Label") {
-    GameObject* o = Node(name, parent, pos, size);
-    Image* face = AddImage(o, "button", color, true);
-    face->raycastTarget = true;
-    auto* button = o->AddComponent<engine::Button>();
-    button->targetGraphic = Ref<engine::Graphic>(face);
-    if (onClick) button->onClick.AddListener(std::move(onClick));
-    Label(labelName, o, {0, 0}, size, label, size.y * 0.4f, "FFFFFF");
-    return o;
-}
-
-template <typename T>
-std::function<void()> Call(T* target, void (T::*method)()) {
-    return [self = Ref<T>(target), method] {
-        if (T* t = self.get_if()) (t->*method)();
-    };
-}
-
-struct Shell {
-    GameObject* card = nullptr;
-    Text* title = nullptr;
-};
-
-// The popup object with its handler, the dimming mask, the sliding root with its card and title.
-template <typename H>
-Shell MakeShell(engine::Transform& parent, const std::string& name, Vector2 cardSize,
-                const std::string& title, H** handler, const char* cardColor) {
-    auto popup = GameObject::Create(name, &parent);
-    popup->AddComponent<engine::RectTransform>()->Stretch();
-    auto* canvas = popup->AddComponent<engine::Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingOrder = kPopupOrder;
-    *handler = popup->AddComponent<H>();
-    Image* mask = AddImage(Stretched("Mask", popup.get()), "", "000000CC");
-    mask->raycastTarget = true;  // the page behind takes no clicks
-    GameObject* root = Stretched("Root", popup.get());
-    Shell s;
-    s.card = Node("Card", root, {0, 0}, cardSize);
-    Image* bg = AddImage(s.card, "popup_card", cardColor, true);
-    bg->raycastTarget = true;
-    AddImage(Node("Ribbon", s.card, {0, cardSize.y * 0.5f - 10}, {520, 110}), "popup_ribbon");
-    s.title = Label("Title", s.card, {0, cardSize.y * 0.5f - 6}, {480, 90}, title, 52, "FFFFFF");
-    auto* animation = popup->AddComponent<PopupAnimation>();
-    animation->_root = Ref<engine::RectTransform>(root->GetComponent<engine::RectTransform>());
-    animation->maskImage = Ref<Image>(mask);
-    animation->bg = Ref<Image>(bg);
-    return s;
-}
-
 // One reward: its picture and the count text "count" under an object named by the reward's id.
 void RewardSlot(GameObject* parent, const std::string& itemId, Vector2 pos, float size) {
     GameObject* slot = Node(itemId, parent, pos, {size, size + 30});
-    AddImage(Node("icon", slot, {0, 14}, {size, size}), RewardIcon(itemId))->preserveAspect = true;
+    AddDecor(Node("icon", slot, {0, 14}, {size, size}), RewardIcon(itemId))->preserveAspect = true;
     Label("count", slot, {0, -size * 0.5f}, {size + 30, 34}, "", 28, "3E2723");
 }
 
@@ -168,10 +78,10 @@ ShopItem* ItemCard(GameObject* parent, const std::string& id, const std::vector<
                    Vector2 pos) {
     GameObject* card = Node(id, parent, pos, {kCardWidth, kItemCardHeight});
     card->SetActive(false);  // wakes (and fills itself) once it has its id
-    AddImage(card, "popup_card", "FFE0B2", true);
+    AddDecor(card, "popup_card", "FFE0B2", true);
     float x = -kCardWidth * 0.5f + 70;
     for (const std::string& reward : rewards) {
-        AddImage(Node(reward + "icon", card, {x, 0}, {80, 80}), RewardIcon(reward))->preserveAspect = true;
+        AddDecor(Node(reward + "icon", card, {x, 0}, {80, 80}), RewardIcon(reward))->preserveAspect = true;
         Label(reward + "count", card, {x + 130, 0}, {160, 70}, "", 44, "5D4037",
               engine::TextAnchor::MiddleLeft);
         x += 260;
@@ -188,11 +98,11 @@ ShopBundleItem* BundleCard(GameObject* parent, const std::string& id, const std:
                            Vector2 pos) {
     GameObject* card = Node(id, parent, pos, {kCardWidth, kBundleCardHeight});
     card->SetActive(false);  // wakes (and fills itself) once it has its id and picture
-    AddImage(card, "popup_card", "B3E5FC", true);
+    AddDecor(card, "popup_card", "B3E5FC", true);
     Label("name", card, {-60, kBundleCardHeight * 0.5f - 35}, {340, 50}, "", 34, "01579B",
           engine::TextAnchor::MiddleLeft);
     Image* icon =
-        AddImage(Node("icon", card, {-kCardWidth * 0.5f + 80, -15}, {130, 130}), "img_bundle_" + id);
+        AddDecor(Node("icon", card, {-kCardWidth * 0.5f + 80, -15}, {130, 130}), "img_bundle_" + id);
     icon->preserveAspect = true;
     // The rewards in a row right of the picture, under the name and the buy button; "hearttime"
     // stands among them.
@@ -252,33 +162,33 @@ BundleItemPopupHandler* BuildBundle(engine::Transform& parent) {
     MakeButton("Close", s.card, {cardSize.x * 0.5f - 40, cardSize.y * 0.5f - 20}, {84, 84}, "X", "E53935",
                Call(h, &BundleItemPopupHandler::OnClickClose));
 
-    Image* icon = AddImage(Node("Bundle", s.card, {-130, 190}, {260, 260}), "img_bundle_starter");
+    Image* icon = AddDecor(Node("Bundle", s.card, {-130, 190}, {260, 260}), "img_bundle_starter");
     icon->preserveAspect = true;
     h->bundleIcon = Ref<Image>(icon);
-    Image* badge = AddImage(Node("Badge", s.card, {-235, 305}, {130, 130}), "img_50off");
+    Image* badge = AddDecor(Node("Badge", s.card, {-235, 305}, {130, 130}), "img_50off");
     badge->preserveAspect = true;
     h->badge = Ref<Image>(badge);
 
     // What the offer gives: coins, a pre-level booster and an in-level one.
     GameObject* coins = Node("Coins", s.card, {150, 270}, {260, 90});
-    AddImage(Node("Icon", coins, {-90, 0}, {72, 72}), "coin");
+    AddDecor(Node("Icon", coins, {-90, 0}, {72, 72}), "coin");
     h->coinAmount = Ref<Text>(
         Label("Amount", coins, {40, 0}, {180, 70}, "", 48, "5D4037", engine::TextAnchor::MiddleLeft));
     GameObject* ready = Node("ReadyBooster", s.card, {150, 170}, {260, 90});
-    AddImage(Node("Icon", ready, {-90, 0}, {72, 72}), "icon_booster_rainbow")->preserveAspect = true;
+    AddDecor(Node("Icon", ready, {-90, 0}, {72, 72}), "icon_booster_rainbow")->preserveAspect = true;
     h->readyBoosterAmount = Ref<Text>(
         Label("Amount", ready, {40, 0}, {180, 70}, "", 44, "5D4037", engine::TextAnchor::MiddleLeft));
     GameObject* ingame = Node("IngameBooster", s.card, {150, 70}, {260, 90});
-    AddImage(Node("Icon", ingame, {-90, 0}, {72, 72}), "obj_hammer")->preserveAspect = true;
+    AddDecor(Node("Icon", ingame, {-90, 0}, {72, 72}), "obj_hammer")->preserveAspect = true;
     h->ingameBoosterAmount = Ref<Text>(
         Label("Amount", ingame, {40, 0}, {180, 70}, "", 44, "5D4037", engine::TextAnchor::MiddleLeft));
 
     GameObject* green = Node("DescGreen", s.card, {0, -90}, {560, 110});
-    AddImage(green, "popup_card", "C8E6C9", true);
+    AddDecor(green, "popup_card", "C8E6C9", true);
     Label("Text", green, {0, 0}, {520, 100}, "Once only: a head start at half price!", 32, "1B5E20");
     h->descGreen = Ref<GameObject>(green);
     GameObject* brown = Node("DescBrown", s.card, {0, -90}, {560, 110});
-    AddImage(brown, "popup_card", "D7CCC8", true);
+    AddDecor(brown, "popup_card", "D7CCC8", true);
     Label("Text", brown, {0, 0}, {520, 100}, "Tools to beat this level, 40% off!", 32, "3E2723");
     h->descBrown = Ref<GameObject>(brown);
 

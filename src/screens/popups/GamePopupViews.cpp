@@ -60,8 +60,6 @@ using namespace PopupViewKit;
 
 namespace {
 
-// The popups sit one above another from this order on (the popup manager lifts each new one).
-constexpr int kPopupOrder = 20;
 constexpr float kCardWidth = 640;
 
 // A switch that is on while its sound is off: a round box with a cross while on.
@@ -79,48 +77,6 @@ engine::Toggle* MakeToggle(const std::string& name, GameObject* parent, Vector2 
     toggle->graphic = Ref<engine::Graphic>(cross);
     toggle->onValueChanged.AddListener(std::move(onChange));
     return toggle;
-}
-
-struct Shell {
-    GameObject* popup = nullptr;
-    GameObject* root = nullptr;  // moved by the animation
-    GameObject* card = nullptr;  // the dialog's parts sit on it
-    Image* bg = nullptr;
-    Text* title = nullptr;
-    PopupAnimation* animation = nullptr;
-};
-
-// The popup object with its handler, the mask, the sliding root and its card.
-template <typename H>
-Shell MakeShell(engine::Transform& parent, const std::string& name, Vector2 cardSize,
-                const std::string& title, H** handler, const char* cardColor = "FFF8E1") {
-    Shell s;
-    auto popup = GameObject::Create(name, &parent);
-    s.popup = popup.get();
-    s.popup->AddComponent<engine::RectTransform>()->Stretch();
-    // A drawing unit of its own, so the popup manager can lift it over the popup below.
-    auto* canvas = s.popup->AddComponent<engine::Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingOrder = kPopupOrder;
-    *handler = s.popup->AddComponent<H>();
-
-    GameObject* mask = Stretched("Mask", s.popup);
-    Image* maskImage = AddImage(mask, "", "000000CC");  // no sprite: one flat colour
-    s.root = Stretched("Root", s.popup);
-    s.card = Node("Card", s.root, {0, 0}, cardSize);
-    s.bg = AddImage(s.card, "popup_card", cardColor, true);
-    // The title's ribbon takes no clicks: the close button overlaps its end.
-    AddImage(Node("Ribbon", s.card, {0, cardSize.y * 0.5f - 10}, {kCardWidth * 0.8f, 110}), "popup_ribbon")
-        ->raycastTarget = false;
-    s.title =
-        Label("Title", s.card, {0, cardSize.y * 0.5f - 6}, {kCardWidth * 0.75f, 90}, title, 52, "FFFFFF");
-
-    // Added after its parts so its creation measures the card.
-    s.animation = s.popup->AddComponent<PopupAnimation>();
-    s.animation->_root = Ref<engine::RectTransform>(s.root->GetComponent<engine::RectTransform>());
-    s.animation->maskImage = Ref<Image>(maskImage);
-    s.animation->bg = Ref<Image>(s.bg);
-    return s;
 }
 
 MissionItemBase* MakeGoal(GameObject* parent, const std::string& name, Vector2 pos) {
