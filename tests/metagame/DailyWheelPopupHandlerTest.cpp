@@ -22,6 +22,7 @@
 #include "leveldata/Root.h"
 #include "metagame/Wallet.h"
 #include "screens/popups/PopupsFixture.h"
+#include "support/ForwardingPreferences.h"
 
 namespace {
 
@@ -31,31 +32,18 @@ using std::chrono::minutes;
 using W = DailyWheelPopupHandler;
 
 // The SQLite store, with what each Save made durable: the wallet's text and the stored day.
-class SaveJournal : public engine::PreferencesStore {
+class SaveJournal : public support::ForwardingPreferences {
   public:
     struct Written {
         std::string wallet;
         bool dayStored;
     };
-    explicit SaveJournal(std::unique_ptr<engine::PreferencesStore> inner) : inner_(std::move(inner)) {}
-    int GetInt(const std::string& k, int d) const override { return inner_->GetInt(k, d); }
-    float GetFloat(const std::string& k, float d) const override { return inner_->GetFloat(k, d); }
-    std::string GetString(const std::string& k, const std::string& d) const override {
-        return inner_->GetString(k, d);
-    }
-    void SetInt(const std::string& k, int v) override { inner_->SetInt(k, v); }
-    void SetFloat(const std::string& k, float v) override { inner_->SetFloat(k, v); }
-    void SetString(const std::string& k, const std::string& v) override { inner_->SetString(k, v); }
-    bool HasKey(const std::string& k) const override { return inner_->HasKey(k); }
-    void DeleteKey(const std::string& k) override { inner_->DeleteKey(k); }
+    using ForwardingPreferences::ForwardingPreferences;
     bool Save() override {
-        saves.push_back({inner_->GetString("wallet_inventory", ""), inner_->HasKey("DAILY_REWARD_KEY")});
-        return inner_->Save();
+        saves.push_back({inner().GetString("wallet_inventory", ""), inner().HasKey("DAILY_REWARD_KEY")});
+        return ForwardingPreferences::Save();
     }
     std::vector<Written> saves;
-
-  private:
-    std::unique_ptr<engine::PreferencesStore> inner_;
 };
 
 // The device is 9 h ahead of UTC: 14:30 UTC on 10 March is 23:30 local, half an hour before the

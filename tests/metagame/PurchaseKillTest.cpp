@@ -11,6 +11,7 @@
 #include "metagame/StoreFixture.h"
 #include "sdk/store/SimulatedStore.h"
 #include "sdk/store/StoreSheet.h"
+#include "support/ForwardingPreferences.h"
 
 namespace {
 
@@ -18,24 +19,11 @@ using sdk::SimulatedStore;
 using Step = sdk::SimulatedStore::Step;
 
 // The SQLite store whose saves can be made to fail (a full disk, or the process dying before it).
-class FlakyPreferences : public engine::PreferencesStore {
+class FlakyPreferences : public support::ForwardingPreferences {
   public:
-    explicit FlakyPreferences(std::unique_ptr<engine::SqlitePreferences> inner) : inner_(std::move(inner)) {}
-    int GetInt(const std::string& k, int d) const override { return inner_->GetInt(k, d); }
-    float GetFloat(const std::string& k, float d) const override { return inner_->GetFloat(k, d); }
-    std::string GetString(const std::string& k, const std::string& d) const override {
-        return inner_->GetString(k, d);
-    }
-    void SetInt(const std::string& k, int v) override { inner_->SetInt(k, v); }
-    void SetFloat(const std::string& k, float v) override { inner_->SetFloat(k, v); }
-    void SetString(const std::string& k, const std::string& v) override { inner_->SetString(k, v); }
-    bool HasKey(const std::string& k) const override { return inner_->HasKey(k); }
-    void DeleteKey(const std::string& k) override { inner_->DeleteKey(k); }
-    bool Save() override { return failing ? false : inner_->Save(); }
+    using ForwardingPreferences::ForwardingPreferences;
+    bool Save() override { return failing ? false : ForwardingPreferences::Save(); }
     bool failing = false;
-
-  private:
-    std::unique_ptr<engine::SqlitePreferences> inner_;
 };
 
 class PurchaseKillTest : public support::StoreTest {
