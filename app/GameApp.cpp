@@ -194,7 +194,8 @@ std::string Joined(const std::vector<std::string>& names) {
     return out;
 }
 
-// --popup: opens its popup once the first page has entered and no page change runs. Answers false
+// --popup: opens its popup once the first page has entered and no page or popup change runs (a
+// popup the page opens on its own, the daily wheel say, would refuse it). Answers false
 // (with the reason printed) when no popup has that name by then.
 class PopupOpener {
   public:
@@ -203,7 +204,9 @@ class PopupOpener {
             param_ = engine::JsonToValue(*engine::json::Parse(options.popupParam));
     }
     bool Step() {
-        if (name_.empty() || done_ || !PageManager::CurrentPage() || PageManager::IsChanging()) return true;
+        if (name_.empty() || done_ || !PageManager::CurrentPage() || PageManager::IsChanging() ||
+            PopupManager::IsChanging())
+            return true;
         done_ = true;
         if (!PopupManager::Has(name_)) {
             std::fprintf(stderr, "floe: --popup: no popup named %s in this scene\n", name_.c_str());
