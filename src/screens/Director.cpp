@@ -36,7 +36,7 @@
 #include "screens/Define.h"
 #include "screens/Function.h"
 #include "services/AdManager.h"
-#include "services/AnalyticsEvent.h"
+#include "services/FirebaseEvent.h"
 #include "services/FirebaseAnalyticsHelper.h"
 #include "services/FirebaseInitializer.h"
 #include "services/GameAnalytics.h"
@@ -143,7 +143,7 @@ void Director::Awake() {
 void Director::OnEnable() {
     changeItem = Larkspire::Wallet::itemChangedCallback().Subscribe(
         [this](const Larkspire::InventoryItem* item, int change) { OnChangeItem(item, change); });
-    logEventToAnalytics = AnalyticsEvent::OnLogEvent().Subscribe(
+    logEventToAnalytics = FirebaseEvent::OnLogEvent().Subscribe(
         [this](const std::string& name) { OnLogEventToAnalytics(name); });
 }
 

@@ -6,7 +6,7 @@
 #include "engine/storage/Preferences.h"
 #include "metagame/Tillbox.h"
 #include "services/GameAnalytics.h"
-#include "services/AnalyticsEvent.h"
+#include "services/FirebaseEvent.h"
 #include "services/FirebaseAnalyticsHelper.h"
 #include "support/Services.h"
 
@@ -36,10 +36,10 @@ TEST_F(StandInTest, StoreHasNoPayer) {
 }
 
 TEST_F(StandInTest, AnalyticsEventReachesOnlyListeners) {
-    AnalyticsEvent::FireOnLogEvent("nobody");
+    FirebaseEvent::FireOnLogEvent("nobody");
     std::vector<std::string> seen;
-    auto sub = AnalyticsEvent::OnLogEvent().Subscribe([&](const std::string& name) { seen.push_back(name); });
-    AnalyticsEvent::FireOnLogEvent("level_start");
+    auto sub = FirebaseEvent::OnLogEvent().Subscribe([&](const std::string& name) { seen.push_back(name); });
+    FirebaseEvent::FireOnLogEvent("level_start");
     EXPECT_EQ(seen, std::vector<std::string>{"level_start"});
 }
 

@@ -33,7 +33,7 @@
 #include "screenfw/widgets/BannerAnchor.h"
 #include "sdk/social/RecordingSocial.h"
 #include "services/AdManager.h"
-#include "services/AnalyticsEvent.h"
+#include "services/FirebaseEvent.h"
 #include "services/FirebaseInitializer.h"
 #include "support/AdFronts.h"
 #include "support/LevelData.h"
@@ -346,7 +346,7 @@ TEST_F(DirectorTest, AnalyticsRelayWaitsASecondThenAtMostNineMore) {
     Returning();
     Boot();
     FirebaseInitializer::SetFinishedCheckFirebase(false);
-    AnalyticsEvent::FireOnLogEvent("tutorial_begin");
+    FirebaseEvent::FireOnLogEvent("tutorial_begin");
     Frames(60 * 9);
     EXPECT_TRUE(StandIn::CallsOf("FirebaseAnalyticsHelper::LogEvent").empty());
     Frames(60 * 2);
@@ -354,7 +354,7 @@ TEST_F(DirectorTest, AnalyticsRelayWaitsASecondThenAtMostNineMore) {
               std::vector<std::string>{"FirebaseAnalyticsHelper::LogEvent [\"tutorial_begin\"]"});
     FirebaseInitializer::SetFinishedCheckFirebase(true);
     FirebaseInitializer::SetCheckAndFixedFirebase(false);
-    AnalyticsEvent::FireOnLogEvent("level_start");
+    FirebaseEvent::FireOnLogEvent("level_start");
     Frames(90);
     EXPECT_EQ(StandIn::CallsOf("FirebaseAnalyticsHelper::LogEvent").size(), 1u)
         << "not usable: only a debug line";

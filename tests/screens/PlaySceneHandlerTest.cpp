@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <set>
 
@@ -23,7 +25,8 @@
 #include "screens/TutorialHandler.h"
 #include "screens/play/MissionItem.h"
 #include "screens/play/PlayOverlayView.h"
-#include "services/AnalyticsEvent.h"
+#include "engine/storage/DataFolder.h"
+#include "services/FirebaseEvent.h"
 #include "support/LevelData.h"
 #include "support/TestEngine.h"
 
@@ -109,7 +112,14 @@ TEST_F(PlaySceneEnterTest, StartingNamesTheStageWithoutBlanksAndReadiesTheRecord
     EXPECT_EQ(page->authorString, "000_NORMAL/000_theme0/1@fl oe");
     EXPECT_EQ(ZeltHelper::StageName(), "000_NORMAL/000_theme0/1@floe");
     EXPECT_EQ(Larkspire::Profile::LastStageName(), "000_NORMAL/000_theme0/1@floe");
-    EXPECT_EQ(StandIn::CallsOf("GameStatsEventHandler::SendClearInfoEvent").size(), 1u);
+    {
+        std::ifstream file(engine::DataFolder::Path() / "gameanalytics.log");
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("\"design\",\"id\":\"clearinfo:-1:000_theme0:001\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"progression\",\"status\":\"Start\",\"names\":[\"000_theme0\",\"001\"]"),
+                  std::string::npos)
+            << text;
+    }
     EXPECT_EQ(Root::Data()->gameData->record().RecentPlayedLevel, 1);
     EXPECT_EQ(Root::Data()->currentTheme, Root::Data()->ThemeAt(0));
     EXPECT_NE(
@@ -303,7 +313,7 @@ TEST_F(PlaySceneEnterTest, LeavingClosesUpAndForgetsTheGame) {
 TEST_F(PlaySceneEnterTest, RetentionEventsOnTheSecondThirdAndSeventhDayOnceEach) {
     std::vector<std::string> fired;
     auto sub =
-        AnalyticsEvent::OnLogEvent().Subscribe([&](const std::string& name) { fired.push_back(name); });
+        FirebaseEvent::OnLogEvent().Subscribe([&](const std::string& name) { fired.push_back(name); });
     const auto now = engine::Time::UtcNow();
     for (int days : {1, 2, 2, 3, 7, 7, 8}) {
         Larkspire::Profile::InstallTime(now - std::chrono::hours(24 * days + 1));
