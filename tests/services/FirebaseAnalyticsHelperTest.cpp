@@ -30,6 +30,8 @@ class FirebaseAnalyticsHelperTest : public support::ServicesTest {
     FirebaseAnalyticsHelperTest() {
         FirebaseAnalyticsHelper::Reset();
         FirebaseInitializer::Reset();
+        FirebaseInitializer::SetCheckAndFixedFirebase(true);  // usable unless a test runs the check
+        FirebaseInitializer::SetFinishedCheckFirebase(true);
         sdk::Analytics::Install(analytics);
         sdk::PushMessaging::Install(push);
         FirebaseAnalyticsHelper::Subscribe();
@@ -61,6 +63,7 @@ class FirebaseAnalyticsHelperTest : public support::ServicesTest {
 
     // Runs the whole start-up: the component, the check answered "available" at once.
     void StartUp() {
+        FirebaseInitializer::Reset();
         FirebaseInitializer::Init();
         MakeGateway();
         FramesUntilChecked();
@@ -88,6 +91,7 @@ TEST_F(FirebaseAnalyticsHelperTest, ConsentCountryWithoutTermsDropsAndKeepsNothi
         SetCountry(c.country);
         Platform::IsTOSAgreed(c.terms);
         FirebaseAnalyticsHelper::Reset();  // the consent property of the line above
+        analytics->Clear();                 // and its event-log event
         FirebaseAnalyticsHelper::logEvent("gate", {1});
         FirebaseAnalyticsHelper::SetUserProperty("k", "v");
         EXPECT_EQ(Events().size(), c.passes ? 1u : 0u);
@@ -125,6 +129,7 @@ TEST_F(FirebaseAnalyticsHelperTest, StartUpNamesTheUserThenSendsVersionsThenTheR
     FirebaseAnalyticsHelper::SetUserProperty("first", "1");
     FirebaseAnalyticsHelper::SetUserProperty("second", "2");
     analytics->ScriptCheck(sdk::Analytics::kAvailable, 3);
+    FirebaseInitializer::Reset();
     MakeGateway();
     FirebaseInitializer::Init();
     Frames(3);
@@ -231,8 +236,8 @@ TEST_F(FirebaseAnalyticsHelperTest, PauseLogsTheSessionAndCountsTheStretchOnce) 
     engine::Preferences::SetFloat("AccumSessionTime", 100.f);
     Profile::AccumSessionTime(100.f);
     Profile::AccumSessionCount(4);
-    Profile::DailySessionCount(2);
     Frames(30);
+    const int dailyCount = Profile::DailySessionCount();
     const float daily = Profile::DailySessionTime();
     const float stretch = Profile::AccumSessionTime() - 100.f;
     ASSERT_GT(stretch, 0.f);
@@ -246,7 +251,7 @@ TEST_F(FirebaseAnalyticsHelperTest, PauseLogsTheSessionAndCountsTheStretchOnce) 
     EXPECT_EQ(session.params[3].first, "v4");
     EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("AccumSessionTime"), 100.f + stretch);
     EXPECT_EQ(Profile::AccumSessionCount(), 5);
-    EXPECT_EQ(Profile::DailySessionCount(), 3);
+    EXPECT_EQ(Profile::DailySessionCount(), dailyCount + 1);
 }
 
 TEST_F(FirebaseAnalyticsHelperTest, AStagePausedAndNeverEndedIsReportedByTheNextStart) {
