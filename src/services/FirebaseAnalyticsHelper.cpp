@@ -88,6 +88,17 @@ const std::string& FirebaseAnalyticsHelper::StageName() {
 }
 
 void FirebaseAnalyticsHelper::logEvent(const std::string& eventName, const std::vector<engine::Value>& ps) {
+    // The callers' tests still read this record; they move to the recording service next.
+    StandIn::Call("FirebaseAnalyticsHelper::logEvent", {eventName, engine::Value(ps)});
+    Dispatch(eventName, ps);
+}
+
+void FirebaseAnalyticsHelper::LogEvent(const std::string& eventName) {
+    StandIn::Call("FirebaseAnalyticsHelper::LogEvent", {eventName});
+    Dispatch(eventName, {});
+}
+
+void FirebaseAnalyticsHelper::Dispatch(const std::string& eventName, const std::vector<engine::Value>& ps) {
     if (!PassesConsentGate("event " + eventName)) return;
     std::string name = eventName;
     std::replace(name.begin(), name.end(), '.', '_');
@@ -97,6 +108,7 @@ void FirebaseAnalyticsHelper::logEvent(const std::string& eventName, const std::
 }
 
 void FirebaseAnalyticsHelper::SetUserProperty(const std::string& key, const std::string& value) {
+    StandIn::Call("FirebaseAnalyticsHelper::SetUserProperty", {key, value});
     if (!PassesConsentGate("user property " + key)) return;
     if (S().isDoneReserve)
         sdk::Analytics::Current()->SetUserProperty(key, value);

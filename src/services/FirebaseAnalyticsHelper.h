@@ -32,7 +32,7 @@ class FirebaseAnalyticsHelper : public engine::Component {
     // Consent gate, dots to underscores, then the service when the back end is usable.
     static void logEvent(const std::string& eventName, const std::vector<engine::Value>& ps = {});
     // An event without parameters.
-    static void LogEvent(const std::string& eventName) { logEvent(eventName, {}); }
+    static void LogEvent(const std::string& eventName);
     // Consent gate; to the service once the start-up step is done, else reserved.
     static void SetUserProperty(const std::string& key, const std::string& value);
     static void ReserveUserProperty(const std::string& key, const std::string& value);
@@ -69,6 +69,8 @@ class FirebaseAnalyticsHelper : public engine::Component {
     std::string TypeName() const override { return "FirebaseAnalyticsHelper"; }
 
   private:
+    // The gate, the rename and the send of both event calls.
+    static void Dispatch(const std::string& eventName, const std::vector<engine::Value>& ps);
     engine::Routine StartUp();
     static engine::Routine OnSessionEnd();
 };

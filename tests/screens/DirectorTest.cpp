@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -33,6 +35,7 @@
 #include "screenfw/widgets/BannerAnchor.h"
 #include "sdk/social/RecordingSocial.h"
 #include "services/AdManager.h"
+#include "engine/storage/DataFolder.h"
 #include "services/FirebaseEvent.h"
 #include "services/FirebaseInitializer.h"
 #include "support/AdFronts.h"
@@ -132,7 +135,15 @@ TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
     EXPECT_TRUE(Larkspire::Alarm::Entrys().empty()) << "an earlier run's reminder is cancelled";
     EXPECT_EQ(Engine().TargetFrameRate(), 60);
     EXPECT_EQ(engine::TweenManager::Capacity(), (std::pair<int, int>{3000, 1000}));
-    EXPECT_EQ(StandIn::CallsOf("FirebaseInitializer::InitBAAS").size(), 1u) << "the platform starts once";
+    {
+        std::ifstream file(engine::DataFolder::Path() / "analytics.log");
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        size_t checks = 0;
+        for (size_t at = text.find("\"kind\":\"check\""); at != std::string::npos;
+             at = text.find("\"kind\":\"check\"", at + 1))
+            ++checks;
+        EXPECT_EQ(checks, 1u) << "the platform starts the analytics back end once";
+    }
     EXPECT_FALSE(Root::GetPostfix().empty());
     ASSERT_TRUE(Root::Data());
     EXPECT_EQ(social->Calls(), std::vector<std::string>{"init"}) << "the activation waits for the start";
