@@ -3,7 +3,10 @@
 // tokens, the session event at a pause, stage events, consent properties and quit.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -318,6 +321,30 @@ TEST_F(FirebaseAnalyticsHelperTest, QuitUnsubscribesTokensAndReleasesTheService)
     gateway->GetComponent<FirebaseAnalyticsHelper>()->OnApplicationQuit();
     EXPECT_EQ(push->TokenSubscribers(), 0);
     EXPECT_EQ(analytics->Calls("release").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The check's result is written before the flag that it finished: a reader on another thread that
+// sees the flag also sees the result (run under ThreadSanitizer as well).
+TEST_F(FirebaseAnalyticsHelperTest, AReaderThatSeesTheCheckFinishedSeesItsResult) {
+    FirebaseInitializer::Reset();
+    analytics->ScriptCheck(sdk::Analytics::kAvailable, 1);
+    std::atomic<bool> finished{false}, usable{false};
+    std::thread reader([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!FirebaseInitializer::FinishedCheckFirebase() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        finished = FirebaseInitializer::FinishedCheckFirebase();
+        usable = FirebaseInitializer::CheckAndFixedFirebase();
+    });
+    FirebaseInitializer::Init();
+    FramesUntilChecked();
+    reader.join();
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(usable);
 }
 
 }  // namespace
