@@ -1,6 +1,6 @@
 #pragma once
-// The second analytics service, first cut: its start and its business events are recorded,
-// nothing is sent.
+// The second analytics service's start (a recorded call) and its business events (to the service,
+// also recorded).
 #include <string>
 
 class GameAnalytics {

@@ -226,7 +226,8 @@ TEST_F(FirebaseAnalyticsHelperTest, PushTokensAreCutInPiecesOf64AndReachBothSubs
         ASSERT_EQ(Events().size(), 1u);
         EXPECT_EQ(Events()[0].name, "devicetoken");
         std::vector<size_t> lengths;
-        for (const auto& [key, value] : Events()[0].params) lengths.push_back(value.size());
+        const AnalyticsParameters pieces = Events()[0].params;
+        for (const auto& [key, value] : pieces) lengths.push_back(value.size());
         EXPECT_EQ(lengths, c.pieces);
         EXPECT_EQ(first.back(), token);
         EXPECT_EQ(second.back(), token);
@@ -296,7 +297,7 @@ TEST_F(FirebaseAnalyticsHelperTest, EndStageReportsTheResultAndWithoutAStageOnly
         Frames(10);
         FirebaseAnalyticsHelper::endStageEvent(c.state, c.stars);
         ASSERT_EQ(Events().size(), 1u);
-        const auto& ps = Events()[0].params;
+        const AnalyticsParameters ps = Events()[0].params;
         ASSERT_EQ(ps.size(), 4u);
         EXPECT_EQ(ps[0].second, c.code);
         EXPECT_GT(std::stof(ps[1].second), 0.f);
