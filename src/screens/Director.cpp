@@ -154,7 +154,7 @@ void Director::OnDisable() {
 
 void Director::Start() {
     Function::Init();
-    DataManager::InitQuest();
+    DataManager::Instance().InitQuest();
     StartRoutine(CoGetServerTime());
     GameAnalytics::Initialize();
     pushedItems = Larkspire::Wallet::itemChangedCallback().Subscribe(

@@ -52,6 +52,12 @@ using OrvModule::LSSound::LSSoundHelper;
 
 namespace {
 
+// The star chest icon draws itself from the stored count.
+void DrawStarChest(const engine::Ref<engine::GameObject>& icon) {
+    if (engine::GameObject* o = icon.get_if())
+        if (auto* chest = o->GetComponent<StarChestHandler>()) chest->SetInfo();
+}
+
 void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.get_if()) o->SetActive(on);
 }
@@ -164,7 +170,7 @@ void LevelSceneHandler::OnWillEnter(const engine::Value&) {
         };
         ClaimPopupHandler::levelCoinInfo = engine::Ref<CoinInfo>(LevelOverlayHandler::CoinInfo.get_if());
     }
-    StarChestHandler::SetInfo();
+    DrawStarChest(starchestHandler);
     if (QuestHandler* quests = questHandler.get_if()) quests->Init();
     ClearMiniPopup::EnableQuestProcess(false);
 
@@ -515,7 +521,7 @@ void LevelSceneHandler::ClickEvent() {
 void LevelSceneHandler::ShowStarChest() {
     const bool show = StarChestHandler::CanShowIcon();
     SetActive(starchestHandler, show);
-    StarChestHandler::SetInfo();
+    DrawStarChest(starchestHandler);
 }
 
 void LevelSceneHandler::SetObjectActive(bool on) {

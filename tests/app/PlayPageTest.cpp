@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/SqlitePreferences.h"
 #include "support/FloeRun.h"
 #include "support/TempDir.h"
 
@@ -98,6 +99,19 @@ TEST(PlayPage, AScriptedRunWatchesTheContinueVideoAndPlaysOn) {
         const size_t end = text.find_first_of(",}", at);
         text.replace(at, end - at, "\"allowedMoves\": 1");
         std::ofstream(level) << text;
+    }
+    // A stored quest list, so the first start draws no shown quests from the engine's uniform
+    // source and the board under the scripted drag is the one it was written for.
+    {
+        fs::create_directories(dir.Path() / "data");
+        auto prefs = engine::SqlitePreferences::Open(dir.Path() / "data" / engine::SqlitePreferences::kFileName);
+        std::string list = "[";
+        for (int type = 0, n = 0; type < 3; ++type)
+            for (int i = 0; i < (type == 0 ? 6 : type == 1 ? 3 : 5); ++i, ++n)
+                list += std::string(n ? "," : "") + "{\"type\":" + std::to_string(type) + ",\"index\":" +
+                        std::to_string(i) + ",\"order\":0,\"isOn\":" + (i < 2 || i == (type == 1 ? 2 : 4) ? "true" : "false") + "}";
+        prefs->SetString("QUEST_PROGRESS", list + "]");
+        ASSERT_TRUE(prefs->Save());
     }
     const fs::path script = dir.Path() / "continue.txt";
     std::ofstream(script)

@@ -83,7 +83,7 @@ TEST_F(LevelSceneHandlerTest, TheVerbDecidesWhatEnteringDoes) {
     page->OnClickEvent();
     EXPECT_FLOAT_EQ(page->eventScroll->content->anchoredPosition.y, LevelSceneHandler::kQuestListY);
     Reenter("quest_claim");
-    EXPECT_EQ(StandIn::CallsOf("QuestHandler::OnClickClaim").size(), 1u);
+    EXPECT_EQ(Top(), "ClaimPopup") << "the board claims at once";
     CloseTop();
     // Below 20 cleared levels the wheel is not due: no verb opens nothing.
     MapData::Cleared(5);

@@ -20,6 +20,7 @@
 #include "metagame/QuestHandler.h"
 #include "metagame/ShopBundleItem.h"
 #include "metagame/ShopItem.h"
+#include "metagame/StarChestHandler.h"
 #include "screens/LevelSceneHandler.h"
 #include "screens/OptimizedScrollRect.h"
 #include "screens/map/LevelBgHandler.h"
@@ -327,7 +328,17 @@ LevelSceneHandler* BuildLevelPage(engine::Transform& pages, LevelOverlayHandler*
         return b;
     };
     GameObject* chest = Node("StarChest", &buttons->transform(), {-320, kTabBarHeight + 80}, {100, 90}, {0.5f, 0});
-    AddImage(chest, "map_button_chest");
+    auto* chestHandler = chest->AddComponent<StarChestHandler>();
+    engine::Ref<StarChestHandler> chestRef(chestHandler);
+    AddButton(chest, "map_button_chest", [chestRef] {
+        if (StarChestHandler* c = chestRef.get_if()) c->OnClickStarChest();
+    });
+    GameObject* chestBar = Node("Progress", &chest->transform(), {0, -56}, {110, 26});
+    AddImage(chestBar, "starchest_bar_back");
+    engine::Image* chestFill = AddImage(Node("Fill", &chestBar->transform(), {0, 0}, {110, 26}), "starchest_bar");
+    chestFill->type = engine::Image::Type::Filled;
+    chestHandler->progress = engine::Ref<engine::Image>(chestFill);
+    chestHandler->textCount = engine::Ref<engine::Text>(Label("Count", &chestBar->transform(), {0, 0}, {110, 26}, "", 22));
     page->starchestHandler = engine::Ref<GameObject>(chest);
     page->dailySpinButton = engine::Ref<GameObject>(mapButton("DailySpin", "map_button_spin", -320, kTabBarHeight + 200));
     GameObject* spinOn = Node("On", &page->dailySpinButton->transform(), {36, 30}, {30, 30});

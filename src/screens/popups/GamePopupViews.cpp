@@ -23,6 +23,7 @@
 #include "metagame/CoinInfo.h"
 #include "metagame/ItemManager.h"
 #include "metagame/PiggyBankItem.h"
+#include "metagame/QuestPopupHandler.h"
 #include "screens/play/MissionItemBase.h"
 #include "screens/play/StarHandler.h"
 #include "screens/popups/AlertPopupHandler.h"
@@ -41,11 +42,13 @@
 #include "screens/popups/PopupAnimation.h"
 #include "screens/popups/QuitPopupHandler.h"
 #include "screens/popups/ReadyPopupHandler.h"
+#include "screens/popups/RewardItem.h"
 #include "screens/popups/SettingPopupHandler.h"
 #include "screens/popups/StarChestPopupHandler.h"
 #include "screens/popups/StartPopup.h"
 #include "screens/popups/UnlockQuestPopup.h"
 #include "screens/uikit/ButtonCommon.h"
+#include "screens/uikit/EventDispatcher.h"
 #include "screens/uikit/TextTypingEffect.h"
 
 using engine::GameObject;
@@ -505,6 +508,23 @@ UnlockQuestPopup* GamePopupViews::BuildUnlockQuest(engine::Transform& parent) {
     return h;
 }
 
+QuestPopupHandler* GamePopupViews::BuildQuest(engine::Transform& parent) {
+    QuestPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, QuestPopupHandler::NAME, {kCardWidth, 560}, "Change Quest?", &h);
+    h->title = Ref<Text>(s.title);
+    Image* icon = AddImage(Node("Icon", s.card, {-180, 70}, {140, 140}), "");
+    icon->preserveAspect = true;
+    h->icon = Ref<Image>(icon);
+    h->questType = Ref<Text>(Label("Type", s.card, {70, 110}, {340, 60}, "", 40, "5D4037"));
+    h->questExplain = Ref<Text>(Label("Explain", s.card, {70, 40}, {340, 60}, "", 34, "5D4037"));
+    GameObject* action = MakeButton("Action", s.card, {130, -150}, {240, 100}, "Change", "E53935",
+                                    Call(h, &QuestPopupHandler::OnClickActionButton));
+    h->actionButtonText = Ref<Text>(action->GetComponentInChildren<Text>(true));
+    MakeButton("Cancel", s.card, {-130, -150}, {240, 100}, "Cancel", "757575",
+               Call(h, &QuestPopupHandler::OnClickCancel));
+    return h;
+}
+
 PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, const std::string& name) {
     PlaceholderPopup* h = nullptr;
     Shell s;
@@ -516,10 +536,6 @@ PlaceholderPopup* GamePopupViews::BuildPlaceholder(engine::Transform& parent, co
         PiggyBankPopupHandler* p = nullptr;
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &p, "E3F2FD");
         h = p;
-    } else if (name == StarChestPopupHandler::NAME) {
-        StarChestPopupHandler* c = nullptr;
-        s = MakeShell(parent, name, {kCardWidth, 420}, name, &c, "E3F2FD");
-        h = c;
     } else {
         s = MakeShell(parent, name, {kCardWidth, 420}, name, &h, "E3F2FD");
     }
@@ -683,12 +699,111 @@ EpisodeClearPopupHandler* GamePopupViews::BuildEpisodeClear(engine::Transform& p
     return h;
 }
 
+namespace {
+
+// A free-standing part of an animated prop: its parent has no rect, so the layout pass leaves its
+// position to the animator and the tweens.
+GameObject* PropPart(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& sprite) {
+    auto o = GameObject::Create(name, parent);
+    o->transform().SetLocalPosition({pos.x, pos.y, 0});
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->sizeDelta = size;
+    AddImage(o.get(), sprite)->raycastTarget = false;
+    return o.get();
+}
+
+// The opening prop of the claim: a rectless object that carries the animator and its relay.
+engine::Animator* MakeProp(const std::string& name, GameObject* parent, float y, const char* controller) {
+    auto o = GameObject::Create(name, parent);
+    o->transform().SetLocalPosition({0, y, 0});
+    o->AddComponent<EventDispatcher>();
+    auto* animator = o->AddComponent<engine::Animator>();
+    animator->SetController(controller);
+    return animator;
+}
+
+}  // namespace
+
 ClaimPopupHandler* GamePopupViews::BuildClaim(engine::Transform& parent) {
     ClaimPopupHandler* h = nullptr;
-    Shell s = MakeShell(parent, ClaimPopupHandler::NAME, {kCardWidth, 480}, "REWARD", &h);
-    AddImage(Node("Reward", s.card, {0, 90}, {120, 120}), "coin");
-    h->desc = Ref<Text>(Label("Text", s.card, {0, -20}, {560, 60}, "", 34, "5D4037"));
-    MakeButton("Claim", s.card, {0, -140}, {320, 100}, "Claim", "43A047",
-               Call(h, &ClaimPopupHandler::OnClickClaim));
+    Shell s = MakeShell(parent, ClaimPopupHandler::NAME, {kCardWidth, 760}, "REWARD", &h);
+    GameObject* canvas = Stretched("Canvas", s.card);
+    h->canvas = Ref<GameObject>(canvas);
+
+    // The quest box: a green gift box with a red ribbon whose lid lifts; the star chest: a wooden
+    // chest with a gold band and lock whose lid swings open. Each glows once open.
+    engine::Animator* box = MakeProp("QuestBox", canvas, 120, "ClaimQuestBox");
+    PropPart("Glow", &box->gameObject(), {0, 60}, {260, 260}, "claim_glow")->SetActive(false);
+    PropPart("Body", &box->gameObject(), {0, 0}, {220, 150}, "claim_questbox_body");
+    PropPart("Ribbon", &box->gameObject(), {0, 0}, {36, 150}, "claim_questbox_ribbon");
+    PropPart("Lid", &box->gameObject(), {0, 90}, {250, 60}, "claim_questbox_lid");
+    PropPart("Bow", &box->gameObject(), {0, 130}, {72, 72}, "claim_questbox_bow");
+    h->quest = Ref<engine::Animator>(box);
+    engine::Animator* chest = MakeProp("StarChest", canvas, 120, "ClaimStarChest");
+    PropPart("Glow", &chest->gameObject(), {0, 60}, {280, 280}, "claim_glow")->SetActive(false);
+    PropPart("Body", &chest->gameObject(), {0, 0}, {240, 150}, "claim_chest_body");
+    PropPart("Band", &chest->gameObject(), {0, 20}, {240, 20}, "claim_chest_band");
+    PropPart("Lid", &chest->gameObject(), {0, 95}, {256, 80}, "claim_chest_lid");
+    PropPart("Lock", &chest->gameObject(), {0, 40}, {56, 56}, "claim_chest_lock");
+    h->starchest = Ref<engine::Animator>(chest);
+
+    // The reward: 30 coins, the booster and the in-level booster.
+    GameObject* rewards = Node("Rewards", canvas, {0, -110}, {560, 150});
+    AddImage(Node("Coin", rewards, {-180, 10}, {100, 100}), "coin");
+    Label("CoinCount", rewards, {-180, -60}, {160, 40}, "x" + std::to_string(ClaimPopupHandler::kCoinReward), 30,
+          "5D4037");
+    // The icons take their art's native size; the slots bring that art down to the row.
+    GameObject* boosterSlot = Node("Booster", rewards, {0, 10}, {120, 120});
+    boosterSlot->transform().SetLocalScale(0.4f);
+    h->boosterIcon.push_back(Ref<Image>(AddImage(Node("Icon", boosterSlot, {0, 0}, {120, 120}), "img_line_red")));
+    GameObject* itemSlot = Node("Item", rewards, {180, 10}, {120, 120});
+    itemSlot->transform().SetLocalScale(0.4f);
+    h->itemIcon.push_back(Ref<Image>(AddImage(Node("Icon", itemSlot, {0, 0}, {120, 120}), "img_hammer")));
+    for (Ref<Image>* icon : {&h->boosterIcon.back(), &h->itemIcon.back()}) (*icon)->raycastTarget = false;
+
+    h->btnClaim = Ref<GameObject>(MakeButton("Claim", s.card, {0, -280}, {320, 100}, "Claim", "43A047",
+                                             Call(h, &ClaimPopupHandler::OnClickClaim)));
+
+    // The flying icons, over a rectless layer so the flights place them freely; hidden at rest.
+    auto anim = GameObject::Create("CanvasAnim", s.card);
+    h->canvasAnim = Ref<GameObject>(anim.get());
+    const std::pair<Vector2, const char*> kFlyers[] = {
+        {{-180, -100}, "coin"}, {{0, -100}, "img_line_red"}, {{180, -100}, "img_hammer"}};
+    for (const auto& [pos, sprite] : kFlyers) {
+        GameObject* icon = PropPart("Reward", anim.get(), pos, {100, 100}, sprite);
+        icon->AddComponent<RewardItem>();
+        icon->SetActive(false);
+        h->animReward.push_back(Ref<GameObject>(icon));
+    }
+    anim->SetActive(false);
+    return h;
+}
+
+StarChestPopupHandler* GamePopupViews::BuildStarChest(engine::Transform& parent) {
+    StarChestPopupHandler* h = nullptr;
+    Shell s = MakeShell(parent, StarChestPopupHandler::NAME, {kCardWidth, 620}, "STAR CHEST", &h);
+    GameObject* chest = Node("Chest", s.card, {0, 110}, {240, 150});
+    AddImage(chest, "claim_chest_body");
+    AddImage(Node("Band", chest, {0, 20}, {240, 20}), "claim_chest_band");
+    AddImage(Node("Lid", chest, {0, 95}, {256, 80}), "claim_chest_lid");
+    AddImage(Node("Lock", chest, {0, 40}, {56, 56}), "claim_chest_lock");
+    GameObject* bar = Node("Progress", s.card, {0, -30}, {420, 40});
+    AddImage(bar, "starchest_bar_back");
+    Image* fill = AddImage(Node("Fill", bar, {0, 0}, {420, 40}), "starchest_bar");
+    fill->type = Image::Type::Filled;
+    h->progress = Ref<Image>(fill);
+    h->textCount.push_back(Ref<Text>(Label("Count", bar, {0, 0}, {420, 40}, "00/20", 30, "FFFFFF")));
+
+    GameObject* incomplete = Stretched("Incomplete", s.card);
+    Label("Text", incomplete, {0, -110}, {560, 80}, "Collect 20 new stars on the levels after 15 to open it.", 28,
+          "5D4037");
+    MakeButton("OK", incomplete, {0, -230}, {300, 100}, "OK", "43A047", Call(h, &StarChestPopupHandler::OnClickOK));
+    h->incomplete = Ref<GameObject>(incomplete);
+    GameObject* complete = Stretched("Complete", s.card);
+    Label("Text", complete, {0, -110}, {560, 80}, "The star chest is full!", 34, "5D4037");
+    MakeButton("Claim", complete, {0, -230}, {300, 100}, "Claim", "43A047",
+               Call(h, &StarChestPopupHandler::OnClickClaim));
+    h->complete = Ref<GameObject>(complete);
+    MakeButton("Close", s.card, {290, 280}, {84, 84}, "X", "E53935", Call(h, &StarChestPopupHandler::OnClickClose));
     return h;
 }

@@ -16,6 +16,7 @@ class FailPopupHandler;
 class ClearPopupHandler;
 class QuitPopupHandler;
 class UnlockQuestPopup;
+class QuestPopupHandler;
 class PlaceholderPopup;
 class SettingPopupHandler;
 class ExitPopupHandler;
@@ -23,6 +24,7 @@ class ErrorPopupHandler;
 class AlertPopupHandler;
 class EpisodeClearPopupHandler;
 class ClaimPopupHandler;
+class StarChestPopupHandler;
 class AddHeartPopupHandler;
 class AddBoosterPopupHandler;
 
@@ -36,12 +38,17 @@ class GamePopupViews {
     static ClearPopupHandler* BuildClear(engine::Transform& parent);
     static QuitPopupHandler* BuildQuit(engine::Transform& parent);
     static UnlockQuestPopup* BuildUnlockQuest(engine::Transform& parent);
+    static QuestPopupHandler* BuildQuest(engine::Transform& parent);
     static SettingPopupHandler* BuildSetting(engine::Transform& parent);
     static ExitPopupHandler* BuildExit(engine::Transform& parent);
     static ErrorPopupHandler* BuildError(engine::Transform& parent);
     static AlertPopupHandler* BuildAlert(engine::Transform& parent);
     static EpisodeClearPopupHandler* BuildEpisodeClear(engine::Transform& parent);
+    // "ClaimPopup": the quest box and the star chest props, the reward row, "Claim" and the flyers.
     static ClaimPopupHandler* BuildClaim(engine::Transform& parent);
+    // "StarChestPopup": the chest, the bar with the count, and the "Incomplete" ("OK") and
+    // "Complete" ("Claim") views; "Close".
+    static StarChestPopupHandler* BuildStarChest(engine::Transform& parent);
     // "AddHeartPopup": the coin counter, the heart with the count, the countdown, "Refill" (its price
     // on it) and "Video"; "AddBoosterPopup": the counter, the booster's picture and text, the offer
     // rows "Row1" and "Row3" with their "Buy".

@@ -3,8 +3,7 @@
 #include "platform/StandIn.h"
 #include "screenfw/PopupManager.h"
 
-const char* const PlaceholderPopup::kNames[] = {"ShopPopup", "DailyWheelPopup", "BundleItemPopup", "PiggyBankPopup",
-                                                "StarChestPopup"};
+const char* const PlaceholderPopup::kNames[] = {"ShopPopup", "DailyWheelPopup", "BundleItemPopup", "PiggyBankPopup"};
 const int PlaceholderPopup::kNameCount = static_cast<int>(std::size(PlaceholderPopup::kNames));
 
 void PlaceholderPopup::OnWillEnter(const engine::Value& param) {

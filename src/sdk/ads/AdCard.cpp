@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/CardText.h"
 
 namespace sdk {
 namespace {
@@ -29,21 +30,6 @@ engine::GameObject* AddBox(engine::GameObject& parent, const char* name, engine:
     return object.get();
 }
 
-engine::Text* AddText(engine::GameObject& parent, const char* name, const std::string& text, float size,
-                      engine::Vector2 position, engine::Vector2 box, engine::Color color) {
-    auto object = engine::GameObject::Create(name, &parent.transform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = box;
-    auto* label = object->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->SetColor(color);
-    label->raycastTarget = false;
-    return label;
-}
-
 engine::GameObject* AddButton(engine::GameObject& parent, const char* name, const std::string& label,
                               engine::Vector2 position, engine::Vector2 size, engine::Color color,
                               std::function<void()> onClick) {
@@ -53,7 +39,7 @@ engine::GameObject* AddButton(engine::GameObject& parent, const char* name, cons
     rect->sizeDelta = size;
     object->AddComponent<engine::Image>()->SetColor(color);
     object->AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
-    AddText(*object, "Label", label, 34, {0, 0}, {size.x - 10, size.y - 10}, engine::Color::white);
+    AddCardText(*object, "Label", label, 34, {0, 0}, {size.x - 10, size.y - 10}, engine::Color::white);
     return object.get();
 }
 
@@ -88,34 +74,36 @@ engine::Ref<AdCard> AdCard::Open(AdFormat format, const std::string& unit, doubl
     curtain->AddComponent<engine::Image>()->SetColor({0.08f, 0.09f, 0.12f, 1});
 
     auto& panel = *canvasObject;
-    AddText(panel, "Title", "Advertisement", 44, {0, 500}, {680, 70}, {0.9f, 0.9f, 0.92f, 1});
+    AddCardText(panel, "Title", "Advertisement", 44, {0, 500}, {680, 70}, {0.9f, 0.9f, 0.92f, 1});
     // The placeholder picture: a framed poster with the unit's name.
-    const engine::Color accent = rewarded ? engine::Color{0.95f, 0.62f, 0.12f, 1} : engine::Color{0.2f, 0.6f, 0.9f, 1};
+    const engine::Color accent =
+        rewarded ? engine::Color{0.95f, 0.62f, 0.12f, 1} : engine::Color{0.2f, 0.6f, 0.9f, 1};
     auto* frame = AddBox(panel, "Picture", {0, 90}, {580, 640}, {0.85f, 0.86f, 0.9f, 1});
     AddBox(*frame, "Sky", {0, 70}, {540, 460}, accent);
     AddBox(*frame, "Sun", {150, 190}, {110, 110}, {1, 0.95f, 0.6f, 1});
     AddBox(*frame, "Hill", {-90, -60}, {300, 200}, {0.25f, 0.55f, 0.3f, 1});
     AddBox(*frame, "Peak", {110, -40}, {240, 240}, {0.2f, 0.45f, 0.25f, 1});
-    AddText(*frame, "Product", rewarded ? "Watch to earn a reward" : "Sponsored", 36, {0, -220}, {540, 56},
-            {0.15f, 0.15f, 0.18f, 1});
-    AddText(*frame, "Unit", unit, 26, {0, -275}, {540, 40}, {0.35f, 0.35f, 0.4f, 1});
+    AddCardText(*frame, "Product", rewarded ? "Watch to earn a reward" : "Sponsored", 36, {0, -220},
+                {540, 56}, {0.15f, 0.15f, 0.18f, 1});
+    AddCardText(*frame, "Unit", unit, 26, {0, -275}, {540, 40}, {0.35f, 0.35f, 0.4f, 1});
 
-    card->countdown_ = AddText(panel, "Countdown", "", 40, {0, -310}, {680, 60}, {1, 1, 1, 1});
+    card->countdown_ = AddCardText(panel, "Countdown", "", 40, {0, -310}, {680, 60}, {1, 1, 1, 1});
     engine::Ref<AdCard> self(card);
     if (rewarded) {
-        card->skip_ = AddButton(panel, "SkipButton", "Skip", {0, -450}, {300, 96}, {0.45f, 0.45f, 0.5f, 1}, [self] {
-            if (auto* c = self.get_if()) c->Skip();
-        });
+        card->skip_ =
+            AddButton(panel, "SkipButton", "Skip", {0, -450}, {300, 96}, {0.45f, 0.45f, 0.5f, 1}, [self] {
+                if (auto* c = self.get_if()) c->Skip();
+            });
     } else {
         AddButton(panel, "VisitButton", "Visit", {0, -450}, {300, 96}, {0.16f, 0.62f, 0.3f, 1}, [self] {
             if (auto* c = self.get_if()) c->Visit();
         });
     }
-    card->close_ = AddButton(panel, "CloseButton", "Close", rewarded ? engine::Vector2{0, -450} : engine::Vector2{270, 585},
-                             rewarded ? engine::Vector2{300, 96} : engine::Vector2{160, 72},
-                             {0.16f, 0.5f, 0.85f, 1}, [self] {
-                                 if (auto* c = self.get_if()) c->Close();
-                             });
+    card->close_ = AddButton(
+        panel, "CloseButton", "Close", rewarded ? engine::Vector2{0, -450} : engine::Vector2{270, 585},
+        rewarded ? engine::Vector2{300, 96} : engine::Vector2{160, 72}, {0.16f, 0.5f, 0.85f, 1}, [self] {
+            if (auto* c = self.get_if()) c->Close();
+        });
     card->close_->SetActive(false);
     card->Update();  // the countdown's first text
 

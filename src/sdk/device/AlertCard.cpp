@@ -10,24 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/CardText.h"
 
 namespace sdk {
 namespace {
-
-engine::Text* AddText(engine::GameObject& parent, const char* name, const std::string& text, float size,
-                      engine::Vector2 position, engine::Vector2 box, engine::Color color) {
-    auto object = engine::GameObject::Create(name, &parent.transform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = box;
-    auto* label = object->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->SetColor(color);
-    label->raycastTarget = false;
-    return label;
-}
 
 engine::Button* AddButton(engine::GameObject& parent, const char* name, const std::string& label,
                           engine::Vector2 position, engine::Color color) {
@@ -37,7 +23,7 @@ engine::Button* AddButton(engine::GameObject& parent, const char* name, const st
     rect->sizeDelta = {220, 80};
     object->AddComponent<engine::Image>()->SetColor(color);
     auto* button = object->AddComponent<engine::Button>();
-    AddText(*object, "Label", label, 30, {0, 0}, {210, 70}, engine::Color::white);
+    AddCardText(*object, "Label", label, 30, {0, 0}, {210, 70}, engine::Color::white);
     return button;
 }
 
@@ -81,19 +67,20 @@ void AlertCard::Show(const std::string& title, const std::string& message, const
     auto panel = engine::GameObject::Create("Panel", &canvasObject->transform());
     panel->AddComponent<engine::RectTransform>()->sizeDelta = {600, 380};
     panel->AddComponent<engine::Image>()->SetColor({0.96f, 0.96f, 0.96f, 1});
-    AddText(*panel, "Title", title, 36, {0, 130}, {560, 60}, {0.1f, 0.1f, 0.1f, 1});
-    AddText(*panel, "Message", message, 28, {0, 30}, {560, 130}, {0.2f, 0.2f, 0.2f, 1});
+    AddCardText(*panel, "Title", title, 36, {0, 130}, {560, 60}, {0.1f, 0.1f, 0.1f, 1});
+    AddCardText(*panel, "Message", message, 28, {0, 30}, {560, 130}, {0.2f, 0.2f, 0.2f, 1});
 
     // Buttons sit on the card's root path ("SystemAlert/Positive") for scripts.
     const bool two = !negativeButton.empty();
     engine::Ref<AlertCard> self(card);
-    auto* positive = AddButton(*panel, "Positive", positiveButton, {two ? 130.f : 0.f, -120},
-                               {0.16f, 0.5f, 0.85f, 1});
+    auto* positive =
+        AddButton(*panel, "Positive", positiveButton, {two ? 130.f : 0.f, -120}, {0.16f, 0.5f, 0.85f, 1});
     positive->onClick.AddListener([self] {
         if (auto* c = self.get_if()) c->Press(true);
     });
     if (two) {
-        auto* negative = AddButton(*panel, "Negative", negativeButton, {-130, -120}, {0.55f, 0.55f, 0.55f, 1});
+        auto* negative =
+            AddButton(*panel, "Negative", negativeButton, {-130, -120}, {0.55f, 0.55f, 0.55f, 1});
         negative->onClick.AddListener([self] {
             if (auto* c = self.get_if()) c->Press(false);
         });

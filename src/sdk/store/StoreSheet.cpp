@@ -10,24 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/CardText.h"
 
 namespace sdk {
 namespace {
-
-engine::Text* AddText(engine::GameObject& parent, const char* name, const std::string& text, float size,
-                      engine::Vector2 position, engine::Vector2 box, engine::Color color) {
-    auto object = engine::GameObject::Create(name, &parent.transform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = box;
-    auto* label = object->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->SetColor(color);
-    label->raycastTarget = false;
-    return label;
-}
 
 engine::Button* AddButton(engine::GameObject& parent, const char* name, engine::Vector2 position,
                           engine::Color color) {
@@ -37,7 +23,7 @@ engine::Button* AddButton(engine::GameObject& parent, const char* name, engine::
     rect->sizeDelta = {240, 84};
     object->AddComponent<engine::Image>()->SetColor(color);
     auto* button = object->AddComponent<engine::Button>();
-    AddText(*object, "Label", name, 32, {0, 0}, {230, 74}, engine::Color::white);
+    AddCardText(*object, "Label", name, 32, {0, 0}, {230, 74}, engine::Color::white);
     return button;
 }
 
@@ -83,9 +69,9 @@ void StoreSheet::Show(const std::string& name, const std::string& priceText, Ans
     panelRect->pivot = {0.5f, 0};
     panelRect->sizeDelta = {0, 460};
     panel->AddComponent<engine::Image>()->SetColor({0.97f, 0.97f, 0.97f, 1});
-    AddText(*panel, "Store", "Simulated store", 26, {0, 190}, {640, 40}, {0.45f, 0.45f, 0.45f, 1});
-    AddText(*panel, "Name", name, 40, {0, 120}, {640, 70}, {0.1f, 0.1f, 0.1f, 1});
-    AddText(*panel, "Price", priceText, 52, {0, 30}, {640, 80}, {0.1f, 0.35f, 0.15f, 1});
+    AddCardText(*panel, "Store", "Simulated store", 26, {0, 190}, {640, 40}, {0.45f, 0.45f, 0.45f, 1});
+    AddCardText(*panel, "Name", name, 40, {0, 120}, {640, 70}, {0.1f, 0.1f, 0.1f, 1});
+    AddCardText(*panel, "Price", priceText, 52, {0, 30}, {640, 80}, {0.1f, 0.35f, 0.15f, 1});
 
     engine::Ref<StoreSheet> self(sheet);
     auto* buy = AddButton(*panel, "Buy", {140, -110}, {0.16f, 0.55f, 0.25f, 1});

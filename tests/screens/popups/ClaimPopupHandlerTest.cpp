@@ -1,5 +1,5 @@
-// The claim card, first cut, and the lives card: claiming refreshes the map's coin counter when
-// one is set; Refill with coins enough brings the lives to five and closes the card.
+// The claim card and the lives card: claiming refreshes the map's coin counter, when one is set,
+// as the coin lands; Refill with coins enough brings the lives to five and closes the card.
 #include "screens/popups/ClaimPopupHandler.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +27,12 @@ TEST_F(ClaimPopupTest, ClaimRefreshesTheMapCoinCounterAndCloses) {
     ClaimPopupHandler::levelCoinInfo = engine::Ref<CoinInfo>(coins);
     const Value param(Value::Array{0, static_cast<int>(ClaimPopupHandler::REWARD_KIND::STARCHEST)});
     Open("ClaimPopup", param);
-    EXPECT_EQ(Get<ClaimPopupHandler>("ClaimPopup")->kind, ClaimPopupHandler::REWARD_KIND::STARCHEST);
+    EXPECT_EQ(Get<ClaimPopupHandler>("ClaimPopup")->currentReward, ClaimPopupHandler::REWARD_KIND::STARCHEST);
     Larkspire::Wallet::Gain("coin", 25);
+    Seconds(ClaimPopupHandler::kClaimDelay);
     Click("ClaimPopup/Claim");
+    Seconds(1.5);
+    Settle();
     EXPECT_FALSE(IsOpen("ClaimPopup"));
     EXPECT_EQ(coins->coinCount->text, std::to_string(Larkspire::Wallet::GetItemCount("coin")));
 }
@@ -37,8 +40,11 @@ TEST_F(ClaimPopupTest, ClaimRefreshesTheMapCoinCounterAndCloses) {
 TEST_F(ClaimPopupTest, ClaimWithoutACounterOrWithAStrangeParameterStillCloses) {
     for (const Value& param : {Value(), Value("chest"), Value(Value::Array{0, 7})}) {
         Open("ClaimPopup", param);
-        EXPECT_EQ(Get<ClaimPopupHandler>("ClaimPopup")->kind, ClaimPopupHandler::REWARD_KIND::NONE);
+        EXPECT_EQ(Get<ClaimPopupHandler>("ClaimPopup")->currentReward, ClaimPopupHandler::REWARD_KIND::NONE);
+        Seconds(ClaimPopupHandler::kClaimDelay);
         Click("ClaimPopup/Claim");
+        Seconds(1.5);
+        Settle();
         EXPECT_FALSE(IsOpen("ClaimPopup"));
     }
 }
