@@ -40,7 +40,7 @@ TEST_F(SupportBridgeTest, InstallsThenSendsMetadataWhateverTheConsent) {
     ASSERT_EQ(desk->Calls().size(), 2u);
     EXPECT_EQ(desk->Calls()[0], "install api floe.example app-1 enableLogging=YES");
     ASSERT_EQ(desk->Metadata().size(), 1u);
-    const auto& values = desk->Metadata()[0];
+    const auto values = desk->Metadata()[0];
     ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(values[0], (std::pair<std::string, std::string>{"adid", Larkspire::Profile::ADID()}));
     EXPECT_FALSE(values[0].second.empty()) << "the generated id stands in for a missing advertising id";
