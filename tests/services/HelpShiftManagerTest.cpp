@@ -68,6 +68,38 @@ TEST_F(SupportBridgeTest, ScreensOpenWithTheRecoverPointSetAndTheReturnReleasesI
     }
 }
 
+// The mark as the screen found it when it opened.
+class MarkSeeingDesk : public sdk::RecordingSupportDesk {
+  public:
+    void ShowFAQs(Closed closed) override {
+        markAtOpen = Platform::RecoverPoint();
+        RecordingSupportDesk::ShowFAQs(std::move(closed));
+    }
+    std::string markAtOpen = "unseen";
+};
+
+TEST_F(SupportBridgeTest, ATripToTheFaqAndBackRaisesNoResume) {
+    auto seeing = std::make_shared<MarkSeeingDesk>();
+    sdk::SupportDesk::Install(seeing);
+    Platform::Init();  // the holder with the app context, which sees the pause and the return
+    Frames(30);        // the start-up's own store answer comes and goes
+    HelpShiftManager* help = Create();
+    int resumes = 0;
+    auto resumed = Platform::OnEnterFromApplicationPause().Subscribe([&resumes] { ++resumes; });
+    help->ShowHelp();
+    EXPECT_EQ(seeing->markAtOpen, HelpShiftManager::kRecoverPoint);
+    Engine().SendApplicationPause(true);
+    Frames(30);
+    Engine().SendApplicationPause(false);
+    seeing->CloseScreen();
+    EXPECT_EQ(resumes, 0);
+    EXPECT_EQ(Platform::RecoverPoint(), "");
+    // A later genuine return is a resume again.
+    Engine().SendApplicationPause(true);
+    Engine().SendApplicationPause(false);
+    EXPECT_EQ(resumes, 1);
+}
+
 TEST_F(SupportBridgeTest, ATokenBeforeTheInstanceIsLost) {
     HelpShiftManager::OnTokenReceived("early");
     Create();
