@@ -25,7 +25,7 @@ class SupportBridgeTest : public support::ServicesTest {
     }
     HelpShiftManager* Create() {
         holder = engine::GameObject::Create("Startup");
-        return holder->AddComponent<HelpShiftManager>("api", "floe.example", "app-1");
+        return holder->AddComponent<HelpShiftManager>("api-secret", "floe.example", "app-1");
     }
 
     std::shared_ptr<sdk::RecordingSupportDesk> desk = std::make_shared<sdk::RecordingSupportDesk>();
@@ -38,7 +38,8 @@ TEST_F(SupportBridgeTest, InstallsThenSendsMetadataWhateverTheConsent) {
     HelpShiftManager* help = Create();
     EXPECT_EQ(HelpShiftManager::Instance(), help);
     ASSERT_EQ(desk->Calls().size(), 2u);
-    EXPECT_EQ(desk->Calls()[0], "install api floe.example app-1 enableLogging=YES");
+    EXPECT_EQ(desk->Calls()[0], "install api-secret floe.example app-1 enableLogging=YES");
+    EXPECT_FALSE(Log().ContainsSubstring("api-secret")) << "the key is never logged";
     ASSERT_EQ(desk->Metadata().size(), 1u);
     const auto values = desk->Metadata()[0];
     ASSERT_EQ(values.size(), 3u);
