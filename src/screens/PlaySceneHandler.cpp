@@ -47,8 +47,8 @@
 #include "screens/popups/QuitPopupHandler.h"
 #include "screens/popups/StarChestPopupHandler.h"
 #include "screens/uikit/WordText.h"
+#include "sdk/attribution/Attribution.h"
 #include "services/FirebaseEvent.h"
-#include "services/AttributionEvent.h"
 #include "services/EconomyLog.h"
 #include "services/GameAnalyticsEventHandler.h"
 #include "specials/EffectManager.h"
@@ -872,7 +872,7 @@ void PlaySceneHandler::SendAttributionEvents(bool isClear) {
     if (!currentLevel) return;
     auto once = [](const char* key, const std::string& name, const std::string& value) {
         if (engine::Preferences::GetInt(key, 0) == 1) return;
-        AttributionEvent::TrackRichEvent(name, {{name, value}});
+        sdk::Attribution::Current()->TrackRichEvent(name, {{name, value}});
         engine::Preferences::SetInt(key, 1);
         engine::Preferences::Save();
     };

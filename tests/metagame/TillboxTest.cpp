@@ -11,6 +11,7 @@
 #include "metagame/StoreService.h"
 #include "platform/NativeInterface.h"
 #include "platform/Profile.h"
+#include "sdk/attribution/Attribution.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -119,6 +120,8 @@ TEST_F(TillboxTest, PurchaseOutcomes) {
 TEST_F(TillboxTest, SuccessSavesGrantCountAndPayerAndLogsTheBuy) {
     auto adsObject = engine::GameObject::Create("AdManager");
     AdManager* ads = adsObject->AddComponent<AdManager>();
+    auto attribution = std::make_shared<sdk::RecordingAttribution>();
+    sdk::Attribution::Install(attribution);
     Prepare();
     ASSERT_EQ(prepared, (std::vector<std::string>{"success"}));
     StandIn::Clear();
@@ -132,12 +135,14 @@ TEST_F(TillboxTest, SuccessSavesGrantCountAndPayerAndLogsTheBuy) {
     EXPECT_TRUE(Tillbox::IsGranted(store->completed[0]));
     // The "Buy" event carries the new count; interstitials pause for 50 s.
     EXPECT_GE(ads->TimeOfEndSkip(), 50);
-    const auto attribution = Calls("AttributionEvent::TrackRichEvent");
-    ASSERT_EQ(attribution.size(), 1u);
-    EXPECT_NE(attribution[0].find("\"af_purchase\",{\"orderID\":\"" + store->completed[0] +
-                                  "\",\"item\":\"floe.starter\",\"af_currency\":\"USD\""),
-              std::string::npos)
-        << attribution[0];
+    const auto events = attribution->Events();
+    sdk::Attribution::Install(nullptr);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "af_purchase");
+    ASSERT_GE(events[0].values.size(), 3u);
+    EXPECT_EQ(events[0].values[0], (std::pair<std::string, std::string>{"orderID", store->completed[0]}));
+    EXPECT_EQ(events[0].values[1], (std::pair<std::string, std::string>{"item", "floe.starter"}));
+    EXPECT_EQ(events[0].values[2], (std::pair<std::string, std::string>{"af_currency", "USD"}));
     // A second buy of the owned non-consumable is refused before the store hears of it.
     const size_t storeCalls = store->calls.size();
     Buy("starter");

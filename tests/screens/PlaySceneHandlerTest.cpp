@@ -26,6 +26,7 @@
 #include "screens/play/MissionItem.h"
 #include "screens/play/PlayOverlayView.h"
 #include "engine/storage/DataFolder.h"
+#include "sdk/attribution/Attribution.h"
 #include "services/FirebaseEvent.h"
 #include "support/LevelData.h"
 #include "support/TestEngine.h"
@@ -404,6 +405,8 @@ TEST_F(PlaySceneGameOverTest, ATimeBombLossWithMovesLeftGetsNoMoves) {
 }
 
 TEST_F(PlaySceneGameOverTest, RefusingLogsTheFailOnceAndOpensTheFailPopup) {
+    auto attribution = std::make_shared<sdk::RecordingAttribution>();
+    sdk::Attribution::Install(attribution);
     Enter("Level_0_0");
     Root::Data()->StraightWinCount(3);
     gm->HammerCount = 2;
@@ -425,16 +428,15 @@ TEST_F(PlaySceneGameOverTest, RefusingLogsTheFailOnceAndOpensTheFailPopup) {
     EXPECT_EQ(LevelAt(0, 0).StraightFailCount(), 1);
     EXPECT_EQ(Root::Data()->StraightWinCount(), 0);
     // "LEVEL1_PLAYEDLOG": the first level's play is sent once per install.
-    EXPECT_EQ(
-        StandIn::CallsOf("AttributionEvent::TrackRichEvent"),
-        (std::vector<std::string>{
-            "AttributionEvent::TrackRichEvent [\"af_level1_played\",{\"af_level1_played\":\"False\"}]"}));
+    EXPECT_EQ(attribution->Events(), (std::vector<sdk::RecordingAttribution::Event>{
+                                         {"af_level1_played", {{"af_level1_played", "False"}}}}));
     Answer("FailPopup", engine::Value::Array{"replay", engine::Value()});
     EXPECT_EQ(Top(), "StartPopup");
     PopupManager::Close();
     Frames(1);
     Win(2, 3000);
-    EXPECT_EQ(StandIn::CallsOf("AttributionEvent::TrackRichEvent").size(), 2u) << "played once, cleared once";
+    EXPECT_EQ(attribution->Events().size(), 2u) << "played once, cleared once";
+    sdk::Attribution::Install(nullptr);
 }
 
 TEST_F(PlaySceneGameOverTest, AFailWithoutGoalsLogsAZeroShareAndTheRecordsStageNameHasNoHash) {
