@@ -88,13 +88,10 @@ const std::string& FirebaseAnalyticsHelper::StageName() {
 }
 
 void FirebaseAnalyticsHelper::logEvent(const std::string& eventName, const std::vector<engine::Value>& ps) {
-    // The callers' tests still read this record; they move to the recording service next.
-    StandIn::Call("FirebaseAnalyticsHelper::logEvent", {eventName, engine::Value(ps)});
     Dispatch(eventName, ps);
 }
 
 void FirebaseAnalyticsHelper::LogEvent(const std::string& eventName) {
-    StandIn::Call("FirebaseAnalyticsHelper::LogEvent", {eventName});
     Dispatch(eventName, {});
 }
 
@@ -108,7 +105,6 @@ void FirebaseAnalyticsHelper::Dispatch(const std::string& eventName, const std::
 }
 
 void FirebaseAnalyticsHelper::SetUserProperty(const std::string& key, const std::string& value) {
-    StandIn::Call("FirebaseAnalyticsHelper::SetUserProperty", {key, value});
     if (!PassesConsentGate("user property " + key)) return;
     if (S().isDoneReserve)
         sdk::Analytics::Current()->SetUserProperty(key, value);
@@ -129,6 +125,10 @@ const std::vector<FirebaseAnalyticsHelper::UserProperty>& FirebaseAnalyticsHelpe
 
 bool FirebaseAnalyticsHelper::IsDoneReserve() {
     return S().isDoneReserve;
+}
+
+void FirebaseAnalyticsHelper::SetDoneReserve(bool done) {
+    S().isDoneReserve = done;
 }
 
 void FirebaseAnalyticsHelper::startStageEvent(const std::string& stage) {

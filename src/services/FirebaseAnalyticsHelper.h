@@ -38,6 +38,8 @@ class FirebaseAnalyticsHelper : public engine::Component {
     static void ReserveUserProperty(const std::string& key, const std::string& value);
     static const std::vector<UserProperty>& ReservedUserProperties();
     static bool IsDoneReserve();
+    // Tests start past the start-up step (properties go straight to the service) or before it.
+    static void SetDoneReserve(bool done);
 
     static void startStageEvent(const std::string& stage);
     static void endStageEvent(bool state, int starCount = -1);

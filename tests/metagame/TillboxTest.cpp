@@ -100,7 +100,7 @@ TEST_F(TillboxTest, PurchaseOutcomes) {
         bought.clear();
         Log().Clear();
         c.setup(*this);
-        StandIn::Clear();
+        analyticsService->Clear();
         Buy(c.id, 8);
         EXPECT_EQ(bought, c.answers);
         EXPECT_FALSE(OrvModule::SceneDirector::Scene::IsLocked) << "unlocked";
@@ -109,8 +109,8 @@ TEST_F(TillboxTest, PurchaseOutcomes) {
         EXPECT_EQ(Log().Contains("POPUP NOT EXIST: ErrorPopup"), c.errorPopup);
         EXPECT_EQ(engine::Preferences::GetString(Tillbox::IsRichKey(), "") == "yes", c.rich);
         bool tried = false;
-        for (const std::string& call : Calls("FirebaseAnalyticsHelper::logEvent"))
-            if (call.find("[\"purchase\",[\"try\"") != std::string::npos) tried = true;
+        for (const std::string& event : AnalyticsEvents("purchase"))
+            if (event.rfind("[\"purchase\",[\"try\"", 0) == 0) tried = true;
         EXPECT_EQ(tried, c.tried);
         EXPECT_NE(Larkspire::Platform::RecoverPoint(), Tillbox::kRecoverPoint) << "mark released";
         EXPECT_TRUE(store->pending.empty());
@@ -124,7 +124,6 @@ TEST_F(TillboxTest, SuccessSavesGrantCountAndPayerAndLogsTheBuy) {
     sdk::Attribution::Install(attribution);
     Prepare();
     ASSERT_EQ(prepared, (std::vector<std::string>{"success"}));
-    StandIn::Clear();
     Buy("starter");
     ASSERT_EQ(bought, (std::vector<bool>{true}));
     EXPECT_EQ(Count("coin"), 1500);
@@ -167,12 +166,10 @@ TEST_F(TillboxTest, RevenueInCents) {
         Tillbox::Reset();
         Larkspire::Store::IAPHelper::Reset();
         Prepare();
-        StandIn::Clear();
+        gameAnalyticsService->Clear();
         Buy(c.id);
-        const auto business = Calls("GameAnalytics::NewBusinessEvent");
-        ASSERT_EQ(business.size(), 1u);
-        EXPECT_EQ(business[0], "GameAnalytics::NewBusinessEvent [\"USD\"," + std::to_string(c.cents) + ",\"" +
-                                   c.id + "\",\"" + c.id + "\",\"iap\"]");
+        EXPECT_EQ(gameAnalyticsService->Events(),
+                  std::vector<std::string>{"business USD " + std::to_string(c.cents) + " " + c.id + " " + c.id + " iap"});
         EXPECT_EQ(Larkspire::Platform::TotalPurchaseAmount(), c.amount);
         EXPECT_FLOAT_EQ(Larkspire::Platform::LTV(), c.ltv);
     }
