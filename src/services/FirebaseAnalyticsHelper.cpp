@@ -8,7 +8,6 @@
 #include "platform/NativeInterface.h"
 #include "platform/Platform.h"
 #include "platform/Profile.h"
-#include "platform/StandIn.h"
 #include "sdk/analytics/Analytics.h"
 #include "services/FirebaseInitializer.h"
 
@@ -196,8 +195,7 @@ engine::Routine FirebaseAnalyticsHelper::CoLogEventToFirebase(std::string eventN
 
 void FirebaseAnalyticsHelper::LogTransaction(const std::string& productId, double localizedPrice,
                                              const std::string& isoCurrencyCode, const std::string& transactionId) {
-    StandIn::Call("FirebaseAnalyticsHelper::LogTransaction",
-                  {productId, localizedPrice, isoCurrencyCode, transactionId});
+    sdk::Analytics::Current()->LogTransaction(productId, localizedPrice, isoCurrencyCode, transactionId);
 }
 
 void FirebaseAnalyticsHelper::Subscribe() {

@@ -1,10 +1,9 @@
 #include "services/GameAnalytics.h"
 
-#include "platform/StandIn.h"
 #include "sdk/gameanalytics/GameAnalyticsSdk.h"
 
 void GameAnalytics::Initialize() {
-    StandIn::Call("GameAnalytics::Initialize");
+    sdk::GameAnalyticsSdk::Current()->Initialize();
 }
 
 void GameAnalytics::NewBusinessEvent(const std::string& currency, long long amount, const std::string& itemType,

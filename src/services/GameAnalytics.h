@@ -1,6 +1,6 @@
 #pragma once
-// The second analytics service's start (a recorded call) and its business events (to the service,
-// also recorded).
+// The game's calls into the second, game-analytics service: its start and the store's business
+// events.
 #include <string>
 
 class GameAnalytics {

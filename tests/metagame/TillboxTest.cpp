@@ -132,6 +132,10 @@ TEST_F(TillboxTest, SuccessSavesGrantCountAndPayerAndLogsTheBuy) {
     EXPECT_EQ(Larkspire::Platform::TotalPurchaseCount(), 1);
     ASSERT_EQ(store->completed.size(), 1u);
     EXPECT_TRUE(Tillbox::IsGranted(store->completed[0]));
+    // The engine's transaction report: product, localised price, currency, transaction.
+    EXPECT_EQ(analyticsService->Calls("transaction"),
+              (std::vector<sdk::RecordingAnalytics::Call>{
+                  {"transaction", "starter", "", {{"price", "0.99"}, {"currency", "USD"}, {"transactionId", store->completed[0]}}}}));
     // The "Buy" event carries the new count; interstitials pause for 50 s.
     EXPECT_GE(ads->TimeOfEndSkip(), 50);
     const auto events = attribution->Events();

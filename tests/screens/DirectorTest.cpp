@@ -138,8 +138,10 @@ TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
     EXPECT_FALSE(Root::GetPostfix().empty());
     ASSERT_TRUE(Root::Data());
     EXPECT_EQ(social->Calls(), std::vector<std::string>{"init"}) << "the activation waits for the start";
+    EXPECT_TRUE(gameAnalyticsService->Events().empty());
     Frames();
     EXPECT_EQ(social->Calls(), (std::vector<std::string>{"init", "activate"}));
+    EXPECT_EQ(gameAnalyticsService->Events(), std::vector<std::string>{"initialize"}) << "started once, at the start";
 }
 
 TEST_F(DirectorTest, CreationActivatesAStartedSocialSdkAtOnce) {

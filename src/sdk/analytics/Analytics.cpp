@@ -92,6 +92,14 @@ void FileAnalytics::SetUserProperty(const std::string& key, const std::string& v
     Append("user_property", {{"key", key}, {"value", value}});
 }
 
+void FileAnalytics::LogTransaction(const std::string& productId, double localizedPrice,
+                                   const std::string& isoCurrencyCode, const std::string& transactionId) {
+    Append("transaction", {{"productId", productId},
+                           {"price", localizedPrice},
+                           {"currency", isoCurrencyCode},
+                           {"transactionId", transactionId}});
+}
+
 void FileAnalytics::Release() {
     Append("release");
 }
@@ -144,6 +152,14 @@ void RecordingAnalytics::LogEvent(const std::string& name, const AnalyticsParame
 
 void RecordingAnalytics::SetUserProperty(const std::string& key, const std::string& value) {
     Record({"user_property", key, value, {}});
+}
+
+void RecordingAnalytics::LogTransaction(const std::string& productId, double localizedPrice,
+                                        const std::string& isoCurrencyCode, const std::string& transactionId) {
+    Record({"transaction",
+            productId,
+            "",
+            {{"price", nlohmann::json(localizedPrice).dump()}, {"currency", isoCurrencyCode}, {"transactionId", transactionId}}});
 }
 
 void RecordingAnalytics::Release() {

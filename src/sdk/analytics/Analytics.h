@@ -1,7 +1,8 @@
 #pragma once
 // The mobile analytics service: an asynchronous dependency check answered on a thread of its
 // own, the collection switch, the user id, events with text parameters, user properties and the
-// release of its app instance. The desktop's appends one JSON line per call ("time", "kind", ...)
+// release of its app instance; beside it the engine's own report of each processed store
+// transaction, which shares its log. The desktop's appends one JSON line per call ("time", "kind", ...)
 // to analytics.log in the data folder and answers the check "available" from a worker; the
 // recording fake keeps the calls in order and answers the check as the test scripts it.
 #include <filesystem>
@@ -31,6 +32,9 @@ class Analytics {
     virtual void SetUserId(const std::string& id) = 0;
     virtual void LogEvent(const std::string& name, const AnalyticsParameters& params) = 0;
     virtual void SetUserProperty(const std::string& key, const std::string& value) = 0;
+    // One processed store transaction, as the engine reports it.
+    virtual void LogTransaction(const std::string& productId, double localizedPrice,
+                                const std::string& isoCurrencyCode, const std::string& transactionId) = 0;
     // Releases the default app instance (at quit).
     virtual void Release() = 0;
 
@@ -48,6 +52,8 @@ class FileAnalytics : public Analytics {
     void SetUserId(const std::string& id) override;
     void LogEvent(const std::string& name, const AnalyticsParameters& params) override;
     void SetUserProperty(const std::string& key, const std::string& value) override;
+    void LogTransaction(const std::string& productId, double localizedPrice, const std::string& isoCurrencyCode,
+                        const std::string& transactionId) override;
     void Release() override;
 
   private:
@@ -63,11 +69,12 @@ class FileAnalytics : public Analytics {
 class RecordingAnalytics : public Analytics {
   public:
     struct Call {
-        // "check", "collection", "user_id", "event", "user_property", "release"
+        // "check", "collection", "user_id", "event", "user_property", "transaction", "release"
         std::string kind;
-        // the event name, the property key, the user id or "true"/"false"
+        // the event name, the property key, the user id, "true"/"false" or the product id
         std::string name;
         std::string value;
+        // an event's parameters; a transaction's "price", "currency" and "transactionId"
         AnalyticsParameters params;
         bool operator==(const Call&) const = default;
     };
@@ -82,6 +89,8 @@ class RecordingAnalytics : public Analytics {
     void SetUserId(const std::string& id) override;
     void LogEvent(const std::string& name, const AnalyticsParameters& params) override;
     void SetUserProperty(const std::string& key, const std::string& value) override;
+    void LogTransaction(const std::string& productId, double localizedPrice, const std::string& isoCurrencyCode,
+                        const std::string& transactionId) override;
     void Release() override;
 
     std::vector<Call> Calls() const;

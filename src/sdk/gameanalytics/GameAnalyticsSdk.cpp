@@ -82,6 +82,10 @@ void GameAnalyticsSdk::Install(std::shared_ptr<GameAnalyticsSdk> service) {
 
 FileGameAnalytics::FileGameAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
 
+void FileGameAnalytics::Initialize() {
+    Append("initialize", nlohmann::ordered_json::object());
+}
+
 void FileGameAnalytics::AddAdEvent(GAAdAction action, GAAdType type, const std::string& sdkName,
                                    const std::string& placement) {
     Append("ad", {{"action", GAAdActionName(action)},
@@ -133,6 +137,11 @@ void FileGameAnalytics::AddBusinessEvent(const std::string& currency, long long 
                         {"itemType", itemType},
                         {"itemId", itemId},
                         {"cartType", cartType}});
+}
+
+void RecordingGameAnalytics::Initialize() {
+    std::lock_guard lock(mutex_);
+    lines_.push_back("initialize");
 }
 
 void RecordingGameAnalytics::AddDesignEvent(const std::string& id, std::optional<double> value) {

@@ -1,5 +1,5 @@
 #pragma once
-// The second game-analytics service: design events (a colon-separated id with an optional number),
+// The second game-analytics service: its start, design events (a colon-separated id with an optional number),
 // progression events (a status and up to three names), resource, business and ad events. The
 // desktop's appends one JSON line per event to gameanalytics.log in the data folder; the recording
 // fake keeps them in order for tests. Nothing goes over the network.
@@ -28,6 +28,8 @@ const char* GAResourceFlowTypeName(GAResourceFlowType flow);
 class GameAnalyticsSdk {
   public:
     virtual ~GameAnalyticsSdk() = default;
+    // Starts the service (the director, once the play scene is made).
+    virtual void Initialize() = 0;
     virtual void AddAdEvent(GAAdAction action, GAAdType type, const std::string& sdkName,
                             const std::string& placement) = 0;
     virtual void AddDesignEvent(const std::string& id, std::optional<double> value) = 0;
@@ -47,6 +49,7 @@ class GameAnalyticsSdk {
 class FileGameAnalytics : public GameAnalyticsSdk {
   public:
     explicit FileGameAnalytics(std::filesystem::path file = {});
+    void Initialize() override;
     void AddAdEvent(GAAdAction action, GAAdType type, const std::string& sdkName,
                     const std::string& placement) override;
     void AddDesignEvent(const std::string& id, std::optional<double> value) override;
@@ -72,6 +75,7 @@ class RecordingGameAnalytics : public GameAnalyticsSdk {
         std::string sdkName, placement;
         bool operator==(const AdEvent&) const = default;
     };
+    void Initialize() override;
     void AddAdEvent(GAAdAction action, GAAdType type, const std::string& sdkName,
                     const std::string& placement) override;
     void AddDesignEvent(const std::string& id, std::optional<double> value) override;
@@ -81,7 +85,7 @@ class RecordingGameAnalytics : public GameAnalyticsSdk {
     void AddBusinessEvent(const std::string& currency, long long amount, const std::string& itemType,
                           const std::string& itemId, const std::string& cartType) override;
     std::vector<AdEvent> AdEvents() const;
-    // Every other event as one line: "design clearinfo:-1:001_x:057", "design id 5",
+    // The start and every other event as one line: "initialize", "design clearinfo:-1:001_x:057", "design id 5",
     // "progression Start 001_x 057", "resource Source coin 5 booster hammer", "business USD 499 a b iap".
     std::vector<std::string> Events() const;
     void Clear();
