@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/storage/Preferences.h"
+#include "platform/Debugger.h"
 #include "platform/NativeInterface.h"
 #include "platform/Platform.h"
 #include "platform/Profile.h"
@@ -322,6 +323,76 @@ TEST_F(FirebaseAnalyticsHelperTest, QuitUnsubscribesTokensAndReleasesTheService)
     gateway->GetComponent<FirebaseAnalyticsHelper>()->OnApplicationQuit();
     EXPECT_EQ(push->TokenSubscribers(), 0);
     EXPECT_EQ(analytics->Calls("release").size(), 1u);
+}
+
+// The late sender waits a second, then a second at a time while the check has not finished (ten
+// at most), and sends only to a usable back end; it neither gates nor renames.
+TEST_F(FirebaseAnalyticsHelperTest, TheLateSenderWaitsForTheCheckAtMostTenSecondsMore) {
+    Larkspire::Diagnostics::Debugger::EnableLocalLog(true);
+    SetCountry("DE");
+    Platform::IsTOSAgreed(false);  // the gate would drop it
+    struct Case {
+        const char* name;
+        int finishedAfterFrames;  // -1: never
+        bool usable;
+        int sentBy;     // frames after the start by which it was sent; 0: never
+        int notBefore;  // frames after the start before which it was not
+        size_t waits;   // "waiting" lines
+    };
+    const Case cases[] = {
+        {"finished at once", 0, true, 61, 59, 0},
+        {"finished after 3.5 s", 210, true, 4 * 60 + 1, 3 * 60 + 30, 3},
+        {"failed", 0, false, 0, 0, 0},
+        {"never finished", -1, false, 0, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        analytics->Clear();
+        Log().Clear();
+        FirebaseInitializer::SetCheckAndFixedFirebase(c.usable);
+        FirebaseInitializer::SetFinishedCheckFirebase(c.finishedAfterFrames == 0);
+        Engine().Routines().Start(FirebaseAnalyticsHelper::CoLogEventToFirebase("late.one", {1, "x"}), nullptr);
+        for (int frame = 1; frame <= 13 * 60; ++frame) {
+            Frames(1);
+            if (frame == c.finishedAfterFrames) FirebaseInitializer::SetFinishedCheckFirebase(true);
+            if (frame == c.notBefore) {
+                EXPECT_TRUE(Events().empty()) << "frame " << frame;
+            }
+            if (frame == c.sentBy) {
+                ASSERT_EQ(Events().size(), 1u) << "frame " << frame;
+            }
+        }
+        if (c.sentBy) {
+            EXPECT_EQ(Events(), (std::vector<Call>{{"event", "late.one", "", {{"v1", "1"}, {"v2", "x"}}}}));
+        } else {
+            EXPECT_TRUE(Events().empty());
+            EXPECT_TRUE(Log().ContainsSubstring("back end not usable, late.one"));
+        }
+        size_t waits = 0;
+        for (const std::string& line : Log().Messages(engine::LogType::Log))
+            if (line.find("waiting for the back end, late.one") != std::string::npos) ++waits;
+        EXPECT_EQ(waits, c.waits);
+    }
+}
+
+TEST_F(FirebaseAnalyticsHelperTest, QuitEventsAreLoggedLikeAnyEventWhenTheApplicationQuits) {
+    StartUp();
+    FirebaseAnalyticsHelper::logApplicationQuitEvent("app.quit", {"a", 2});
+    FirebaseAnalyticsHelper::logApplicationQuitEvent("second");
+    Frames(5);
+    EXPECT_TRUE(Events().empty()) << "nothing before the quit";
+    gateway->GetComponent<FirebaseAnalyticsHelper>()->OnApplicationQuit();
+    EXPECT_EQ(Events(), (std::vector<Call>{{"event", "app_quit", "", {{"v1", "a"}, {"v2", "2"}}},
+                                           {"event", "second", "", {}}}));
+
+    // Through the gateway's gate: a consent country without the terms drops them.
+    FirebaseAnalyticsHelper::Reset();
+    analytics->Clear();
+    SetCountry("DE");
+    Platform::IsTOSAgreed(false);
+    FirebaseAnalyticsHelper::logApplicationQuitEvent("app.quit");
+    FirebaseAnalyticsHelper::quitFunctions().Raise();
+    EXPECT_TRUE(Events().empty());
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ TEST_F(SettingPopupTest, ServiceButtonsReachTheirServicesAndStayOpen) {
     SetCountry("DE");
     Open("SettingPopup");
     StandIn::Clear();
+    analyticsService->Clear();
     Click("SettingPopup/Support");
     EXPECT_EQ(desk->Calls().back(), "show faq");
     EXPECT_EQ(Larkspire::Platform::RecoverPoint(), HelpShiftManager::kRecoverPoint);
@@ -118,6 +119,7 @@ TEST_F(SettingPopupTest, ServiceButtonsReachTheirServicesAndStayOpen) {
     Click("SettingPopup/Rate");
     Click("SettingPopup/Connect");
     EXPECT_TRUE(StandIn::Calls().empty());
+    EXPECT_TRUE(analyticsService->Calls("event").empty()) << "nothing sent to analytics";
     // Policy: the ad-targeting panel over the popup, the screen locked below it.
     Click("SettingPopup/Policy");
     engine::GameObject* panel = Find("ConsentTargetingAds");
