@@ -113,6 +113,22 @@ TEST_F(FirebaseAnalyticsHelperTest, NamesLoseTheirDotsAndValuesArePositionalText
     EXPECT_TRUE(Events()[1].params.empty());
 }
 
+TEST_F(FirebaseAnalyticsHelperTest, ItemEventsCarryTheLastStageBeforeWhereAndPrice) {
+    Profile::LastStageName("000_NORMAL/001_x/7@me");
+    FirebaseAnalyticsHelper::logItemUse("hammer", 1, 4, "play", 46.2f);
+    FirebaseAnalyticsHelper::logItemBuy("coin", 30, 530, "shop", 0.5f);
+    FirebaseAnalyticsHelper::logItemEarn("heart", 5, 5, "wheel", 0);
+    std::vector<std::string> names;
+    for (const Call& event : Events()) {
+        names.push_back(event.name);
+        ASSERT_EQ(event.params.size(), 6u) << event.name;
+        EXPECT_EQ(event.params[3], (std::pair<std::string, std::string>{"v4", "000_NORMAL/001_x/7@me"}));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Tillbox_Use", "Tillbox_Buy", "Tillbox_Earn"}));
+    EXPECT_EQ(Events()[1].params, (AnalyticsParameters{{"v1", "coin"}, {"v2", "30"}, {"v3", "530"},
+                                                       {"v4", "000_NORMAL/001_x/7@me"}, {"v5", "shop"}, {"v6", "0.5"}}));
+}
+
 TEST_F(FirebaseAnalyticsHelperTest, EventsBeforeTheCheckEndsOrAfterItFailedAreDroppedWithAnError) {
     struct Case {
         bool finished, usable;
