@@ -17,6 +17,7 @@
 #include "services/AFInAppEvents.h"
 #include "services/AppsFlyerInviteInfo.h"
 #include "services/AppsFlyerTrackerCallbacks.h"
+#include "services/FirebaseInitializer.h"
 #include "support/Services.h"
 
 namespace {
@@ -110,11 +111,15 @@ TEST_F(AttributionTest, TrackingOnStartsOnlyAComponentNotYetStarted) {
     EXPECT_EQ(calls.back(), "stop false");
 }
 
-TEST_F(AttributionTest, TokenGoesOnBeforeAnyStartWhateverTheConsent) {
+TEST_F(AttributionTest, PushTokenGoesOnOnceBeforeAnyStartWhateverTheConsent) {
     SetCountry("DE");
     Platform::IsTOSAgreed(false);
-    AppsFlyerManager::OnTokenReceived("tok-1");
+    AppsFlyerManager::BeforeSceneLoad();  // a second run of the hook subscribes nothing more
+    FirebaseInitializer::OnFIRTokenReceived("PushMessaging", "tok-1");
     EXPECT_EQ(service->Calls(), (std::vector<std::string>{"token tok-1"}));
+    AppsFlyerManager::Reset();
+    FirebaseInitializer::OnFIRTokenReceived("PushMessaging", "tok-2");
+    EXPECT_EQ(service->Calls().size(), 1u) << "unsubscribed";
 }
 
 TEST_F(AttributionTest, ConversionDataSetsTheCampaignFromTextMembersOnly) {
