@@ -229,6 +229,7 @@ TEST(AttributionConstants, EachIsAfAndItsNameLowerCasedButTheTwelve) {
         {"STATUS", "ad_status"},
         {"DELAY", "ad_delay"}};
     const auto& all = AFInAppEvents::All();
+    ASSERT_EQ(all.size(), 71u);
     EXPECT_EQ(all.front().name, "LEVEL_ACHIEVED");
     EXPECT_EQ(all.back().name, "DELAY");
     int excepted = 0;
