@@ -68,6 +68,7 @@
 #include "services/AdManager.h"
 #include "services/AppsFlyerCustomSender.h"
 #include "services/AppsFlyerManager.h"
+#include "services/HelpShiftManager.h"
 #include "services/InitializeGooglePlayGames.h"
 #include "services/RegisterAdMob.h"
 #include "services/demo/MatchDemo.h"
@@ -412,6 +413,7 @@ int RunGame(const AppOptions& options) {
     AdManager::RegisterStartupHooks();
     AppsFlyerManager::RegisterStartupHooks();
     AppsFlyerCustomSender::RegisterStartupHooks();
+    HelpShiftManager::RegisterStartupHooks();
     Larkspire::MultiPlayer::InitializeGooglePlayGames::RegisterStartupHooks();
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
     if (!options.dataSet.empty()) Function::DataSet(options.dataSet);

@@ -11,6 +11,7 @@
 #include "sdk/attribution/Attribution.h"
 #include "services/AppsFlyerTrackerCallbacks.h"
 #include "services/FirebaseAnalyticsHelper.h"
+#include "services/FirebaseInitializer.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct State {
     AppsFlyerManager* instance = nullptr;
     std::string campaignName = "none";
     engine::Subscription consent;
+    engine::Subscription token;
 };
 
 State& S() {
@@ -59,6 +61,9 @@ void AppsFlyerManager::BeforeSceneLoad() {
         S().consent = Platform::OnChangeConsentAgree().Subscribe([](Platform::CONSENT, bool agreed) {
             if (AppsFlyerManager* manager = S().instance) manager->TrackingONOFF(!agreed);
         });
+    if (!S().token.Active())
+        S().token = FirebaseInitializer::OnTokenReceived().Subscribe(
+            [](const std::string&, const std::string& token) { OnTokenReceived(token); });
 }
 
 void AppsFlyerManager::OnTokenReceived(const std::string& token) {
@@ -118,5 +123,6 @@ void AppsFlyerManager::Reset() {
     S().instance = nullptr;
     S().campaignName = "none";
     S().consent.Reset();
+    S().token.Reset();
     AppsFlyerTrackerCallbacks::inviteLink.reset();
 }

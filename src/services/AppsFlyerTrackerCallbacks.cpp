@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "platform/Debugger.h"
 #include "platform/TaskManager.h"
+#include "sdk/analytics/Analytics.h"
 #include "services/AppsFlyerManager.h"
-#include "services/FirebaseAnalyticsHelper.h"
 #include "services/FirebaseInitializer.h"
 
 using Larkspire::Diagnostics::Debugger;
@@ -101,8 +101,11 @@ void AppsFlyerTrackerCallbacks::printCallback(const std::string& str) {
 
 engine::Routine AppsFlyerTrackerCallbacks::CoInitCampaignNameForFirebase() {
     while (!FirebaseInitializer::FinishedCheckFirebase()) co_await engine::NextFrame();
+    // Straight to the service, past the gateway's gate and reservations: conversion data only
+    // comes from a started attribution service, which a consent country starts only with the
+    // terms agreed.
     if (FirebaseInitializer::CheckAndFixedFirebase())
-        FirebaseAnalyticsHelper::SetUserProperty("c", AppsFlyerManager::CampaignName());
+        sdk::Analytics::Current()->SetUserProperty("c", AppsFlyerManager::CampaignName());
     else
         Debugger::Log(
             "AppsFlyerTrackerCallbacks : the analytics service cannot be used, no campaign property");

@@ -1,16 +1,24 @@
 #include "services/HelpShiftManager.h"
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StartupHooks.h"
 #include "platform/Platform.h"
 #include "platform/Profile.h"
 #include "sdk/support/SupportDesk.h"
+#include "services/FirebaseInitializer.h"
 
 namespace {
 
 HelpShiftManager*& InstanceSlot() {
     static HelpShiftManager* instance = nullptr;
     return instance;
+}
+
+engine::Subscription& TokenSubscription() {
+    static engine::Subscription subscription;
+    return subscription;
 }
 
 std::string SettingText(const nlohmann::ordered_json& settings, const char* key) {
@@ -37,6 +45,17 @@ HelpShiftManager::HelpShiftManager(std::string apiKey, std::string domainName, s
 
 HelpShiftManager::~HelpShiftManager() {
     if (InstanceSlot() == this) InstanceSlot() = nullptr;
+}
+
+void HelpShiftManager::RegisterStartupHooks() {
+    engine::StartupHooks::Register(engine::StartupPhase::BeforeSceneLoad, "HelpShiftManager",
+                                   BeforeSceneLoad);
+}
+
+void HelpShiftManager::BeforeSceneLoad() {
+    if (!TokenSubscription().Active())
+        TokenSubscription() = FirebaseInitializer::OnTokenReceived().Subscribe(
+            [](const std::string&, const std::string& token) { OnTokenReceived(token); });
 }
 
 void HelpShiftManager::OnTokenReceived(const std::string& token) {
@@ -77,4 +96,5 @@ HelpShiftManager* HelpShiftManager::Instance() {
 
 void HelpShiftManager::Reset() {
     InstanceSlot() = nullptr;
+    TokenSubscription().Reset();
 }

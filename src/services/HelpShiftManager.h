@@ -23,6 +23,9 @@ class HelpShiftManager : public engine::Component {
     std::string domainName;
     std::string appID;
 
+    // Before the first scene: the push-token handler, subscribed once.
+    static void RegisterStartupHooks();
+    static void BeforeSceneLoad();
     // The push-token handler. A token before Instance is set is lost; the next one reaches the service.
     static void OnTokenReceived(const std::string& token);
 
@@ -32,7 +35,7 @@ class HelpShiftManager : public engine::Component {
     void RegisterToken(const std::string& token);
 
     static HelpShiftManager* Instance();
-    // No instance (tests).
+    // No instance, the token handler unsubscribed (tests).
     static void Reset();
 
     void Awake() override;

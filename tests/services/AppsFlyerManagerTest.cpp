@@ -1,7 +1,7 @@
 // Attribution start-up and callbacks: the consent gate at creation, the calls of the start in
 // order, tracking switched by either consent kind without a second start, conversion data turned
-// into the campaign and the "c" property once the analytics check is done, the token handed on
-// before any start, and the vocabulary tables.
+// into the campaign and the "c" property set on the analytics service once its check is done, the
+// push token handed on before any start, and the vocabulary tables.
 #include "services/AppsFlyerManager.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +12,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
+#include "sdk/analytics/Analytics.h"
 #include "sdk/attribution/Attribution.h"
 #include "services/AFCustomEvents.h"
 #include "services/AFInAppEvents.h"
 #include "services/AppsFlyerInviteInfo.h"
 #include "services/AppsFlyerTrackerCallbacks.h"
+#include "services/FirebaseAnalyticsHelper.h"
+#include "services/FirebaseInitializer.h"
 #include "support/Services.h"
 
 namespace {
@@ -27,7 +30,9 @@ class AttributionTest : public support::ServicesTest {
   protected:
     AttributionTest() {
         AppsFlyerManager::Reset();
+        FirebaseAnalyticsHelper::Reset();
         sdk::Attribution::Install(service);
+        sdk::Analytics::Install(analytics);
         AppsFlyerManager::BeforeSceneLoad();
     }
     ~AttributionTest() override {
@@ -36,7 +41,9 @@ class AttributionTest : public support::ServicesTest {
         if (engine::GameObject* c = Engine().Find(AppsFlyerManager::kCallbackObject))
             engine::GameObject::DestroyImmediate(c);
         AppsFlyerManager::Reset();
+        FirebaseAnalyticsHelper::Reset();
         sdk::Attribution::Install(nullptr);
+        sdk::Analytics::Install(nullptr);
     }
 
     AppsFlyerManager* Create() {
@@ -49,14 +56,23 @@ class AttributionTest : public support::ServicesTest {
         service->Join();
         Frames();
     }
-    static std::vector<std::string> Properties(const std::string& name) {
+    // "af_id" goes through the gateway, which holds it until its start-up step (not run here).
+    static std::vector<std::string> ReservedAfIds() {
         std::vector<std::string> values;
-        for (const std::string& call : StandIn::CallsOf("FirebaseAnalyticsHelper::SetUserProperty"))
-            if (call.find("[\"" + name + "\"") != std::string::npos) values.push_back(call);
+        for (const auto& p : FirebaseAnalyticsHelper::ReservedUserProperties())
+            if (p.key == "af_id") values.push_back(p.value);
+        return values;
+    }
+    // "c" goes straight to the analytics service.
+    std::vector<std::string> Campaigns() const {
+        std::vector<std::string> values;
+        for (const auto& call : analytics->Calls("user_property"))
+            if (call.name == "c") values.push_back(call.value);
         return values;
     }
 
     std::shared_ptr<sdk::RecordingAttribution> service = std::make_shared<sdk::RecordingAttribution>();
+    std::shared_ptr<sdk::RecordingAnalytics> analytics = std::make_shared<sdk::RecordingAnalytics>();
     engine::Ref<engine::GameObject> holder;
 };
 
@@ -66,7 +82,7 @@ TEST_F(AttributionTest, ConsentCountryWithoutTermsStartsNothingThisRun) {
     Create();
     EXPECT_EQ(AppsFlyerManager::Instance(), nullptr);
     EXPECT_EQ(Engine().Find(AppsFlyerManager::kCallbackObject), nullptr);
-    EXPECT_TRUE(Properties("af_id").empty());
+    EXPECT_TRUE(ReservedAfIds().empty());
     // Agreeing later reaches no started component: tracked from the next launch on.
     Platform::IsTOSAgreed(true);
     Platform::IsTargetingAdsAgreed(true);
@@ -83,9 +99,8 @@ TEST_F(AttributionTest, StartsAtCreationAndEitherConsentKindSwitchesTracking) {
               (std::vector<std::string>{"collect true", "device " + adid, "key dev-key", "app app-id",
                                         "start dev-key AppsFlyerTrackerCallbacks"}));
     EXPECT_NE(Engine().Find(AppsFlyerManager::kCallbackObject), nullptr);
-    EXPECT_EQ(
-        Properties("af_id"),
-        (std::vector<std::string>{"FirebaseAnalyticsHelper::SetUserProperty [\"af_id\",\"install-7\"]"}));
+    EXPECT_EQ(ReservedAfIds(), (std::vector<std::string>{"install-7"}));
+    EXPECT_TRUE(analytics->Calls("user_property").empty()) << "held by the gateway";
 
     service->Clear();
     Platform::IsTargetingAdsAgreed(false);
@@ -110,11 +125,15 @@ TEST_F(AttributionTest, TrackingOnStartsOnlyAComponentNotYetStarted) {
     EXPECT_EQ(calls.back(), "stop false");
 }
 
-TEST_F(AttributionTest, TokenGoesOnBeforeAnyStartWhateverTheConsent) {
+TEST_F(AttributionTest, PushTokenGoesOnOnceBeforeAnyStartWhateverTheConsent) {
     SetCountry("DE");
     Platform::IsTOSAgreed(false);
-    AppsFlyerManager::OnTokenReceived("tok-1");
+    AppsFlyerManager::BeforeSceneLoad();  // a second run of the hook subscribes nothing more
+    FirebaseInitializer::OnFIRTokenReceived("PushMessaging", "tok-1");
     EXPECT_EQ(service->Calls(), (std::vector<std::string>{"token tok-1"}));
+    AppsFlyerManager::Reset();
+    FirebaseInitializer::OnFIRTokenReceived("PushMessaging", "tok-2");
+    EXPECT_EQ(service->Calls().size(), 1u) << "unsubscribed";
 }
 
 TEST_F(AttributionTest, ConversionDataSetsTheCampaignFromTextMembersOnly) {
@@ -138,35 +157,39 @@ TEST_F(AttributionTest, ConversionDataSetsTheCampaignFromTextMembersOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
         AppsFlyerManager::CampaignName("none");
-        StandIn::Clear();
+        analytics->Clear();
         Report("didReceiveConversionData", c.data);
         Frames();
         EXPECT_EQ(AppsFlyerManager::CampaignName(), c.campaign);
-        EXPECT_EQ(Properties("c").size(), std::string(c.campaign) == "none" ? 0u : 1u);
+        EXPECT_EQ(Campaigns(), std::string(c.campaign) == "none" ? std::vector<std::string>{}
+                                                                 : std::vector<std::string>{c.campaign});
     }
     EXPECT_TRUE(Log().ContainsSubstring("didReceiveConversionData Exception: "));
     EXPECT_TRUE(Log().ContainsSubstring("AppsFlyerTrackerCallbacks::didReceiveConversionData: not json"));
 }
 
-TEST_F(AttributionTest, CampaignPropertyWaitsForTheAnalyticsCheckAndSkipsAFailedOne) {
+TEST_F(AttributionTest, CampaignPropertyGoesStraightToAnalyticsInTheFrameAfterTheCheckEnds) {
     Create();
     FirebaseInitializer::SetFinishedCheckFirebase(false);
     Report("didReceiveConversionData", R"({"af_status":"Organic"})");
     Frames(3);
-    EXPECT_TRUE(Properties("c").empty());
+    EXPECT_TRUE(Campaigns().empty());
     FirebaseInitializer::SetFinishedCheckFirebase(true);
     Frames();
-    EXPECT_EQ(Properties("c"),
-              (std::vector<std::string>{"FirebaseAnalyticsHelper::SetUserProperty [\"c\",\"organic\"]"}));
+    EXPECT_EQ(Campaigns(), (std::vector<std::string>{"organic"}));
+    ASSERT_FALSE(FirebaseAnalyticsHelper::IsDoneReserve());
+    for (const auto& p : FirebaseAnalyticsHelper::ReservedUserProperties())
+        EXPECT_NE(p.key, "c") << "not through the gateway, which is still reserving";
     Frames(3);
-    EXPECT_EQ(Properties("c").size(), 1u) << "once per report";
+    EXPECT_EQ(Campaigns().size(), 1u) << "once per report";
 
-    StandIn::Clear();
+    // A failed check: the campaign is kept, the property never set.
+    analytics->Clear();
     FirebaseInitializer::SetCheckAndFixedFirebase(false);
     Report("didReceiveConversionData", R"({"af_status":"x","campaign":"late"})");
     Frames(3);
     EXPECT_EQ(AppsFlyerManager::CampaignName(), "late");
-    EXPECT_TRUE(Properties("c").empty());
+    EXPECT_TRUE(Campaigns().empty());
 }
 
 TEST_F(AttributionTest, OtherCallbacksLogKeepTheLinkAndPrint) {
@@ -206,6 +229,7 @@ TEST(AttributionConstants, EachIsAfAndItsNameLowerCasedButTheTwelve) {
         {"STATUS", "ad_status"},
         {"DELAY", "ad_delay"}};
     const auto& all = AFInAppEvents::All();
+    ASSERT_EQ(all.size(), 71u);
     EXPECT_EQ(all.front().name, "LEVEL_ACHIEVED");
     EXPECT_EQ(all.back().name, "DELAY");
     int excepted = 0;

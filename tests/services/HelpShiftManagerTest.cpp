@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/support/SupportDesk.h"
+#include "services/FirebaseInitializer.h"
 #include "support/Services.h"
 
 namespace {
@@ -101,12 +102,16 @@ TEST_F(SupportBridgeTest, ATripToTheFaqAndBackRaisesNoResume) {
     EXPECT_EQ(resumes, 1);
 }
 
-TEST_F(SupportBridgeTest, ATokenBeforeTheInstanceIsLost) {
-    HelpShiftManager::OnTokenReceived("early");
+TEST_F(SupportBridgeTest, APushTokenBeforeTheInstanceIsLostAndLaterOnesAreRegisteredOnce) {
+    HelpShiftManager::BeforeSceneLoad();
+    HelpShiftManager::BeforeSceneLoad();  // subscribed once
+    FirebaseInitializer::OnFIRTokenReceived("PushMessaging", "early");
     Create();
-    HelpShiftManager::OnTokenReceived("late");
-    EXPECT_EQ(desk->Calls().back(), "token late");
-    for (const std::string& call : desk->Calls()) EXPECT_NE(call, "token early");
+    FirebaseInitializer::OnFIRTokenReceived("PushMessaging", "late");
+    std::vector<std::string> tokens;
+    for (const std::string& call : desk->Calls())
+        if (call.rfind("token ", 0) == 0) tokens.push_back(call);
+    EXPECT_EQ(tokens, (std::vector<std::string>{"token late"}));
 }
 
 }  // namespace
