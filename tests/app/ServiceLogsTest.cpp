@@ -135,8 +135,11 @@ TEST(ServiceLogs, ALevelBracketsItselfWithClearinfoAndProgressionEvents) {
     const support::FloeRun run =
         support::RunFloe(dir.Path(), dir / "data", "--headless --level 0 --autoplay");
     ASSERT_EQ(run.code, 0) << run.err;
-    const auto lines = Lines(dir / "data" / "gameanalytics.log");
-    ASSERT_EQ(lines.size(), 4u) << run.err;
+    // The service starts once, then the level's four events.
+    auto lines = Lines(dir / "data" / "gameanalytics.log");
+    ASSERT_EQ(lines.size(), 5u) << run.err;
+    EXPECT_EQ(lines[0]["kind"], "initialize");
+    lines.erase(lines.begin());
 
     std::smatch start;
     const std::string startId = lines[0].value("id", "");
