@@ -67,6 +67,9 @@
 #include "screens/map/LobbyAutoplay.h"
 #include "sdk/ads/AdNetworkDemo.h"
 #include "services/AdManager.h"
+#include "services/AppsFlyerCustomSender.h"
+#include "services/AppsFlyerManager.h"
+#include "services/HelpShiftManager.h"
 #include "services/InitializeGooglePlayGames.h"
 #include "services/RegisterAdMob.h"
 #include "services/demo/MatchDemo.h"
@@ -413,6 +416,9 @@ int RunGame(const AppOptions& options) {
     Larkspire::ControlCenter::RegisterStartupHooks();
     Larkspire::Promotion::RegisterAdMob();  // the ad fronts' factories and the partners' consent bridges
     AdManager::RegisterStartupHooks();
+    AppsFlyerManager::RegisterStartupHooks();
+    AppsFlyerCustomSender::RegisterStartupHooks();
+    HelpShiftManager::RegisterStartupHooks();
     Larkspire::MultiPlayer::InitializeGooglePlayGames::RegisterStartupHooks();
     engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
     if (!options.dataSet.empty()) Function::DataSet(options.dataSet);

@@ -19,8 +19,8 @@
 #include "platform/NativeInterface.h"
 #include "platform/Platform.h"
 #include "platform/Profile.h"
+#include "sdk/attribution/Attribution.h"
 #include "services/AdManager.h"
-#include "services/AttributionEvent.h"
 #include "services/FirebaseAnalyticsHelper.h"
 #include "services/GameAnalytics.h"
 
@@ -166,7 +166,7 @@ void Tillbox::AskForBuy(const std::string& priceID, bool consumable, BuyCallback
                 {"orderID", transactionId},    {"item", item.productId},       {"af_currency", "USD"},
                 {"af_content_id", item.productId}, {"af_revenue", item.price}, {"af_quantity", "1"},
                 {"af_validated", "true"}};
-            AttributionEvent::TrackRichEventInOrder("af_purchase", purchase);
+            sdk::Attribution::Current()->TrackRichEvent("af_purchase", purchase);
             std::string dict;
             for (const auto& [key, value] : purchase) dict += " " + key + " : " + value + " ";
             Debugger::Log("Tillbox.AskForBuy::orderID : af_purchase_dict : " + dict);

@@ -9,6 +9,7 @@
 #include "platform/PlatformContext.h"
 #include "platform/ZeltHelper.h"
 #include "platform/ZeltHelperInstance.h"
+#include "services/FirebaseAnalyticsHelper.h"
 #include "services/FirebaseInitializer.h"
 
 namespace Larkspire {
@@ -22,6 +23,7 @@ void PlatformStartup::BeforeSceneLoad() {
     ZeltLightInstance::RegisterFactory();
     RegisterModuleContextTemplate();
     FirebaseInitializer::Subscribe();
+    FirebaseAnalyticsHelper::Subscribe();
 }
 
 void PlatformStartup::RegisterModuleContextTemplate() {
@@ -29,6 +31,7 @@ void PlatformStartup::RegisterModuleContextTemplate() {
         auto holder = engine::GameObject::Create(Module::ModuleCntx, parent);
         holder->AddComponent<PlatformContext>(engine::Resources::LoadSettings("PlatformContext"));
         holder->AddComponent<ZeltHelper>();
+        holder->AddComponent<FirebaseAnalyticsHelper>();
         holder->AddComponent<TillboxContext>(engine::Resources::LoadSettings(TillboxContext::kSettingsName));
         return holder;
     });

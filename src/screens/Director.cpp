@@ -36,7 +36,9 @@
 #include "screens/Define.h"
 #include "screens/Function.h"
 #include "services/AdManager.h"
-#include "services/AnalyticsEvent.h"
+#include "services/AppsFlyerManager.h"
+#include "services/FirebaseEvent.h"
+#include "services/HelpShiftManager.h"
 #include "services/FirebaseAnalyticsHelper.h"
 #include "services/FirebaseInitializer.h"
 #include "services/GameAnalytics.h"
@@ -128,6 +130,12 @@ void Director::Awake() {
     Root::SetPostfix(Function::ChooseDataSet());
     // 10.-11.
     Larkspire::Platform::Init();
+    // The attribution start and the support desk need the consent state and the profile Init
+    // has just settled; the holder keeps them across scene loads.
+    if (engine::GameObject* holder = Larkspire::Platform::Holder().get_if()) {
+        if (!AppsFlyerManager::Instance()) holder->AddComponent<AppsFlyerManager>();
+        if (!HelpShiftManager::Instance()) holder->AddComponent<HelpShiftManager>();
+    }
     if (auto root = Root::Data()) root->Initialize();
     // 12.
     // The activation goes to the SDK installed when it answers, not one swapped in meanwhile.
@@ -143,7 +151,7 @@ void Director::Awake() {
 void Director::OnEnable() {
     changeItem = Larkspire::Wallet::itemChangedCallback().Subscribe(
         [this](const Larkspire::InventoryItem* item, int change) { OnChangeItem(item, change); });
-    logEventToAnalytics = AnalyticsEvent::OnLogEvent().Subscribe(
+    logEventToAnalytics = FirebaseEvent::OnLogEvent().Subscribe(
         [this](const std::string& name) { OnLogEventToAnalytics(name); });
 }
 

@@ -47,16 +47,16 @@
 #include "screens/popups/QuitPopupHandler.h"
 #include "screens/popups/StarChestPopupHandler.h"
 #include "screens/uikit/WordText.h"
-#include "services/AnalyticsEvent.h"
-#include "services/AttributionEvent.h"
+#include "sdk/attribution/Attribution.h"
+#include "services/FirebaseEvent.h"
 #include "services/EconomyLog.h"
-#include "services/GameStatsEventHandler.h"
+#include "services/GameAnalyticsEventHandler.h"
 #include "specials/EffectManager.h"
 
 using Larkspire::Diagnostics::Debugger;
 using OrvModule::LSSound::LSSoundHelper;
 using CONTINUE_TYPE = ContinuePopupHandler::CONTINUE_TYPE;
-using Status = GameStatsEventHandler::GAProgressionStatus;
+using Status = GameAnalyticsEventHandler::GAProgressionStatus;
 
 namespace {
 
@@ -168,7 +168,7 @@ void PlaySceneHandler::RetentionEvent() {
     if (engine::Preferences::GetInt(key, 0) != 0) return;
     engine::Preferences::SetInt(key, 1);
     engine::Preferences::Save();
-    AnalyticsEvent::FireOnLogEvent("fb_d" + std::to_string(days));
+    FirebaseEvent::FireOnLogEvent("fb_d" + std::to_string(days));
 }
 
 void PlaySceneHandler::OnWillEnter(const engine::Value& param) {
@@ -444,7 +444,7 @@ void PlaySceneHandler::StartGame() {
     std::string stage = authorString;
     stage.erase(std::remove(stage.begin(), stage.end(), ' '), stage.end());
     ZeltHelper::startStageEvent(stage);
-    GameStatsEventHandler::SendClearInfoEvent(Status::Start);
+    GameAnalyticsEventHandler::SendClearInfoEvent(Status::Start);
 }
 
 void PlaySceneHandler::OnGameReady() {
@@ -607,7 +607,7 @@ void PlaySceneHandler::OnGameOver(bool isWin, int grade, int score) {
     currentLevel->SaveContext();
     engine::Preferences::Save();
     ShowClearPopup(prevGrade, grade, score);
-    GameStatsEventHandler::SendClearInfoEvent(Status::Complete);
+    GameAnalyticsEventHandler::SendClearInfoEvent(Status::Complete);
     const std::vector<MissionInfoForLog> goals = GetMissionInfoLog();
     const int allowed = currentLevel->allowedMoves;
     ZeltHelper::logEvent("ClearState",
@@ -665,7 +665,7 @@ void PlaySceneHandler::FailPath(int score) {
     GameManager* manager = Gm();
     if (!manager || !currentLevel) return;
     ZeltHelper::endStageEvent(false, 0, 0);
-    GameStatsEventHandler::SendClearInfoEvent(Status::Fail);
+    GameAnalyticsEventHandler::SendClearInfoEvent(Status::Fail);
     const int allowed = currentLevel->allowedMoves;
     const int used = manager->Moves();
     ZeltHelper::logEvent(
@@ -822,7 +822,7 @@ void PlaySceneHandler::MarkOnUseItem(const std::string& itemName) {
     didUseItem = true;
     GameManager* manager = Gm();
     if (!manager || !currentLevel) return;
-    using Item = EconomyLog::LogItem;
+    using Item = EconomyLog::LOG_ITEM;
     float price = 0;
     std::string lower = itemName;
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -872,7 +872,7 @@ void PlaySceneHandler::SendAttributionEvents(bool isClear) {
     if (!currentLevel) return;
     auto once = [](const char* key, const std::string& name, const std::string& value) {
         if (engine::Preferences::GetInt(key, 0) == 1) return;
-        AttributionEvent::TrackRichEvent(name, {{name, value}});
+        sdk::Attribution::Current()->TrackRichEvent(name, {{name, value}});
         engine::Preferences::SetInt(key, 1);
         engine::Preferences::Save();
     };

@@ -1,6 +1,6 @@
 #pragma once
-// The second analytics service, first cut: its start and its business events are recorded,
-// nothing is sent.
+// The game's calls into the second, game-analytics service: its start and the store's business
+// events.
 #include <string>
 
 class GameAnalytics {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,18 @@ FloeRun Floe(const support::TempDir& dir, const std::string& args) {
     return support::RunFloe(dir.Path(), dir.Path() / "data", args, dir.Path());
 }
 
+// The analytics events of one name in the data folder's analytics.log whose first value is v1.
+size_t AnalyticsEvents(const support::TempDir& dir, const std::string& name, const std::string& v1) {
+    size_t n = 0;
+    std::ifstream in(dir.Path() / "data" / "analytics.log");
+    for (std::string line; std::getline(in, line);) {
+        const auto json = nlohmann::json::parse(line);
+        if (json.value("kind", "") == "event" && json.value("name", "") == name && json["params"].value("v1", "") == v1)
+            ++n;
+    }
+    return n;
+}
+
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -33,6 +46,7 @@ TEST(PlayPage, FromTheMapsButtonThroughTheReadyPopupToPauseAndQuit) {
     support::TempDir dir{"floe-play-page"};
     // The first run plays level 1 straight away; the second one is a returning player's.
     ASSERT_EQ(Floe(dir, "--headless --frames 240").code, 0);
+    std::filesystem::remove(dir.Path() / "data" / "analytics.log");
     const FloeRun run =
         Floe(dir, std::string("--headless --seed 4 --script '") + FLOE_FIXTURES_DIR + "/ui/PlayPage.txt'");
     ASSERT_EQ(run.code, 0) << run.err;
@@ -40,8 +54,7 @@ TEST(PlayPage, FromTheMapsButtonThroughTheReadyPopupToPauseAndQuit) {
                              "popup StartPopup closed", "popup PausePopup open", "popup PausePopup closed 1",
                              "popup QuitPopup closed 1", "page LevelScene null"})
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
-    EXPECT_EQ(Count(run.err, "stand-in: FirebaseAnalyticsHelper::logEvent [\"clearinfo\",[\"0\","), 1u)
-        << run.err;
+    EXPECT_EQ(AnalyticsEvents(dir, "clearinfo", "0"), 1u) << "the quit ends the stage as failed";
     for (const char* shot : {"ready.png", "start.png", "pause.png", "quit.png", "map.png"})
         EXPECT_TRUE(std::filesystem::exists(dir.Path() / shot)) << shot;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // A fixture for purchases: the core services, a small catalogue, a recording store (or the
-// simulated one), the network switch, the screen director's lock and the stand-in records the
-// purchase flow writes.
+// simulated one), the network switch and the screen director's lock.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,7 +17,6 @@
 #include "metagame/Wallet.h"
 #include "platform/Context.h"
 #include "platform/Platform.h"
-#include "platform/StandIn.h"
 #include "screenfw/director/Scene.h"
 #include "sdk/store/RecordingStore.h"
 #include "support/Services.h"
@@ -96,7 +94,6 @@ class StoreTestOn : public Base {
         this->Frames(frames);
     }
     int Count(const std::string& id) { return Larkspire::Wallet::GetItemCount(id); }
-    std::vector<std::string> Calls(const std::string& op) { return StandIn::CallsOf(op); }
 
     std::shared_ptr<engine::FakeNetworkStatus> network = std::make_shared<engine::FakeNetworkStatus>();
     std::shared_ptr<sdk::RecordingStore> store = std::make_shared<sdk::RecordingStore>();

@@ -11,6 +11,7 @@
 #include "metagame/StoreService.h"
 #include "platform/NativeInterface.h"
 #include "platform/Profile.h"
+#include "sdk/attribution/Attribution.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(TillboxTest, PurchaseOutcomes) {
         bought.clear();
         Log().Clear();
         c.setup(*this);
-        StandIn::Clear();
+        analyticsService->Clear();
         Buy(c.id, 8);
         EXPECT_EQ(bought, c.answers);
         EXPECT_FALSE(OrvModule::SceneDirector::Scene::IsLocked) << "unlocked";
@@ -108,8 +109,8 @@ TEST_F(TillboxTest, PurchaseOutcomes) {
         EXPECT_EQ(Log().Contains("POPUP NOT EXIST: ErrorPopup"), c.errorPopup);
         EXPECT_EQ(engine::Preferences::GetString(Tillbox::IsRichKey(), "") == "yes", c.rich);
         bool tried = false;
-        for (const std::string& call : Calls("FirebaseAnalyticsHelper::logEvent"))
-            if (call.find("[\"purchase\",[\"try\"") != std::string::npos) tried = true;
+        for (const std::string& event : AnalyticsEvents("purchase"))
+            if (event.rfind("[\"purchase\",[\"try\"", 0) == 0) tried = true;
         EXPECT_EQ(tried, c.tried);
         EXPECT_NE(Larkspire::Platform::RecoverPoint(), Tillbox::kRecoverPoint) << "mark released";
         EXPECT_TRUE(store->pending.empty());
@@ -119,9 +120,10 @@ TEST_F(TillboxTest, PurchaseOutcomes) {
 TEST_F(TillboxTest, SuccessSavesGrantCountAndPayerAndLogsTheBuy) {
     auto adsObject = engine::GameObject::Create("AdManager");
     AdManager* ads = adsObject->AddComponent<AdManager>();
+    auto attribution = std::make_shared<sdk::RecordingAttribution>();
+    sdk::Attribution::Install(attribution);
     Prepare();
     ASSERT_EQ(prepared, (std::vector<std::string>{"success"}));
-    StandIn::Clear();
     Buy("starter");
     ASSERT_EQ(bought, (std::vector<bool>{true}));
     EXPECT_EQ(Count("coin"), 1500);
@@ -130,14 +132,20 @@ TEST_F(TillboxTest, SuccessSavesGrantCountAndPayerAndLogsTheBuy) {
     EXPECT_EQ(Larkspire::Platform::TotalPurchaseCount(), 1);
     ASSERT_EQ(store->completed.size(), 1u);
     EXPECT_TRUE(Tillbox::IsGranted(store->completed[0]));
+    // The engine's transaction report: product, localised price, currency, transaction.
+    EXPECT_EQ(analyticsService->Calls("transaction"),
+              (std::vector<sdk::RecordingAnalytics::Call>{
+                  {"transaction", "starter", "", {{"price", "0.99"}, {"currency", "USD"}, {"transactionId", store->completed[0]}}}}));
     // The "Buy" event carries the new count; interstitials pause for 50 s.
     EXPECT_GE(ads->TimeOfEndSkip(), 50);
-    const auto attribution = Calls("AttributionEvent::TrackRichEvent");
-    ASSERT_EQ(attribution.size(), 1u);
-    EXPECT_NE(attribution[0].find("\"af_purchase\",{\"orderID\":\"" + store->completed[0] +
-                                  "\",\"item\":\"floe.starter\",\"af_currency\":\"USD\""),
-              std::string::npos)
-        << attribution[0];
+    const auto events = attribution->Events();
+    sdk::Attribution::Install(nullptr);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "af_purchase");
+    ASSERT_GE(events[0].values.size(), 3u);
+    EXPECT_EQ(events[0].values[0], (std::pair<std::string, std::string>{"orderID", store->completed[0]}));
+    EXPECT_EQ(events[0].values[1], (std::pair<std::string, std::string>{"item", "floe.starter"}));
+    EXPECT_EQ(events[0].values[2], (std::pair<std::string, std::string>{"af_currency", "USD"}));
     // A second buy of the owned non-consumable is refused before the store hears of it.
     const size_t storeCalls = store->calls.size();
     Buy("starter");
@@ -162,12 +170,10 @@ TEST_F(TillboxTest, RevenueInCents) {
         Tillbox::Reset();
         Larkspire::Store::IAPHelper::Reset();
         Prepare();
-        StandIn::Clear();
+        gameAnalyticsService->Clear();
         Buy(c.id);
-        const auto business = Calls("GameAnalytics::NewBusinessEvent");
-        ASSERT_EQ(business.size(), 1u);
-        EXPECT_EQ(business[0], "GameAnalytics::NewBusinessEvent [\"USD\"," + std::to_string(c.cents) + ",\"" +
-                                   c.id + "\",\"" + c.id + "\",\"iap\"]");
+        EXPECT_EQ(gameAnalyticsService->Events(),
+                  std::vector<std::string>{"business USD " + std::to_string(c.cents) + " " + c.id + " " + c.id + " iap"});
         EXPECT_EQ(Larkspire::Platform::TotalPurchaseAmount(), c.amount);
         EXPECT_FLOAT_EQ(Larkspire::Platform::LTV(), c.ltv);
     }

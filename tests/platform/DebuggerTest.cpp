@@ -69,7 +69,8 @@ TEST_F(DebuggerTest, ClosedConsentGateDropsAssertionsAndCrashLogs) {
     Debugger::Assert(false, "reported");
     Debugger::LogError("now logged");
     EXPECT_EQ(Log().Count(LogType::Exception), 1u);
-    EXPECT_EQ(crash->Logs(), std::vector<std::string>{"now logged"});
+    // Besides the analytics gateway's debug line of the consent event.
+    EXPECT_EQ(crash->Logs(), (std::vector<std::string>{"FirebaseAnalyticsHelper.logEvent: TOS_Agreed v1:1", "now logged"}));
 }
 
 TEST_F(DebuggerTest, DebugLinesFollowTheLocalLogSwitch) {

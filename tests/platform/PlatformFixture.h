@@ -1,7 +1,6 @@
 #pragma once
 // The platform's tests: the core services over the real SQLite store in the test's data folder,
-// with helpers to reopen it (a restart), read eventlog.log and see what reached the analytics
-// gateway.
+// with helpers to reopen it (a restart) and read eventlog.log.
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,7 +9,6 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SqlitePreferences.h"
 #include "platform/EventLogFile.h"
-#include "platform/StandIn.h"
 #include "support/Services.h"
 
 namespace platform_test {
@@ -43,15 +41,6 @@ class PlatformTest : public support::ServicesTest {
             if (line["name"] == name) out.push_back(line);
         return out;
     }
-    // What the analytics gateway received, as `["name",[values]]`.
-    static std::vector<std::string> Analytics() {
-        std::vector<std::string> out;
-        const std::string prefix = "FirebaseAnalyticsHelper::logEvent ";
-        for (const std::string& call : StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent"))
-            out.push_back(call.substr(prefix.size()));
-        return out;
-    }
-
     engine::FixedClock& Clock() { return *env.clock; }
 
   private:

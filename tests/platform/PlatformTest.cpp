@@ -85,11 +85,11 @@ TEST_F(PlatformTest, APluginThatRefusesOrThrowsIsLoggedAndStartUpCompletes) {
         {"throws", []() -> bool { throw std::runtime_error("no plug-in class"); }, true},
     };
     for (const Case& c : cases) {
-        StandIn::Clear();
+        analyticsService->Clear();
         Platform::SetPluginInit(c.init);
         const auto journal = InitJournal();
         EXPECT_EQ(journal.back(), "complete") << c.name;
-        const auto analytics = Analytics();
+        const auto analytics = AnalyticsEvents();
         const bool logged = std::find(analytics.begin(), analytics.end(),
                                       "[\"TS_AsycTaskNotExist\",[\"\",\"\"]]") != analytics.end();
         EXPECT_EQ(logged, c.logged) << c.name;
@@ -175,9 +175,9 @@ TEST_F(PlatformTest, TargetingConsentStoresLogsStampsAndAnnouncesEveryTime) {
                           {Platform::CONSENT::Targeting_Ads_Agreed, true},
                           {Platform::CONSENT::Targeting_Ads_Agreed, false},
                           {Platform::CONSENT::Targeting_Ads_Agreed, false}}));
-    EXPECT_EQ(Analytics(),
-              (std::vector<std::string>{"[\"Targeting_Ads_Agreed\",[1]]", "[\"Targeting_Ads_Agreed\",[0]]",
-                                        "[\"Targeting_Ads_Agreed\",[0]]"}));
+    EXPECT_EQ(AnalyticsEvents("Targeting_Ads_Agreed"),
+              (std::vector<std::string>{"[\"Targeting_Ads_Agreed\",[\"1\"]]", "[\"Targeting_Ads_Agreed\",[\"0\"]]",
+                                        "[\"Targeting_Ads_Agreed\",[\"0\"]]"}));
     const auto lines = EventLog("Targeting_Ads_Agreed");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["logger"], "ZeltLight");

@@ -5,9 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "metagame/Tillbox.h"
-#include "services/GameAnalytics.h"
-#include "services/AnalyticsEvent.h"
-#include "services/FirebaseAnalyticsHelper.h"
+#include "services/FirebaseEvent.h"
 #include "support/Services.h"
 
 namespace {
@@ -17,16 +15,13 @@ using engine::LogType;
 class StandInTest : public support::ServicesTest {};
 
 TEST_F(StandInTest, EachCallIsOneLogLineAndOneRecord) {
-    FirebaseAnalyticsHelper::logEvent("Clearinfo", {-1, "a", 2.5f});
-    EXPECT_TRUE(Log().Contains(LogType::Log,
-                               "stand-in: FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]"));
-    GameAnalytics::NewBusinessEvent("USD", 499, "starter", "starter", "iap");
-    EXPECT_TRUE(Log().Contains(LogType::Log,
-                               "stand-in: GameAnalytics::NewBusinessEvent [\"USD\",499,\"starter\",\"starter\",\"iap\"]"));
-    const std::vector<std::string> expected = {
-        "FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"a\",2.5]]",
-        "GameAnalytics::NewBusinessEvent [\"USD\",499,\"starter\",\"starter\",\"iap\"]"};
+    StandIn::Call("Sample::Op", {-1, "a", 2.5f});
+    EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: Sample::Op [-1,\"a\",2.5]"));
+    EXPECT_EQ(StandIn::Call("Sample::Ask", {"x"}, 3), "Sample::Ask [\"x\"] -> 3");
+    EXPECT_TRUE(Log().Contains(LogType::Log, "stand-in: Sample::Ask [\"x\"] -> 3"));
+    const std::vector<std::string> expected = {"Sample::Op [-1,\"a\",2.5]", "Sample::Ask [\"x\"] -> 3"};
     EXPECT_EQ(StandIn::Calls(), expected);
+    EXPECT_EQ(StandIn::CallsOf("Sample::Ask"), std::vector<std::string>{"Sample::Ask [\"x\"] -> 3"});
     StandIn::Clear();
     EXPECT_TRUE(StandIn::Calls().empty());
 }
@@ -36,10 +31,10 @@ TEST_F(StandInTest, StoreHasNoPayer) {
 }
 
 TEST_F(StandInTest, AnalyticsEventReachesOnlyListeners) {
-    AnalyticsEvent::FireOnLogEvent("nobody");
+    FirebaseEvent::FireOnLogEvent("nobody");
     std::vector<std::string> seen;
-    auto sub = AnalyticsEvent::OnLogEvent().Subscribe([&](const std::string& name) { seen.push_back(name); });
-    AnalyticsEvent::FireOnLogEvent("level_start");
+    auto sub = FirebaseEvent::OnLogEvent().Subscribe([&](const std::string& name) { seen.push_back(name); });
+    FirebaseEvent::FireOnLogEvent("level_start");
     EXPECT_EQ(seen, std::vector<std::string>{"level_start"});
 }
 

@@ -90,7 +90,9 @@ TEST_F(TraceListenerTest, OnlyTheFirstInitCounts) {
     EXPECT_EQ(TraceListener::DefaultTable()->at("app_id"), "first");
     EXPECT_EQ(DebuggerInstance::Application::HandlerCount(), 0u);
     Frames();
-    EXPECT_TRUE(crash->Calls().empty());
+    // The analytics gateway's debug line of the consent event is the only thing reported.
+    for (const auto& call : crash->Calls())
+        EXPECT_EQ(call.text.rfind("FirebaseAnalyticsHelper.logEvent: ", 0), 0u) << call.text;
 }
 
 TEST_F(TraceListenerTest, TheAdvertisingIdNeedsTheSessionTable) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -28,12 +30,12 @@
 #include "platform/Alarm.h"
 #include "platform/Platform.h"
 #include "platform/Profile.h"
-#include "platform/StandIn.h"
 #include "screenfw/ScreenFixture.h"
 #include "screenfw/widgets/BannerAnchor.h"
 #include "sdk/social/RecordingSocial.h"
 #include "services/AdManager.h"
-#include "services/AnalyticsEvent.h"
+#include "engine/storage/DataFolder.h"
+#include "services/FirebaseEvent.h"
 #include "services/FirebaseInitializer.h"
 #include "support/AdFronts.h"
 #include "support/LevelData.h"
@@ -132,12 +134,14 @@ TEST_F(DirectorTest, CreationSetsTheEngineUpAndLoadsTheLevelData) {
     EXPECT_TRUE(Larkspire::Alarm::Entrys().empty()) << "an earlier run's reminder is cancelled";
     EXPECT_EQ(Engine().TargetFrameRate(), 60);
     EXPECT_EQ(engine::TweenManager::Capacity(), (std::pair<int, int>{3000, 1000}));
-    EXPECT_EQ(StandIn::CallsOf("FirebaseInitializer::InitBAAS").size(), 1u) << "the platform starts once";
+    EXPECT_EQ(analyticsService->Calls("check").size(), 1u) << "the platform starts the analytics back end once";
     EXPECT_FALSE(Root::GetPostfix().empty());
     ASSERT_TRUE(Root::Data());
     EXPECT_EQ(social->Calls(), std::vector<std::string>{"init"}) << "the activation waits for the start";
+    EXPECT_TRUE(gameAnalyticsService->Events().empty());
     Frames();
     EXPECT_EQ(social->Calls(), (std::vector<std::string>{"init", "activate"}));
+    EXPECT_EQ(gameAnalyticsService->Events(), std::vector<std::string>{"initialize"}) << "started once, at the start";
 }
 
 TEST_F(DirectorTest, CreationActivatesAStartedSocialSdkAtOnce) {
@@ -267,13 +271,12 @@ TEST_F(DirectorTest, LeftOverClearInfoIsLoggedOnceAsAnAppQuitAndForgotten) {
     Boot();
     // The clear info alone, among the store's own start-up events.
     std::vector<std::string> logged;
-    for (const std::string& call : StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent"))
-        if (call.find("[\"IAPHelper.") == std::string::npos && call.find("[\"Tillbox.") == std::string::npos)
-            logged.push_back(call);
+    for (const std::string& event : AnalyticsEvents())
+        if (event.rfind("[\"IAPHelper_", 0) != 0 && event.rfind("[\"Tillbox_", 0) != 0) logged.push_back(event);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0],
-              "FirebaseAnalyticsHelper::logEvent [\"Clearinfo\",[-1,\"61000\",\"000_NORMAL/001_t/1@me\",\"0\",5,"
-              "\"20_0_5_15\",\"Jewel_1_12_7\",\"0\",\"application quit\",\"1500\"]]");
+              "[\"Clearinfo\",[\"-1\",\"61000\",\"000_NORMAL/001_t/1@me\",\"0\",\"5\",\"20_0_5_15\","
+              "\"Jewel_1_12_7\",\"0\",\"application quit\",\"1500\"]]");
     EXPECT_FALSE(Preferences::HasKey(Director::kClearInfoLogKey));
 }
 
@@ -281,7 +284,7 @@ TEST_F(DirectorTest, ClearInfoReasonsAndShortRecords) {
     Director::ClearInfoLog(0, "1#s#0#m#g#0#9");
     Director::ClearInfoLog(1, "1#s#3#m#g#0#9");
     Director::ClearInfoLog(1, "1#s#3#m#g#0");
-    const auto logged = StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent");
+    const auto logged = AnalyticsEvents("Clearinfo");
     ASSERT_EQ(logged.size(), 2u) << "six fields: nothing";
     EXPECT_NE(logged[0].find("\"use all moves\",\"9\"]]"), std::string::npos) << logged[0];
     EXPECT_NE(logged[1].find("\"0\",\"\",\"9\"]]"), std::string::npos) << logged[1];
@@ -346,18 +349,17 @@ TEST_F(DirectorTest, AnalyticsRelayWaitsASecondThenAtMostNineMore) {
     Returning();
     Boot();
     FirebaseInitializer::SetFinishedCheckFirebase(false);
-    AnalyticsEvent::FireOnLogEvent("tutorial_begin");
+    FirebaseEvent::FireOnLogEvent("tutorial_begin");
     Frames(60 * 9);
-    EXPECT_TRUE(StandIn::CallsOf("FirebaseAnalyticsHelper::LogEvent").empty());
+    EXPECT_TRUE(AnalyticsEvents("tutorial_begin").empty());
     Frames(60 * 2);
-    EXPECT_EQ(StandIn::CallsOf("FirebaseAnalyticsHelper::LogEvent"),
-              std::vector<std::string>{"FirebaseAnalyticsHelper::LogEvent [\"tutorial_begin\"]"});
+    EXPECT_EQ(AnalyticsEvents("tutorial_begin"), std::vector<std::string>{"[\"tutorial_begin\",[]]"});
     FirebaseInitializer::SetFinishedCheckFirebase(true);
     FirebaseInitializer::SetCheckAndFixedFirebase(false);
-    AnalyticsEvent::FireOnLogEvent("level_start");
+    FirebaseEvent::FireOnLogEvent("level_start");
     Frames(90);
-    EXPECT_EQ(StandIn::CallsOf("FirebaseAnalyticsHelper::LogEvent").size(), 1u)
-        << "not usable: only a debug line";
+    EXPECT_TRUE(AnalyticsEvents("level_start").empty()) << "not usable: only a debug line";
+    EXPECT_FALSE(Log().ContainsSubstring("cannot be used, level_start")) << "the gateway never asked";
 }
 
 TEST_F(DirectorTest, PauseStoresTheVisitAndResumeAsksTheTimeAgain) {

@@ -7,7 +7,6 @@
 #include "engine/ui/Toggle.h"
 #include "platform/consent/ConsentKR.h"
 #include "platform/consent/LSConsent.h"
-#include "platform/StandIn.h"
 #include "support/Services.h"
 
 namespace {
@@ -38,14 +37,13 @@ TEST_F(LoadingHandlerTest, AgreedConsentLogsOnceAndBeginsTheLoadInTheStartFrame)
     Make();
     Frames();  // Start
     EXPECT_EQ(loadsBegun, 1);
-    const auto logged = StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent");
+    const auto logged = AnalyticsEvents();
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].rfind("FirebaseAnalyticsHelper::logEvent [\"LoadCompleteTime\",[\"", 0), 0u)
-        << logged[0];
+    EXPECT_EQ(logged[0].rfind("[\"LoadCompleteTime\",[\"", 0), 0u) << logged[0];
     EXPECT_NE(logged[0].find("\",\"IN\"]]"), std::string::npos) << logged[0];
     EXPECT_FALSE(load->allowSceneActivation) << "held until the bar is full";
     Frames(10);
-    EXPECT_EQ(StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent").size(), 1u);
+    EXPECT_EQ(AnalyticsEvents().size(), 1u);
 }
 
 TEST_F(LoadingHandlerTest, ConsentGivenLaterStartsNothingBeforeIt) {
@@ -53,7 +51,7 @@ TEST_F(LoadingHandlerTest, ConsentGivenLaterStartsNothingBeforeIt) {
     Make();
     Frames(30);
     EXPECT_EQ(loadsBegun, 0);
-    EXPECT_TRUE(StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent").empty());
+    EXPECT_TRUE(AnalyticsEvents().empty());
     // The Korean panel (device country "KR"), agreed to.
     auto* panel = engine::InputScript::FindPath("LSConsent/ConsentKR")->GetComponent<ConsentKR>();
     ASSERT_NE(panel, nullptr);
@@ -61,7 +59,7 @@ TEST_F(LoadingHandlerTest, ConsentGivenLaterStartsNothingBeforeIt) {
     panel->protectionPolicyToggle->SetIsOn(true);
     panel->OnClickStartPlayingButton();
     EXPECT_EQ(loadsBegun, 1);
-    EXPECT_EQ(StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent").size(), 1u);
+    EXPECT_EQ(AnalyticsEvents().size(), 1u);
 }
 
 TEST_F(LoadingHandlerTest, BarStuckBelowTheHoldSweepsAndNeverPassesTheProgress) {

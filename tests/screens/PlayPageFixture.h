@@ -168,13 +168,6 @@ class PlayPageTest : public support::BoardTest {
         SLFRelay::FireOnGameOver(true, grade, score);
         Frames(2);
     }
-    // Every recorded event-log call of that name, its values as text.
-    std::vector<std::string> Events(const std::string& name) {
-        std::vector<std::string> out;
-        for (const std::string& call : StandIn::CallsOf("FirebaseAnalyticsHelper::logEvent"))
-            if (call.find("[\"" + name + "\"") != std::string::npos) out.push_back(call);
-        return out;
-    }
     Data::Level& LevelAt(int theme, int index) { return *Root::Data()->ThemeAt(theme)->LevelAt(index); }
 
     support::TempDir assets{"floe-playpage-assets"};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <set>
 
@@ -23,7 +25,9 @@
 #include "screens/TutorialHandler.h"
 #include "screens/play/MissionItem.h"
 #include "screens/play/PlayOverlayView.h"
-#include "services/AnalyticsEvent.h"
+#include "engine/storage/DataFolder.h"
+#include "sdk/attribution/Attribution.h"
+#include "services/FirebaseEvent.h"
 #include "support/LevelData.h"
 #include "support/TestEngine.h"
 
@@ -109,7 +113,8 @@ TEST_F(PlaySceneEnterTest, StartingNamesTheStageWithoutBlanksAndReadiesTheRecord
     EXPECT_EQ(page->authorString, "000_NORMAL/000_theme0/1@fl oe");
     EXPECT_EQ(ZeltHelper::StageName(), "000_NORMAL/000_theme0/1@floe");
     EXPECT_EQ(Larkspire::Profile::LastStageName(), "000_NORMAL/000_theme0/1@floe");
-    EXPECT_EQ(StandIn::CallsOf("GameStatsEventHandler::SendClearInfoEvent").size(), 1u);
+    EXPECT_EQ(gameAnalyticsService->Events(),
+              (std::vector<std::string>{"design clearinfo:-1:000_theme0:001", "progression Start 000_theme0 001"}));
     EXPECT_EQ(Root::Data()->gameData->record().RecentPlayedLevel, 1);
     EXPECT_EQ(Root::Data()->currentTheme, Root::Data()->ThemeAt(0));
     EXPECT_NE(
@@ -257,16 +262,16 @@ TEST_F(PlaySceneEnterTest, QuittingEndsTheStageAsFailedAndGoesToTheMapWithoutAFa
     Answer("QuitPopup", 1);
     Frames(2);
     // A failed stage: "0", and -1 stars whatever was passed.
-    const auto ended = Events("clearinfo");
+    const auto ended = AnalyticsEvents("clearinfo");
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0].rfind("FirebaseAnalyticsHelper::logEvent [\"clearinfo\",[\"0\",\"", 0), 0u)
+    EXPECT_EQ(ended[0].rfind("[\"clearinfo\",[\"0\",\"", 0), 0u)
         << ended[0];
     EXPECT_NE(ended[0].find("\"000_NORMAL/000_theme0/3@unknown\",\"-1\",\"0\"]]"), std::string::npos)
         << ended[0];
     EXPECT_EQ(PageName(), "LevelScene");
     EXPECT_EQ(LevelAt(0, 2).StraightFailCount(), 0);
-    EXPECT_TRUE(Events("Clearinfo").empty());
-    EXPECT_TRUE(Events("FailState").empty());
+    EXPECT_TRUE(AnalyticsEvents("Clearinfo").empty());
+    EXPECT_TRUE(AnalyticsEvents("FailState").empty());
 }
 
 TEST_F(PlaySceneEnterTest, ItemsUnlockFromTheirLevels) {
@@ -303,7 +308,7 @@ TEST_F(PlaySceneEnterTest, LeavingClosesUpAndForgetsTheGame) {
 TEST_F(PlaySceneEnterTest, RetentionEventsOnTheSecondThirdAndSeventhDayOnceEach) {
     std::vector<std::string> fired;
     auto sub =
-        AnalyticsEvent::OnLogEvent().Subscribe([&](const std::string& name) { fired.push_back(name); });
+        FirebaseEvent::OnLogEvent().Subscribe([&](const std::string& name) { fired.push_back(name); });
     const auto now = engine::Time::UtcNow();
     for (int days : {1, 2, 2, 3, 7, 7, 8}) {
         Larkspire::Profile::InstallTime(now - std::chrono::hours(24 * days + 1));
@@ -358,7 +363,7 @@ TEST_F(PlaySceneGameOverTest, EachContinueAddsItsMovesAndAnythingElseFails) {
         {"FIRST", -1, false}};
     for (const Case& c : cases) {
         Rebuild();
-        StandIn::Clear();
+        analyticsService->Clear();
         Enter("Level_0_4");
         LoseOutOfMoves();
         ASSERT_EQ(Top(), "ContinuePopup") << c.result.ToText();
@@ -373,14 +378,14 @@ TEST_F(PlaySceneGameOverTest, EachContinueAddsItsMovesAndAnythingElseFails) {
         EXPECT_EQ(gm->boosterPieces.size(), c.piece ? 1u : 0u) << c.result.ToText();
         EXPECT_EQ(gm->State(), SLF_GAMESTATE::PLAY);
         EXPECT_EQ(gm->ContinueCount, 1);
-        EXPECT_EQ(Events("ContinueState").size(), 1u);
+        EXPECT_EQ(AnalyticsEvents("ContinueState").size(), 1u);
         // The next loss offers the second continue, and logs no second "ContinueState".
         LoseOutOfMoves();
         EXPECT_EQ(ResultPopup::opened["ContinuePopup"].back().AsArray()->at(0), engine::Value(2));
         Answer("ContinuePopup", 2);
         EXPECT_EQ(gm->ContinueCount, 2);
-        EXPECT_EQ(Events("ContinueState").size(), 1u);
-        EXPECT_EQ(Events("Use_Item").size(), 2u);
+        EXPECT_EQ(AnalyticsEvents("ContinueState").size(), 1u);
+        EXPECT_EQ(AnalyticsEvents("Use_Item").size(), 2u);
     }
 }
 
@@ -394,6 +399,8 @@ TEST_F(PlaySceneGameOverTest, ATimeBombLossWithMovesLeftGetsNoMoves) {
 }
 
 TEST_F(PlaySceneGameOverTest, RefusingLogsTheFailOnceAndOpensTheFailPopup) {
+    auto attribution = std::make_shared<sdk::RecordingAttribution>();
+    sdk::Attribution::Install(attribution);
     Enter("Level_0_0");
     Root::Data()->StraightWinCount(3);
     gm->HammerCount = 2;
@@ -403,38 +410,37 @@ TEST_F(PlaySceneGameOverTest, RefusingLogsTheFailOnceAndOpensTheFailPopup) {
     const engine::Value::Map param = *ResultPopup::opened["FailPopup"].back().AsMap();
     EXPECT_EQ(*param.Find("level"), engine::Value("Level_0_0"));
     EXPECT_EQ(*param.Find("score"), engine::Value(700));
-    EXPECT_EQ(Events("FailState").size(), 1u);
-    const std::vector<std::string> quality = Events("LevelQuality");
+    EXPECT_EQ(AnalyticsEvents("FailState").size(), 1u);
+    const std::vector<std::string> quality = AnalyticsEvents("LevelQuality");
     ASSERT_EQ(quality.size(), 1u);
     EXPECT_NE(quality[0].find("\"0\",\"-"), std::string::npos) << quality[0];
-    const std::vector<std::string> info = Events("Clearinfo");
+    const std::vector<std::string> info = AnalyticsEvents("Clearinfo");
     ASSERT_EQ(info.size(), 1u);
-    EXPECT_NE(info[0].find("[0,"), std::string::npos) << info[0];
+    EXPECT_NE(info[0].find("[\"0\","), std::string::npos) << info[0];
     EXPECT_NE(info[0].find("use all moves"), std::string::npos) << info[0];
     EXPECT_EQ(gm->HammerCount, 0);
     EXPECT_EQ(LevelAt(0, 0).StraightFailCount(), 1);
     EXPECT_EQ(Root::Data()->StraightWinCount(), 0);
     // "LEVEL1_PLAYEDLOG": the first level's play is sent once per install.
-    EXPECT_EQ(
-        StandIn::CallsOf("AttributionEvent::TrackRichEvent"),
-        (std::vector<std::string>{
-            "AttributionEvent::TrackRichEvent [\"af_level1_played\",{\"af_level1_played\":\"False\"}]"}));
+    EXPECT_EQ(attribution->Events(), (std::vector<sdk::RecordingAttribution::Event>{
+                                         {"af_level1_played", {{"af_level1_played", "False"}}}}));
     Answer("FailPopup", engine::Value::Array{"replay", engine::Value()});
     EXPECT_EQ(Top(), "StartPopup");
     PopupManager::Close();
     Frames(1);
     Win(2, 3000);
-    EXPECT_EQ(StandIn::CallsOf("AttributionEvent::TrackRichEvent").size(), 2u) << "played once, cleared once";
+    EXPECT_EQ(attribution->Events().size(), 2u) << "played once, cleared once";
+    sdk::Attribution::Install(nullptr);
 }
 
 TEST_F(PlaySceneGameOverTest, AFailWithoutGoalsLogsAZeroShareAndTheRecordsStageNameHasNoHash) {
     Enter("Level_0_7");
     LoseOutOfMoves();
     Answer("ContinuePopup", 0);
-    const std::vector<std::string> quality = Events("LevelQuality");
+    const std::vector<std::string> quality = AnalyticsEvents("LevelQuality");
     ASSERT_EQ(quality.size(), 1u);
-    EXPECT_NE(quality[0].find("\"0\",\"-101.00\",0]"), std::string::npos) << quality[0];
-    const std::vector<std::string> info = Events("Clearinfo");
+    EXPECT_NE(quality[0].find("\"0\",\"-101.00\",\"0\"]"), std::string::npos) << quality[0];
+    const std::vector<std::string> info = AnalyticsEvents("Clearinfo");
     ASSERT_EQ(info.size(), 1u);
     EXPECT_NE(info[0].find("\"000_NORMAL/000_theme0/8@a_b\""), std::string::npos) << info[0];
 }
@@ -583,11 +589,11 @@ TEST_F(PlaySceneGameOverTest, ItemUsePricesByItem) {
                                                          {"Hammer", "46.2"},
                                                          {"swipe", "0"}};
     for (auto [item, price] : cases) {
-        StandIn::Clear();
+        analyticsService->Clear();
         page->MarkOnUseItem(item);
-        const std::vector<std::string> use = Events("ItemUse");
+        const std::vector<std::string> use = AnalyticsEvents("ItemUse");
         ASSERT_EQ(use.size(), 1u) << item;
-        EXPECT_NE(use[0].find(std::string("\"") + item + "\",\"20_20\"," + price + "]"), std::string::npos)
+        EXPECT_NE(use[0].find(std::string("\"") + item + "\",\"20_20\",\"" + price + "\"]"), std::string::npos)
             << use[0];
     }
     EXPECT_EQ(gm->CrossHammerCount, 1);

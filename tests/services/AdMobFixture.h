@@ -57,16 +57,6 @@ class AdMobTest : public platform_test::PlatformTest {
                           e.sdkName + " " + e.placement);
         return out;
     }
-    // The user properties set, "name=value".
-    static std::vector<std::string> UserProperties() {
-        std::vector<std::string> out;
-        const std::string prefix = "FirebaseAnalyticsHelper::SetUserProperty ";
-        for (const std::string& call : StandIn::CallsOf("FirebaseAnalyticsHelper::SetUserProperty")) {
-            auto args = nlohmann::json::parse(call.substr(prefix.size()));
-            out.push_back(args[0].get<std::string>() + "=" + args[1].get<std::string>());
-        }
-        return out;
-    }
     // Asserts (non-fatal) raised so far, by their message.
     bool Asserted(const std::string& message) const {
         std::string underscored = message;

@@ -156,25 +156,47 @@ TEST_F(AdMobInterstitialImplTest, DestroyReleasesTheAdAndAssertsWithoutOne) {
 
 namespace {
 
-// The three sinks in one journal: the event log through its analytics forward (a stand-in call),
-// attribution and game analytics through fakes that note themselves in the same record.
+// The three sinks in one journal: the event log through its analytics forward, attribution and
+// game analytics, each a fake that notes itself in the same list.
+using Journal = std::shared_ptr<std::vector<std::string>>;
+class JournalAnalytics : public sdk::RecordingAnalytics {
+  public:
+    explicit JournalAnalytics(Journal journal) : journal_(std::move(journal)) {}
+    void LogEvent(const std::string& name, const sdk::AnalyticsParameters& params) override {
+        if (name == "impression")
+            journal_->push_back("analytics impression" + std::string(params.at(0).second == "success" ? " success" : ""));
+    }
+
+  private:
+    Journal journal_;
+};
 class JournalAttribution : public sdk::RecordingAttribution {
   public:
+    explicit JournalAttribution(Journal journal) : journal_(std::move(journal)) {}
     void TrackRichEvent(const std::string& name, const TextMap& values) override {
-        StandIn::Call("Attribution::" + name, {values.front().second});
+        journal_->push_back("attribution " + name + (values.front().second == "success" ? " success" : ""));
     }
+
+  private:
+    Journal journal_;
 };
 class JournalGameAnalytics : public sdk::RecordingGameAnalytics {
   public:
-    void AddAdEvent(sdk::GAAdAction action, sdk::GAAdType /*type*/, const std::string& sdkName,
-                    const std::string& placement) override {
-        StandIn::Call(std::string("GameAnalytics::") + sdk::GAAdActionName(action), {sdkName, placement});
+    explicit JournalGameAnalytics(Journal journal) : journal_(std::move(journal)) {}
+    void AddAdEvent(sdk::GAAdAction action, sdk::GAAdType /*type*/, const std::string& /*sdkName*/,
+                    const std::string& /*placement*/) override {
+        journal_->push_back(std::string("game analytics ") + sdk::GAAdActionName(action));
     }
+
+  private:
+    Journal journal_;
 };
 
 TEST_F(AdMobInterstitialImplTest, AClickedCloseReachesTheThreeSinksInOrder) {
-    sdk::Attribution::Install(std::make_shared<JournalAttribution>());
-    sdk::GameAnalyticsSdk::Install(std::make_shared<JournalGameAnalytics>());
+    auto journal = std::make_shared<std::vector<std::string>>();
+    sdk::Analytics::Install(std::make_shared<JournalAnalytics>(journal));
+    sdk::Attribution::Install(std::make_shared<JournalAttribution>(journal));
+    sdk::GameAnalyticsSdk::Install(std::make_shared<JournalGameAnalytics>(journal));
     sdk::RecordingAdNetwork::Script script;
     script.leave = true;
     network->SetScript("sim-interstitial", script);
@@ -182,19 +204,13 @@ TEST_F(AdMobInterstitialImplTest, AClickedCloseReachesTheThreeSinksInOrder) {
     ad->Load();
     Frames(1);
     ad->Show("resume", nullptr, nullptr);
-    StandIn::Clear();
+    journal->clear();
     Frames(1);
-    std::vector<std::string> order;
-    for (const std::string& call : StandIn::Calls()) {
-        if (call.rfind("FirebaseAnalyticsHelper::logEvent [\"impression\"", 0) == 0 ||
-            call.rfind("Attribution::", 0) == 0 || call.rfind("GameAnalytics::", 0) == 0)
-            order.push_back(call.substr(0, call.find(" [")) + (call.find("\"success\"") != std::string::npos ? " success" : ""));
-    }
     // The opening's "delay" pair first, then the close's steps.
-    EXPECT_EQ(order, (std::vector<std::string>{"FirebaseAnalyticsHelper::logEvent", "Attribution::impression",
-                                               "FirebaseAnalyticsHelper::logEvent success", "GameAnalytics::Show",
-                                               "GameAnalytics::Clicked", "Attribution::impression success",
-                                               "Attribution::af_ad_clicked"}));
+    EXPECT_EQ(*journal, (std::vector<std::string>{"analytics impression", "attribution impression",
+                                                  "analytics impression success", "game analytics Show",
+                                                  "game analytics Clicked", "attribution impression success",
+                                                  "attribution af_ad_clicked"}));
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #pragma once
 // A fixture for the game's core services: a test engine on a fixed clock with the log captured, a
 // temp data folder, an in-memory preferences store, the service locator filled, a recording crash
-// reporter, the consent gate open (device country "KR"), the consent flow skipped as a headless
-// run skips it, the platform's start-up registrations made, a store context with the shipped
-// catalogue (so a loaded current wallet) and every process-wide service state back at its start.
+// reporter, recording analytics and game-analytics services behind a gateway past its start-up,
+// the consent gate open (device country "KR"), the consent flow skipped as a headless run skips
+// it, the platform's start-up registrations made, a store context with the shipped catalogue (so
+// a loaded current wallet) and every process-wide service state back at its start.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/StartupHooks.h"
@@ -33,10 +37,13 @@
 #include "platform/TraceListener.h"
 #include "platform/ZeltHelper.h"
 #include "platform/ZeltLight.h"
+#include "sdk/analytics/Analytics.h"
 #include "sdk/crash/CrashReports.h"
+#include "sdk/gameanalytics/GameAnalyticsSdk.h"
 #include "sdk/social/Social.h"
 #include "sdk/store/PurchasingService.h"
 #include "services/AdManager.h"
+#include "services/FirebaseAnalyticsHelper.h"
 #include "services/FirebaseInitializer.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
@@ -58,6 +65,10 @@ class ServicesTest : public ::testing::Test {
         FirebaseInitializer::SetFinishedCheckFirebase(true);
         FirebaseInitializer::SetCheckAndFixedFirebase(true);
         sdk::CrashReports::Install(crash);
+        sdk::Analytics::Install(analyticsService);
+        sdk::GameAnalyticsSdk::Install(gameAnalyticsService);
+        FirebaseAnalyticsHelper::Reset();
+        FirebaseAnalyticsHelper::SetDoneReserve(true);  // as in a running game
         OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
         ResetStandIns();
         ResetPlatform();
@@ -73,6 +84,9 @@ class ServicesTest : public ::testing::Test {
         ResetPlatform();
         Larkspire::Diagnostics::TraceListener::Reset();
         sdk::CrashReports::Install(nullptr);
+        FirebaseAnalyticsHelper::Reset();
+        sdk::Analytics::Install(nullptr);
+        sdk::GameAnalyticsSdk::Install(nullptr);
         Larkspire::NativeInterface::Configure(std::nullopt);
         Larkspire::Profile::Reset();
         engine::MainThreadQueue::Clear();
@@ -127,6 +141,25 @@ class ServicesTest : public ::testing::Test {
         ZeltLight::Reset();
     }
 
+    // What the analytics service received: each event as ["name",["value of v1","value of v2",...]],
+    // all of them or those of one name.
+    std::vector<std::string> AnalyticsEvents(const std::string& name = {}) const {
+        std::vector<std::string> out;
+        for (const auto& call : analyticsService->Calls("event")) {
+            if (!name.empty() && call.name != name) continue;
+            nlohmann::json values = nlohmann::json::array();
+            for (const auto& [key, value] : call.params) values.push_back(value);
+            out.push_back(nlohmann::json::array({call.name, values}).dump());
+        }
+        return out;
+    }
+    // The user properties the service received, "key=value".
+    std::vector<std::string> UserProperties() const {
+        std::vector<std::string> out;
+        for (const auto& call : analyticsService->Calls("user_property")) out.push_back(call.name + "=" + call.value);
+        return out;
+    }
+
     engine::Engine& Engine() { return env.engine; }
     engine::LogCapture& Log() { return env.log; }
     void Frames(int n = 1) { env.Frames(n); }
@@ -134,6 +167,9 @@ class ServicesTest : public ::testing::Test {
     engine::Ref<engine::GameObject> storeContext;
     TempDir dir{"floe-services"};
     std::shared_ptr<sdk::RecordingCrashReporter> crash = std::make_shared<sdk::RecordingCrashReporter>();
+    std::shared_ptr<sdk::RecordingAnalytics> analyticsService = std::make_shared<sdk::RecordingAnalytics>();
+    std::shared_ptr<sdk::RecordingGameAnalytics> gameAnalyticsService =
+        std::make_shared<sdk::RecordingGameAnalytics>();
     floe_test::TestEngine env;
 };
 

@@ -7,7 +7,7 @@
 #include "platform/consent/LSConsent.h"
 #include "platform/Platform.h"
 #include "screenfw/PopupManager.h"
-#include "services/SupportDeskManager.h"
+#include "services/HelpShiftManager.h"
 
 using OrvModule::LSSound::LSSoundHelper;
 
@@ -35,7 +35,8 @@ void SettingPopupHandler::OnClickHaptic(bool isOn) {
 }
 
 void SettingPopupHandler::OnClickSupport() {
-    SupportDeskManager::Instance().ShowHelp();
+    // Without a set-up support desk the button does nothing.
+    if (HelpShiftManager* help = HelpShiftManager::Instance()) help->ShowHelp();
 }
 
 void SettingPopupHandler::OnClickRate() {

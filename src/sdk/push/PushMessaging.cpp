@@ -99,6 +99,38 @@ int PushMessaging::Subscribers() const {
     return static_cast<int>(handlers_.size());
 }
 
+int PushMessaging::SubscribeTokenReceived(TokenHandler handler) {
+    std::lock_guard lock(mutex_);
+    const int token = nextToken_++;
+    tokenHandlers_.emplace_back(token, std::move(handler));
+    return token;
+}
+
+void PushMessaging::UnsubscribeTokenReceived(int token) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(tokenHandlers_, [token](const auto& h) { return h.first == token; });
+}
+
+int PushMessaging::TokenSubscribers() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(tokenHandlers_.size());
+}
+
+void PushMessaging::RaiseToken(const std::string& token) {
+    std::vector<TokenHandler> handlers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& h : tokenHandlers_) handlers.push_back(h.second);
+    }
+    for (const auto& handler : handlers) {
+        try {
+            handler(token);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("push: a token handler failed: ") + e.what());
+        }
+    }
+}
+
 void PushMessaging::Raise(const PushMessage& message) {
     std::vector<Handler> handlers;
     {
@@ -210,6 +242,10 @@ int FolderPushMessaging::Poll() {
 void RecordingPushMessaging::Send(const PushMessage& message) {
     ++sent_;
     std::thread([this, message] { Raise(message); }).join();
+}
+
+void RecordingPushMessaging::SendToken(const std::string& token) {
+    std::thread([this, token] { RaiseToken(token); }).join();
 }
 
 }  // namespace sdk

@@ -44,6 +44,13 @@ class PushMessaging {
     void UnsubscribeMessageReceived(int token);
     int Subscribers() const;
 
+    // The token-received event (a registration token as text), raised on the service's thread.
+    // The desktop's has no tokens.
+    using TokenHandler = std::function<void(const std::string& token)>;
+    int SubscribeTokenReceived(TokenHandler handler);
+    void UnsubscribeTokenReceived(int token);
+    int TokenSubscribers() const;
+
     // The installed service; by default the desktop's over the data folder in use when first asked.
     static std::shared_ptr<PushMessaging> Current();
     static void Install(std::shared_ptr<PushMessaging> service);
@@ -51,12 +58,14 @@ class PushMessaging {
   protected:
     // Calls every handler with the message, on the calling thread.
     void Raise(const PushMessage& message);
+    void RaiseToken(const std::string& token);
     // The first subscriber came.
     virtual void OnFirstSubscriber() {}
 
   private:
     mutable std::mutex mutex_;
     std::vector<std::pair<int, Handler>> handlers_;
+    std::vector<std::pair<int, TokenHandler>> tokenHandlers_;
     int nextToken_ = 1;
 };
 
@@ -85,10 +94,12 @@ class FolderPushMessaging : public PushMessaging {
     std::thread thread_;
 };
 
-// The fake: Send raises on a std::thread of its own and waits for it.
+// The fake: Send and SendToken raise on a std::thread of its own and waits for it.
 class RecordingPushMessaging : public PushMessaging {
   public:
     void Send(const PushMessage& message);
+    // Raises the token event on a std::thread of its own and waits for it.
+    void SendToken(const std::string& token);
     // Messages sent so far.
     int Sent() const { return sent_; }
 

@@ -11,6 +11,8 @@
 #include "platform/NativeInterface.h"
 #include "platform/Platform.h"
 #include "screens/popups/PopupsFixture.h"
+#include "sdk/support/SupportDesk.h"
+#include "services/HelpShiftManager.h"
 
 namespace {
 
@@ -90,14 +92,34 @@ TEST_F(SettingPopupTest, PolicyButtonShowsOnlyWhereAdTargetingNeedsConsent) {
     }
 }
 
+TEST_F(SettingPopupTest, SupportButtonDoesNothingWithoutASupportDesk) {
+    auto desk = std::make_shared<sdk::RecordingSupportDesk>();
+    sdk::SupportDesk::Install(desk);
+    HelpShiftManager::Reset();
+    Open("SettingPopup");
+    Click("SettingPopup/Support");
+    EXPECT_TRUE(desk->Calls().empty());
+    EXPECT_EQ(Larkspire::Platform::RecoverPoint(), "");
+    sdk::SupportDesk::Install(nullptr);
+}
+
 TEST_F(SettingPopupTest, ServiceButtonsReachTheirServicesAndStayOpen) {
+    auto desk = std::make_shared<sdk::RecordingSupportDesk>();
+    sdk::SupportDesk::Install(desk);
+    auto holder = engine::GameObject::Create("SupportHolder");
+    holder->AddComponent<HelpShiftManager>("k", "d", "a");
     SetCountry("DE");
     Open("SettingPopup");
     StandIn::Clear();
+    analyticsService->Clear();
     Click("SettingPopup/Support");
+    EXPECT_EQ(desk->Calls().back(), "show faq");
+    EXPECT_EQ(Larkspire::Platform::RecoverPoint(), HelpShiftManager::kRecoverPoint);
+    desk->CloseScreen();  // the player leaves the FAQ
     Click("SettingPopup/Rate");
     Click("SettingPopup/Connect");
-    EXPECT_EQ(StandIn::Calls(), (std::vector<std::string>{"SupportDeskManager::ShowHelp []"}));
+    EXPECT_TRUE(StandIn::Calls().empty());
+    EXPECT_TRUE(analyticsService->Calls("event").empty()) << "nothing sent to analytics";
     // Policy: the ad-targeting panel over the popup, the screen locked below it.
     Click("SettingPopup/Policy");
     engine::GameObject* panel = Find("ConsentTargetingAds");
@@ -109,6 +131,8 @@ TEST_F(SettingPopupTest, ServiceButtonsReachTheirServicesAndStayOpen) {
     EXPECT_TRUE(Log().ContainsSubstring("market://details?id=" + Larkspire::NativeInterface::GetBundleIdentifier()));
     EXPECT_EQ(Larkspire::Platform::RecoverPoint(), "");
     EXPECT_TRUE(IsOpen("SettingPopup"));
+    engine::GameObject::DestroyImmediate(holder.get());
+    sdk::SupportDesk::Install(nullptr);
 }
 
 TEST_F(SettingPopupTest, CloseQuitAndTheBackKeyCloseWithNoResult) {
