@@ -6,12 +6,10 @@
 #include "board/Block.h"
 #include "board/Board.h"
 #include "board/BoardPanel.h"
-#include "board/EmptyPanel.h"
 #include "board/GameManager.h"
 #include "board/GamePiece.h"
 #include "board/PanelDefinition.h"
 #include "board/PieceDefinition.h"
-#include "obstacles/SpiderWebPanel.h"
 #include "obstacles/PortalLayer.h"
 #include "platform/Debugger.h"
 #include "specials/Creator.h"
@@ -27,11 +25,9 @@ bool IsPortalOf(const Board& bd, PortalKind kind) {
     return PortalTypeOf(&bd) == (kind == PortalKind::IN ? PORTAL_TYPE::IN : PORTAL_TYPE::OUT);
 }
 
-// Pieces fall through holes and spider webs.
 bool LetsPiecesThrough(const Board& bd) {
     PanelDefinition* pnd = bd.PND();
-    return pnd &&
-           (dynamic_cast<EmptyPanel*>(pnd) != nullptr || dynamic_cast<SpiderWebPanel*>(pnd) != nullptr);
+    return pnd && pnd->LetsPiecesThrough();
 }
 
 // The piece rule objects, last registered first; the first that offers a definition at pt wins.

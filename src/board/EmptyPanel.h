@@ -4,5 +4,6 @@
 
 class EmptyPanel : public ClosedPanel {
   public:
+    bool LetsPiecesThrough() const override { return true; }
     std::string TypeName() const override { return "EmptyPanel"; }
 };

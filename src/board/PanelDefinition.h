@@ -63,6 +63,8 @@ class PanelDefinition : public engine::Component {
     virtual bool IsSplashHitable(BoardPanel* bp) = 0;
     virtual bool IsDestroyablePiece(BoardPanel* bp) = 0;
     virtual bool IsGroupDestroyable(BoardPanel* /*bp*/) { return false; }
+    // Pieces fall through the cell to the one below (holes, webs); asked on every drop step.
+    virtual bool LetsPiecesThrough() const { return false; }
     virtual void OnPanelCreate(BoardPanel* /*bp*/) {}
     virtual void OnPanelDestroy(BoardPanel* /*bp*/) {}
     virtual void OnPanelClicked(BoardPanel* /*bp*/) {}

@@ -8,5 +8,6 @@
 class SpiderWebPanel : public SolidPanel {
   public:
     void OnHit(BoardPanel* bp) override;
+    bool LetsPiecesThrough() const override { return true; }
     std::string TypeName() const override { return "SpiderWebPanel"; }
 };

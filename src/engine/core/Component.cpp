@@ -20,6 +20,12 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
+void Component::WakeUpdate() {
+    if (!(quietHooks_ & kQuietUpdate)) return;
+    quietHooks_ &= static_cast<uint8_t>(~kQuietUpdate);
+    if (owner_) owner_->Stir();
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

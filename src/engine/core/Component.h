@@ -112,8 +112,10 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base hooks only note that the type has none of its own, so the frame walk can pass the
+    // component, and a tree with nothing else to call, by from then on.
+    virtual void Update() { quietHooks_ |= kQuietUpdate; }
+    virtual void LateUpdate() { quietHooks_ |= kQuietLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -139,6 +141,12 @@ class Component : public Object {
     // ComponentRole bits.
     virtual uint32_t roles() const { return 0; }
 
+  protected:
+    // For a component with nothing to do most frames: the frame walk stops calling its Update until
+    // WakeUpdate. It stops the Update of the whole object, so only the type's own Update may sleep.
+    void SleepUpdate() { quietHooks_ |= kQuietUpdate; }
+    void WakeUpdate();
+
   private:
     friend class GameObject;
     friend class Engine;
@@ -147,7 +155,11 @@ class Component : public Object {
     void Deactivate();  // OnDisable when it had been enabled
     void TearDown();    // Deactivate, OnDestroy, handles read none
 
+    static constexpr uint8_t kQuietUpdate = 1;
+    static constexpr uint8_t kQuietLateUpdate = 2;
+
     GameObject* owner_ = nullptr;
+    uint8_t quietHooks_ = 0;  // kQuiet* bits: hooks found to be the base's
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not

@@ -33,6 +33,27 @@ void VisitActive(GameObject& object, F& f) {
 
 }  // namespace
 
+template <uint8_t bit, typename F>
+bool Engine::VisitHook(GameObject& object, F& f) {
+    // An inactive tree holds nothing to call now; its activation stirs its ancestors.
+    if ((object.quietTree_ & bit) || !object.activeInHierarchy()) return true;
+    const uint64_t stirs = stirs_;
+    bool quiet = true;
+    auto& comps = object.components_;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (c->quietHooks_ & bit) continue;
+        f(c);
+        if (!(c->quietHooks_ & bit)) quiet = false;
+    }
+    auto& children = object.children_;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (!VisitHook<bit>(*children[i], f)) quiet = false;
+    // A hook that added a component or child anywhere meanwhile leaves the tree unmarked.
+    if (quiet && stirs == stirs_) object.quietTree_ |= bit;
+    return quiet;
+}
+
 Engine::Engine(std::unique_ptr<Clock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<RealClock>()) {
     previous_ = gCurrent;
@@ -94,7 +115,8 @@ void Engine::Frame() {
         if (c->live_ && c->started_ && !c->destroyed_) c->SafeCall("Update", [c] { c->Update(); });
     };
     for (size_t s = 0; s < scenes_.size(); ++s)
-        for (size_t r = 0; r < scenes_[s]->roots_.size(); ++r) VisitActive(*scenes_[s]->roots_[r], update);
+        for (size_t r = 0; r < scenes_[s]->roots_.size(); ++r)
+            VisitHook<Component::kQuietUpdate>(*scenes_[s]->roots_[r], update);
     // 6. routines
     routines_.RunRoutinePhase();
     // 7. tweens, animators and particles
@@ -105,7 +127,8 @@ void Engine::Frame() {
         if (c->live_ && c->started_ && !c->destroyed_) c->SafeCall("LateUpdate", [c] { c->LateUpdate(); });
     };
     for (size_t s = 0; s < scenes_.size(); ++s)
-        for (size_t r = 0; r < scenes_[s]->roots_.size(); ++r) VisitActive(*scenes_[s]->roots_[r], late);
+        for (size_t r = 0; r < scenes_[s]->roots_.size(); ++r)
+            VisitHook<Component::kQuietLateUpdate>(*scenes_[s]->roots_[r], late);
     // 9. layout and draw
     ForEachSystem(&EngineSystem::OnLayout);
     ForEachSystem(&EngineSystem::OnDraw);

@@ -161,6 +161,13 @@ class Engine {
     void EnqueueDestroy(Component* component);
 
   private:
+    friend class GameObject;
+    // Calls f on every active component whose hook `bit` names may be its own; answers whether
+    // the whole tree turned out quiet for it, and marks it so.
+    template <uint8_t bit, typename F>
+    bool VisitHook(GameObject& object, F& f);
+    uint64_t stirs_ = 0;  // tree changes that undo quiet marks
+
     void RunStartPhase();
     void RunDestroyPhase();
     void ReplaceScene(const std::string& name, bool additive);

@@ -24,6 +24,7 @@ Ref<GameObject> GameObject::Create(std::string name, Transform* parent) {
         GameObject& p = parent->gameObject();
         raw->parent_ = &p;
         p.children_.push_back(std::move(owned));
+        p.Stir();
         raw->RefreshActive(p.activeInHierarchy_);
     } else {
         Engine::Get().ActiveScene().Adopt(std::move(owned));
@@ -51,6 +52,7 @@ bool GameObject::SetLayer(int layer) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    if (active) Stir();
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
     RefreshActive(parentActive);
 }
@@ -77,7 +79,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    Stir();
     if (activeInHierarchy_) raw->Activate();
+}
+
+void GameObject::Stir() {
+    for (GameObject* o = this; o; o = o->parent_) o->quietTree_ = 0;
+    if (Engine::Exists()) ++Engine::Get().stirs_;
 }
 
 void GameObject::Destroy(GameObject* object) {
@@ -150,6 +158,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(owned));
+        parent->Stir();
     } else {
         Scene* target = home ? home : &Engine::Get().ActiveScene();
         target->Adopt(std::move(owned));

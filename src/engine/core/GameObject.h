@@ -147,10 +147,13 @@ class GameObject : public Object {
   private:
     friend class Scene;
     friend class Engine;
+    friend class Component;
     friend class Transform;
     explicit GameObject(std::string name);
 
     void Attach(std::unique_ptr<Component> component);
+    // Something new under this object: the frame walk must look through it and its ancestors again.
+    void Stir();
     void RefreshActive(bool parentActive);
     void TearDownTree();
     std::unique_ptr<GameObject> Detach();  // from its parent or scene
@@ -168,6 +171,7 @@ class GameObject : public Object {
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
     bool tornDown_ = false;
+    uint8_t quietTree_ = 0;  // Component::kQuiet* bits that hold for every component below
     int layer_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;

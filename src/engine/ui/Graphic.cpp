@@ -38,7 +38,10 @@ void Graphic::Awake() {
 }
 
 void Graphic::Update() {
-    if (!fading_) return;
+    if (!fading_) {
+        SleepUpdate();
+        return;
+    }
     fadeElapsed_ += Time::unscaledDeltaTime();
     float t = fadeDuration_ > 0 ? std::min(1.f, fadeElapsed_ / fadeDuration_) : 1.f;
     tint_ = Color::Lerp(fadeFrom_, fadeTo_, t);
@@ -56,6 +59,7 @@ void Graphic::CrossFadeColor(Color target, float duration) {
     fadeDuration_ = duration;
     fadeElapsed_ = 0;
     fading_ = true;
+    WakeUpdate();
 }
 
 RectTransform& Graphic::rectTransform() const {

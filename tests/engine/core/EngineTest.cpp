@@ -163,3 +163,93 @@ TEST(Engine, TheActiveSceneCanChangeAndAnUnloadEndsAtTheFramesEndReportingDoneNe
 }
 
 }  // namespace
+
+namespace {
+
+struct Counter : engine::Component {
+    int updates = 0, lates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+
+// Adds a counter to `target` from inside the Update walk, once.
+struct Planter : engine::Component {
+    engine::Ref<GameObject> target;
+    engine::Ref<Counter> planted;
+    void Update() override {
+        if (planted.get_if()) return;
+        if (GameObject* t = target.get_if()) planted = engine::Ref<Counter>(t->AddComponent<Counter>());
+    }
+};
+
+}  // namespace
+
+// The frame walk passes by trees whose components have no Update or LateUpdate of their own; each way
+// a component that has them can arrive in such a tree must bring the walk back.
+TEST(Engine, ATreeWalkedQuietIsVisitedAgainWhenAnUpdatingComponentArrives) {
+    struct Case {
+        const char* name;
+        std::function<Counter*(GameObject& root, GameObject& leaf)> arrive;
+    };
+    const std::vector<Case> cases = {
+        {"component added to a leaf", [](GameObject&, GameObject& leaf) { return leaf.AddComponent<Counter>(); }},
+        {"child created under a leaf",
+         [](GameObject&, GameObject& leaf) {
+             return GameObject::Create("new", &leaf.transform())->AddComponent<Counter>();
+         }},
+        {"root moved under a leaf",
+         [](GameObject&, GameObject& leaf) {
+             auto other = GameObject::Create("other");
+             auto* c = other->AddComponent<Counter>();
+             other->SetParent(&leaf);
+             return c;
+         }},
+        {"inactive child activated",
+         [](GameObject& root, GameObject&) {
+             GameObject* hidden = root.transform().Find("hidden")->gameObject().ref().get();
+             hidden->SetActive(true);
+             return hidden->GetComponent<Counter>();
+         }},
+        {"inactive parent activated",
+         [](GameObject& root, GameObject&) {
+             GameObject* box = root.transform().Find("box")->gameObject().ref().get();
+             box->SetActive(true);
+             return box->transform().Find("inner")->gameObject().GetComponent<Counter>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEngine t;
+        auto root = GameObject::Create("root");
+        auto mid = GameObject::Create("mid", &root->transform());
+        auto leaf = GameObject::Create("leaf", &mid->transform());
+        leaf->AddComponent<engine::Component>();
+        auto hidden = GameObject::Create("hidden", &root->transform());
+        hidden->AddComponent<Counter>();
+        hidden->SetActive(false);
+        auto box = GameObject::Create("box", &root->transform());
+        GameObject::Create("inner", &box->transform())->AddComponent<Counter>();
+        box->SetActive(false);
+        t.Frames(3);  // walked, found quiet, passed by
+        Counter* counter = c.arrive(*root, *leaf);
+        ASSERT_NE(counter, nullptr);
+        t.Frames(2);
+        EXPECT_EQ(counter->updates, 2);
+        EXPECT_EQ(counter->lates, 2);
+    }
+}
+
+TEST(Engine, AComponentAddedDuringTheWalkToATreeAlreadyWalkedIsCalledNextFrame) {
+    TestEngine t;
+    auto quiet = GameObject::Create("quiet");  // a root walked before the planter's
+    GameObject::Create("leaf", &quiet->transform())->AddComponent<engine::Component>();
+    auto planterObject = GameObject::Create("planter");
+    auto* planter = planterObject->AddComponent<Planter>();
+    t.Frames(3);
+    planter->target = quiet->ref();
+    t.Frames(1);  // planted after the quiet tree's turn
+    Counter* planted = planter->planted.get_if();
+    ASSERT_NE(planted, nullptr);
+    t.Frames(2);
+    EXPECT_EQ(planted->updates, 2);
+}

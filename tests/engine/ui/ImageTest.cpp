@@ -121,3 +121,13 @@ TEST(Image, WithoutASpriteItIsAPlainRectOfItsColour) {
 }
 
 }  // namespace
+
+// A picture's Update sleeps while it has no fade to run; a fade asked for later wakes it.
+TEST(Image, AFadeAskedForAfterFramesWithoutOneStillRuns) {
+    floe_test::UiFixture f;
+    auto* image = f.Box("panel", {0, 0}, {100, 100});
+    f.t.Frames(5);
+    image->CrossFadeColor(engine::Color::black, 0.1f);
+    f.t.Frames(12);  // 0.2 s at 60 frames a second
+    EXPECT_EQ(image->canvasTint(), engine::Color::black);
+}
