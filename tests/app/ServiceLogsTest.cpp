@@ -87,8 +87,9 @@ TEST(ServiceLogs, AFreshBootNamesTheUserThenItsPropertiesAndEachPauseLogsASessio
     EXPECT_EQ(std::vector<std::string>(named.begin(), named.begin() + 3),
               (std::vector<std::string>{"vid", "iv", "v"}));
     EXPECT_NE(std::find(named.begin() + 3, named.end(), "af_id"), named.end());
-    EXPECT_EQ(values["v"], "1.0.MASTER");
-    EXPECT_EQ(values["iv"], "1.0.MASTER");
+    // The version with the data set the fresh install's advertising id drew.
+    EXPECT_TRUE(std::regex_match(values["v"], std::regex(R"(1\.0\.(MASTER|B))"))) << values["v"];
+    EXPECT_EQ(values["iv"], values["v"]);
 
     // The campaign of a first, organic start, set once after the check.
     std::vector<size_t> campaigns;

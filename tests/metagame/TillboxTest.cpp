@@ -89,7 +89,7 @@ TEST_F(TillboxTest, PurchaseOutcomes) {
     };
     for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetStandIns();
+        ResetWalletAndStore();
         Tillbox::Reset();
         Larkspire::Store::IAPHelper::Reset();
         engine::Preferences::Install(nullptr);

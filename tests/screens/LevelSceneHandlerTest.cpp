@@ -10,7 +10,6 @@
 #include "metagame/ShopBundleItem.h"
 #include "metagame/ShopItem.h"
 #include "metagame/StarChestHandler.h"
-#include "platform/StandIn.h"
 #include "screens/Function.h"
 #include "screens/map/LevelBgHandler.h"
 #include "screens/map/MapFixture.h"
@@ -71,7 +70,6 @@ TEST_F(LevelSceneHandlerTest, TheVerbDecidesWhatEnteringDoes) {
     for (const Case& c : {Case{engine::Value(), "DailyWheelPopup"}, Case{engine::Value(42), "DailyWheelPopup"},
                           Case{engine::Value("other"), "DailyWheelPopup"}, Case{engine::Value("quest_claim"), "ClaimPopup"},
                           Case{engine::Value("quest"), ""}}) {
-        StandIn::Clear();
         Reenter(c.verb);
         EXPECT_EQ(Top(), c.popup) << engine::ValueJsonText(c.verb);
         ASSERT_NE(page->LiveChunk(3), nullptr) << "the map stands on the chunk of L";

@@ -22,7 +22,6 @@
 #include "leveldata/LevelWriter.h"
 #include "leveldata/ResourceFileSystem.h"
 #include "leveldata/Theme.h"
-#include "platform/StandIn.h"
 #include "screenfw/PageManager.h"
 #include "screenfw/PageParent.h"
 #include "screenfw/PopupManager.h"

@@ -33,7 +33,6 @@
 #include "platform/Platform.h"
 #include "platform/PlatformStartup.h"
 #include "platform/Profile.h"
-#include "platform/StandIn.h"
 #include "platform/TraceListener.h"
 #include "platform/ZeltHelper.h"
 #include "platform/ZeltLight.h"
@@ -70,7 +69,7 @@ class ServicesTest : public ::testing::Test {
         FirebaseAnalyticsHelper::Reset();
         FirebaseAnalyticsHelper::SetDoneReserve(true);  // as in a running game
         OrvModule::DependencyResolver::DependencyResolverManager::SetDependency();
-        ResetStandIns();
+        ResetWalletAndStore();
         ResetPlatform();
         // What the game registers before its first scene: the event-log factories, the holder
         // template, the analytics start-up listener.
@@ -80,7 +79,7 @@ class ServicesTest : public ::testing::Test {
     }
     ~ServicesTest() override {
         DropStoreContext();
-        ResetStandIns();
+        ResetWalletAndStore();
         ResetPlatform();
         Larkspire::Diagnostics::TraceListener::Reset();
         sdk::CrashReports::Install(nullptr);
@@ -120,9 +119,8 @@ class ServicesTest : public ::testing::Test {
         Larkspire::Wallet::Reset();
     }
 
-    // The first cuts of the subsystems not built yet, back at their start.
-    static void ResetStandIns() {
-        StandIn::Clear();
+    // The wallet and the store context, back at their start.
+    static void ResetWalletAndStore() {
         Larkspire::Wallet::Reset();
         Larkspire::Store::Tillbox::Reset();
         Larkspire::Store::IAPHelper::Reset();

@@ -110,7 +110,6 @@ TEST_F(SettingPopupTest, ServiceButtonsReachTheirServicesAndStayOpen) {
     holder->AddComponent<HelpShiftManager>("k", "d", "a");
     SetCountry("DE");
     Open("SettingPopup");
-    StandIn::Clear();
     analyticsService->Clear();
     Click("SettingPopup/Support");
     EXPECT_EQ(desk->Calls().back(), "show faq");
@@ -118,7 +117,6 @@ TEST_F(SettingPopupTest, ServiceButtonsReachTheirServicesAndStayOpen) {
     desk->CloseScreen();  // the player leaves the FAQ
     Click("SettingPopup/Rate");
     Click("SettingPopup/Connect");
-    EXPECT_TRUE(StandIn::Calls().empty());
     EXPECT_TRUE(analyticsService->Calls("event").empty()) << "nothing sent to analytics";
     // Policy: the ad-targeting panel over the popup, the screen locked below it.
     Click("SettingPopup/Policy");
