@@ -138,7 +138,11 @@ engine::Routine Coin::CoGain(engine::Vector3 from, float scale, bool isDisplay,
         if (k + 1 < kFlightCoins) co_await engine::WaitSeconds(kCoinStagger);
     }
     // A coin taken away by UpdateCoin ends its routine too, so this wait always ends.
-    if (last) co_await engine::WaitUntil([last] { return !last.IsRunning(); });
+    if (last) {
+        // Named: g++ 12 destroys a temporary awaiter's captures twice.
+        auto landed = engine::WaitUntil([last] { return !last.IsRunning(); });
+        co_await landed;
+    }
     // 3.
     ScaleUpDown(coinIcon.get_if(), {0.1f, 0.11f, 0.1f, 0.12f}, {1.2f, 0.9f, 1.25f, 1.0f});
     co_await engine::WaitSeconds(kSettle);

@@ -128,7 +128,9 @@ engine::Routine AppsFlyerCustomSender::SendEventLog(std::string URL, std::string
         [result](const OrvModule::Network::WebRequestError& error, const std::optional<std::string>&) {
             *result = error.text;
         });
-    co_await engine::WaitUntil([result] { return result->has_value(); });
+    // Named: g++ 12 destroys a temporary awaiter's captures twice.
+    auto answered = engine::WaitUntil([result] { return result->has_value(); });
+    co_await answered;
     engine::Log::Info("AppsFlyerCustomSender.SendLog result : " + **result);
 }
 
